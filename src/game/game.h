@@ -1,0 +1,45 @@
+// The game's routines: the play session, level start, the main loop, the options
+// screen and page viewer, the movement rules, the player, the enemies and paging.
+#pragma once
+
+#include <string_view>
+
+#include "shell/program.h"
+
+namespace qtod {
+
+// Play session.
+void PlaySession(Program& p);
+void StartSession(Program& p);
+
+// Level start.
+void LoadLevel(Program& p);
+void DrawView(Program& p);
+void ShowPlayerPage(Program& p);
+
+// Main loop.
+void GameTick(Program& p);
+
+// Options screen and page viewer ("Y" help pages, "N" board bands).
+void OptionsScreen(Program& p);
+void ViewPages(Program& p, std::string_view helpPages);
+
+// Movement rules.
+void MoveOneStep(Program& p);
+void RevealInvisibleWall(Program& p, int column, int row);
+
+// Player.
+void PlayerStep(Program& p);
+void ReadPlayerKey(Program& p);
+void Teleport(Program& p);
+void WallWalk(Program& p);
+
+// Enemies.
+void ChooseEnemyDirection(Program& p, int n);
+void EnemyStep(Program& p, int n);
+
+// View paging.
+bool IsRowShown(const Program& p, int row);
+void FlipViewPage(Program& p);
+
+}  // namespace qtod

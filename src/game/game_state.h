@@ -1,0 +1,38 @@
+// The play variables: the player, the score and lives, the level numbers and the
+// session's settings, and the movement registers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qtod {
+
+struct GameState {
+  int16_t PlayerRow = 0;
+  int16_t PlayerCol = 0;
+  int16_t PrevRow = 0;
+  int16_t PrevCol = 0;
+  char PlayerDir = 'S';
+  int16_t GoldLeft = 0;
+  int16_t RespawnRow = 0;
+  int16_t ExitShown = 0;
+  int16_t LevelWon = 0;
+  int16_t PlayerDied = 0;
+  int16_t Lives = 0;
+  int32_t Score = 0;
+  int32_t NextLifeScore = 0;
+  int16_t WallWalks = 0;
+  int16_t LevelsCompleted = 0;
+  int16_t GameOver = 0;
+  std::string LevelNumber = "00";
+  std::string StartLevel = "00";
+  int16_t StartLevelCounter = 0;  // the options screen's chosen start level as a number
+  int16_t GameDelay = 0;
+  int16_t EnemyHesitation = 0;
+  // Movement registers of the one movement step.
+  int16_t MoveCol = 0;
+  int16_t MoveRow = 0;
+  char MoveDir = 'S';
+};
+
+}  // namespace qtod

@@ -1,0 +1,36 @@
+// Level data routines: level numbers and file names, and the level file reader and
+// writer shared by play and the editor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "level/level_state.h"
+#include "shell/program.h"
+
+namespace qtod {
+
+// "TOD" + the two-character level number + ".SCR".
+std::string LevelFileName(std::string_view levelNumber);
+// Adds one to a two-digit level number with the digit carry ("09" -> "10", "99" -> "00").
+std::string NextLevelNumber(std::string_view levelNumber);
+
+// What a level file holds, as read: 40 rows of exactly 40 characters (short rows
+// padded with spaces), the 20 teleporter slots and the flag.
+struct LevelFileData {
+  std::array<std::string, 41> rows{};  // rows 1..40
+  std::array<int16_t, kTeleporterSlots + 1> teleporterCol{};
+  std::array<int16_t, kTeleporterSlots + 1> teleporterRow{};
+  int16_t noWallWalk = 0;
+  bool oldForm = false;  // the file ended after its 40 rows
+};
+
+// Reads a level file. Throws BasicError on a damaged or unreadable file.
+LevelFileData ReadLevelFile(Program& p, std::string_view name);
+// Writes Board rows 1..40, the teleporter table and NoWallWalk. The old file stays
+// whole until the new one is complete. Throws BasicError on failure.
+void WriteLevelFile(Program& p, std::string_view name);
+
+}  // namespace qtod

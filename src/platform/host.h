@@ -1,0 +1,33 @@
+// Start-up of the host layer: the options meant for it (they begin with "--") are
+// taken out of the command line, the rest becomes the game's command-line tail,
+// and the backend is chosen once: the window, or the headless machine for tests.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace qtod {
+
+struct HostOptions {
+  bool headless = false;
+  std::string timeOfDay = "12:00:00";  // headless clock start, HH:MM:SS
+  std::string keys;                    // headless key timeline
+  std::string wavFile;                 // headless: loudspeaker output as WAV
+  int scale = 0;                       // window: whole scale factor, 0 = fit the screen
+  bool aspect = false;                 // window: stretch to 4:3
+  bool fullscreen = false;
+  std::string commandTail;             // leading blanks removed, letters upper-cased
+};
+
+// Parses argv. On a bad option or a malformed timeline returns false with a message.
+bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, std::string& error);
+// Forms the game's command-line tail from the words left after the host options.
+std::string FormCommandTail(const std::vector<std::string>& words);
+
+std::unique_ptr<HostBackend> MakeHeadlessBackend(const HostOptions& options, std::string& error);
+std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options);
+
+}  // namespace qtod

@@ -1,0 +1,130 @@
+// The emulated PC the game runs on: display memory with its planes and pages, the
+// palette, the text screen, the keyboard buffer and flag byte, the loudspeaker's
+// note queue, the random generator and the clock. It is one plain struct so the
+// whole machine can be copied, compared and dumped; every host-layer service works
+// on it. The backend (window or headless) is reached through `host` only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace qtod {
+
+class HostBackend;
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+constexpr int kPageCount = 8;
+constexpr int kPageStride = 0x2000;          // bytes between pages in each plane
+constexpr int kPlaneBytes = 0x10000;         // one plane of the 64 KiB display window
+constexpr int kRowBytes = 40;                // bytes per pixel row of one plane
+constexpr int kTextColumns = 80;
+constexpr int kTextRows = 25;
+constexpr int kKeyBufferSize = 64;
+
+enum class ScreenMode : uint8_t { Text, Graphics };
+
+// One cell of the 80 by 25 text screen: character and colour attribute
+// (low nibble foreground, bits 4-6 background, bit 7 blink).
+struct TextCell {
+  uint8_t ch = ' ';
+  uint8_t attr = 7;
+};
+
+// One keystroke as the keyboard buffer holds it: its character (0 for a key
+// without one) and its PC scan code.
+struct KeyStroke {
+  uint8_t ch = 0;
+  uint8_t scan = 0;
+};
+
+// One queued loudspeaker note: frequency in Hz (0 for a rest), start on the
+// machine clock, how long it sounds and how long its whole slot lasts (ms, fractional).
+struct Note {
+  int32_t frequency = 0;
+  double startMs = 0;
+  double soundMs = 0;
+  double totalMs = 0;
+};
+
+// The music-string player's settings, carried from string to string.
+struct MusicState {
+  int tempo = 120;
+  int length = 4;
+  int octave = 4;
+  bool background = false;
+};
+
+struct Machine {
+  // Display.
+  ScreenMode mode = ScreenMode::Text;
+  std::array<std::array<uint8_t, kPlaneBytes>, 4> planes{};
+  uint8_t planeMask = 0x0F;  // planes that display-memory writes reach
+  int activePage = 0;
+  int visiblePage = 0;
+  std::array<uint8_t, 16> palette{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  int textColour = 15;        // attribute of printed text
+  int backgroundColour = 0;   // graphics: colour shown for attribute 0; text: cell background
+  int cursorRow = 1;          // text cursor, 1-based
+  int cursorCol = 1;
+  std::array<TextCell, kTextColumns * kTextRows> textScreen{};
+  uint64_t screenVersion = 0;  // bumped on every change that can alter what is shown
+
+  // Keyboard.
+  std::array<KeyStroke, kKeyBufferSize> keyBuffer{};
+  int keyHead = 0;
+  int keyCount = 0;
+  uint64_t keysArrived = 0;  // keystrokes ever put into the buffer; timed waits watch it
+  std::array<std::string, 10> functionKeyText{};
+  std::string pendingKeyText;  // rest of a function-key text, one character per poll
+  uint8_t flagByte = 0;        // bit 7 Insert, 6 CapsLock, 5 NumLock, 4 ScrollLock
+
+  // Clock: milliseconds since start on the host's clock (virtual when headless),
+  // and the time of day at start.
+  double nowMs = 0;
+  int32_t startSecondsOfDay = 0;
+
+  // Random generator state.
+  uint32_t randomState = 0;
+
+  // Loudspeaker.
+  MusicState music{};
+  std::deque<Note> noteQueue{};
+  double musicEndMs = 0;  // when the last queued note ends
+
+  // Exit status the closing screen will return (1 after an error screen).
+  int exitStatus = 0;
+
+  HostBackend* host = nullptr;
+};
+
+// What a backend supplies: a screen, keys, sleep and sound. Chosen once at start-up.
+class HostBackend {
+ public:
+  virtual ~HostBackend() = default;
+  // Open the 320 by 200 graphics display; false when there is no usable display.
+  virtual bool OpenGraphics(Machine& m) = 0;
+  // Deliver keys that have arrived, show the screen if it changed. Never blocks.
+  // Throws WindowClosed when the window was closed.
+  virtual void Pump(Machine& m) = 0;
+  // Sleep for ms milliseconds of the machine clock, keeping the window responsive.
+  virtual void Sleep(Machine& m, double ms) = 0;
+  // The program is waiting for a key: sleep a little (ms). A headless run whose
+  // timeline is used up ends here as a window close would.
+  virtual void Idle(Machine& m, double ms) = 0;
+  // Seconds since midnight on the host clock (fixed by --time when headless).
+  virtual int32_t SecondsSinceMidnight() = 0;
+  // The host's lock states as flag-byte bits (7 Insert, 6 Caps, 5 Num, 4 Scroll).
+  virtual uint8_t HostLockBits() = 0;
+  // A note was queued on the loudspeaker.
+  virtual void QueueNote(Machine& m, const Note& note) = 0;
+  // Where {STATE FILE} in a headless timeline gets the program-wide state as JSON.
+  virtual void SetStateSource(std::function<std::string()> source) { (void)source; }
+  // The run is over: flush anything the backend writes (a headless WAV file).
+  virtual void Finish(Machine& m) { (void)m; }
+};
+
+}  // namespace qtod

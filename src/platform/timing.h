@@ -1,0 +1,16 @@
+// Empty counting loops and sleeps. A pass of an empty loop has a fixed duration and
+// is carried out by sleeping in the host layer, never by spinning.
+#pragma once
+
+#include "platform/machine.h"
+
+namespace qtod {
+
+constexpr double kPassMs = 1.0;  // one pass of an empty counting loop
+
+// Runs an empty counting loop of passes passes (none when passes <= 0).
+void EmptyLoop(Machine& m, long passes);
+// Sleeps ms milliseconds of the machine clock.
+void SleepMs(Machine& m, double ms);
+
+}  // namespace qtod
