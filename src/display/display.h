@@ -21,7 +21,9 @@ std::span<const uint16_t> SpriteFor(const Program& p, std::string_view character
 
 // Tile and text drawing.
 void DrawTile(Program& p, std::string_view character, int x, int y);
-inline void DrawTile(Program& p, char c, int x, int y) { DrawTile(p, std::string_view(&c, 1), x, y); }
+inline void DrawTile(Program& p, char c, int x, int y) {
+  DrawTile(p, std::string_view(&c, 1), x, y);
+}
 void DrawBoardCell(Program& p, int column, int row, std::string_view character);
 inline void DrawBoardCell(Program& p, int column, int row, char c) {
   DrawBoardCell(p, column, row, std::string_view(&c, 1));

@@ -3,23 +3,66 @@
 
 namespace qtod {
 
-void PlaySession(Program& p) { (void)p; }
-void StartSession(Program& p) { (void)p; }
-void LoadLevel(Program& p) { (void)p; }
-void DrawView(Program& p) { (void)p; }
-void ShowPlayerPage(Program& p) { (void)p; }
-void GameTick(Program& p) { (void)p; }
-void OptionsScreen(Program& p) { (void)p; }
-void ViewPages(Program& p, std::string_view helpPages) { (void)p; (void)helpPages; }
-void MoveOneStep(Program& p) { (void)p; }
-void RevealInvisibleWall(Program& p, int column, int row) { (void)p; (void)column; (void)row; }
-void PlayerStep(Program& p) { (void)p; }
-void ReadPlayerKey(Program& p) { (void)p; }
-void Teleport(Program& p) { (void)p; }
-void WallWalk(Program& p) { (void)p; }
-void ChooseEnemyDirection(Program& p, int n) { (void)p; (void)n; }
-void EnemyStep(Program& p, int n) { (void)p; (void)n; }
-bool IsRowShown(const Program& p, int row) { (void)p; (void)row; return false; }
-void FlipViewPage(Program& p) { (void)p; }
+void PlaySession(Program& p) {
+  (void)p;
+}
+void StartSession(Program& p) {
+  (void)p;
+}
+void LoadLevel(Program& p) {
+  (void)p;
+}
+void DrawView(Program& p) {
+  (void)p;
+}
+void ShowPlayerPage(Program& p) {
+  (void)p;
+}
+void GameTick(Program& p) {
+  (void)p;
+}
+void OptionsScreen(Program& p) {
+  (void)p;
+}
+void ViewPages(Program& p, std::string_view helpPages) {
+  (void)p;
+  (void)helpPages;
+}
+void MoveOneStep(Program& p) {
+  (void)p;
+}
+void RevealInvisibleWall(Program& p, int column, int row) {
+  (void)p;
+  (void)column;
+  (void)row;
+}
+void PlayerStep(Program& p) {
+  (void)p;
+}
+void ReadPlayerKey(Program& p) {
+  (void)p;
+}
+void Teleport(Program& p) {
+  (void)p;
+}
+void WallWalk(Program& p) {
+  (void)p;
+}
+void ChooseEnemyDirection(Program& p, int n) {
+  (void)p;
+  (void)n;
+}
+void EnemyStep(Program& p, int n) {
+  (void)p;
+  (void)n;
+}
+bool IsRowShown(const Program& p, int row) {
+  (void)p;
+  (void)row;
+  return false;
+}
+void FlipViewPage(Program& p) {
+  (void)p;
+}
 
 }  // namespace qtod

@@ -19,7 +19,7 @@ struct HostOptions {
   int scale = 0;                       // window: whole scale factor, 0 = fit the screen
   bool aspect = false;                 // window: stretch to 4:3
   bool fullscreen = false;
-  std::string commandTail;             // leading blanks removed, letters upper-cased
+  std::string commandTail;  // leading blanks removed, letters upper-cased
 };
 
 // Parses argv. On a bad option or a malformed timeline returns false with a message.

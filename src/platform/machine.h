@@ -18,9 +18,9 @@ class HostBackend;
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 200;
 constexpr int kPageCount = 8;
-constexpr int kPageStride = 0x2000;          // bytes between pages in each plane
-constexpr int kPlaneBytes = 0x10000;         // one plane of the 64 KiB display window
-constexpr int kRowBytes = 40;                // bytes per pixel row of one plane
+constexpr int kPageStride = 0x2000;   // bytes between pages in each plane
+constexpr int kPlaneBytes = 0x10000;  // one plane of the 64 KiB display window
+constexpr int kRowBytes = 40;         // bytes per pixel row of one plane
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 constexpr int kKeyBufferSize = 64;
@@ -66,9 +66,9 @@ struct Machine {
   int activePage = 0;
   int visiblePage = 0;
   std::array<uint8_t, 16> palette{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  int textColour = 15;        // attribute of printed text
-  int backgroundColour = 0;   // graphics: colour shown for attribute 0; text: cell background
-  int cursorRow = 1;          // text cursor, 1-based
+  int textColour = 15;       // attribute of printed text
+  int backgroundColour = 0;  // graphics: colour shown for attribute 0; text: cell background
+  int cursorRow = 1;         // text cursor, 1-based
   int cursorCol = 1;
   std::array<TextCell, kTextColumns * kTextRows> textScreen{};
   uint64_t screenVersion = 0;  // bumped on every change that can alter what is shown

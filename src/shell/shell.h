@@ -46,8 +46,8 @@ void WriteLockStates(Program& p, int insert, int caps, int num, int scroll);
 void LoadImageFile(Program& p, std::string_view name);
 
 // The one-line question centred on a text row.
-std::string PromptForKey(Program& p, std::string_view text, std::string_view keys, float x,
-                         float y, std::string_view highlight);
+std::string PromptForKey(Program& p, std::string_view text, std::string_view keys, float x, float y,
+                         std::string_view highlight);
 
 // The program-wide state as JSON, every variable under its own name.
 std::string DumpProgramState(const Program& p);

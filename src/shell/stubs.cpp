@@ -3,30 +3,69 @@
 
 namespace qtod {
 
-int RunQuarrytod(Program& p) { (void)p; return 0; }
-void StartUp(Program& p) { (void)p; }
-void TitleMenu(Program& p) { (void)p; }
-void ReadCommandLine(Program& p) { (void)p; }
+int RunQuarrytod(Program& p) {
+  (void)p;
+  return 0;
+}
+void StartUp(Program& p) {
+  (void)p;
+}
+void TitleMenu(Program& p) {
+  (void)p;
+}
+void ReadCommandLine(Program& p) {
+  (void)p;
+}
 void ErrorHandler(Program& p, int errorNumber, int location) {
-  (void)p; (void)errorNumber; (void)location;
+  (void)p;
+  (void)errorNumber;
+  (void)location;
   throw ProgramEnd{1};
 }
-void ClosingScreen(Program& p) { throw ProgramEnd{p.machine.exitStatus}; }
-void BuildHelpPages(Program& p) { (void)p; }
-int16_t FileExists(Program& p, std::string_view name) { (void)p; (void)name; return 0; }
-std::string WaitForKey(Program& p, std::string_view allowed) { (void)p; (void)allowed; return ""; }
-void ReadLockStates(Program& p, int16_t& insert, int16_t& caps, int16_t& num, int16_t& scroll) {
-  (void)p; insert = caps = num = scroll = 0;
+void ClosingScreen(Program& p) {
+  throw ProgramEnd{p.machine.exitStatus};
 }
-void WriteLockStates(Program& p, int insert, int caps, int num, int scroll) {
-  (void)p; (void)insert; (void)caps; (void)num; (void)scroll;
+void BuildHelpPages(Program& p) {
+  (void)p;
 }
-void LoadImageFile(Program& p, std::string_view name) { (void)p; (void)name; }
-std::string PromptForKey(Program& p, std::string_view text, std::string_view keys, float x,
-                         float y, std::string_view highlight) {
-  (void)p; (void)text; (void)keys; (void)x; (void)y; (void)highlight;
+int16_t FileExists(Program& p, std::string_view name) {
+  (void)p;
+  (void)name;
+  return 0;
+}
+std::string WaitForKey(Program& p, std::string_view allowed) {
+  (void)p;
+  (void)allowed;
   return "";
 }
-std::string DumpProgramState(const Program& p) { (void)p; return "{}"; }
+void ReadLockStates(Program& p, int16_t& insert, int16_t& caps, int16_t& num, int16_t& scroll) {
+  (void)p;
+  insert = caps = num = scroll = 0;
+}
+void WriteLockStates(Program& p, int insert, int caps, int num, int scroll) {
+  (void)p;
+  (void)insert;
+  (void)caps;
+  (void)num;
+  (void)scroll;
+}
+void LoadImageFile(Program& p, std::string_view name) {
+  (void)p;
+  (void)name;
+}
+std::string PromptForKey(Program& p, std::string_view text, std::string_view keys, float x, float y,
+                         std::string_view highlight) {
+  (void)p;
+  (void)text;
+  (void)keys;
+  (void)x;
+  (void)y;
+  (void)highlight;
+  return "";
+}
+std::string DumpProgramState(const Program& p) {
+  (void)p;
+  return "{}";
+}
 
 }  // namespace qtod
