@@ -1,0 +1,81 @@
+// The sprite sheet: loaded unseen onto page 0 and cut into the image buffers that
+// every tile, status strip, panel and editor indicator is drawn from.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "display/display.h"
+#include "platform/screen.h"
+#include "shell/shell.h"
+
+namespace qtod {
+
+namespace {
+
+constexpr int kSheetLocation = 200;  // location number of an error while loading the sheet
+
+// One 8 by 8 square of the tile block: the character it draws and its top-left pixel.
+struct TileSquare {
+  char character;
+  int x;
+  int y;
+};
+
+// The tile squares in the order they are captured; step n fills TileSprites[n - 1].
+constexpr std::array<TileSquare, kTileSpriteCount> kTileSquares{{
+    {'@', 272, 184}, {'!', 280, 184}, {'#', 288, 184}, {'$', 296, 184}, {'%', 304, 184},
+    {'T', 312, 184}, {'*', 272, 192}, {'(', 280, 192}, {'^', 288, 192}, {'&', 296, 192},
+    {'.', 304, 192}, {'+', 312, 192}, {'A', 288, 160}, {'F', 296, 160}, {'R', 304, 160},
+    {'I', 312, 160}, {')', 272, 160}, {'1', 272, 168}, {'2', 280, 168}, {'3', 288, 168},
+    {'4', 296, 168}, {'5', 304, 168}, {'G', 312, 168}, {'6', 272, 176}, {'7', 280, 176},
+    {'8', 288, 176}, {'9', 296, 176}, {'0', 304, 176}, {'M', 312, 176}, {'B', 280, 160},
+}};
+
+// The index into TileSprites of a tile character, or -1 when it has no sprite.
+// A dug hole "X" looks like an empty cell and shares its sprite.
+int TileIndex(char c) {
+  if (c == 'X') c = '.';
+  for (int i = 0; i < kTileSpriteCount; ++i) {
+    if (kTileSquares[i].character == c) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::span<const uint16_t> SpriteFor(const Program& p, std::string_view character) {
+  if (character.size() != 1) return {};
+  int index = TileIndex(character[0]);
+  if (index < 0) return {};
+  return p.display.TileSprites[index];
+}
+
+void CutSpriteSheet(Program& p) {
+  Machine& m = p.machine;
+  DisplayState& d = p.display;
+  ClearScreen(m);
+  Guarded(p, kSheetLocation, [&] {
+    PaletteBlack(m);
+    LoadPicture(p, "sprsheet");
+  });
+
+  for (int i = 0; i < kTileSpriteCount; ++i) {
+    const TileSquare& s = kTileSquares[i];
+    CaptureImage(m, s.x, s.y, s.x + 7, s.y + 7, d.TileSprites[i]);
+  }
+  CaptureImage(m, 0, 106, 101, 152, d.LevelDonePanel);
+  CaptureImage(m, 0, 153, 101, 199, d.GameOverPanel);
+  CaptureImage(m, 102, 81, 218, 199, d.OptionsPanel);
+  CaptureImage(m, 0, 41, 319, 80, d.GameStatusStrip);
+  CaptureImage(m, 0, 0, 319, 39, d.EditorStatusStrip);
+  CaptureImage(m, 78, 29, 112, 35, d.WallWalkFlagOff);
+  CaptureImage(m, 228, 175, 262, 181, d.WallWalkFlagOn);
+  CaptureImage(m, 228, 159, 254, 165, d.DrawModeOff);
+  CaptureImage(m, 228, 167, 254, 173, d.DrawModeOn);
+
+  ClearScreen(m);
+  PaletteDefault(m);
+}
+
+}  // namespace qtod

@@ -1,0 +1,55 @@
+// Tile and status drawing: one character's sprite at a tile position, a board cell
+// on every board page that shows its row, and a row of status digits and icons.
+#include <string>
+#include <string_view>
+
+#include "display/display.h"
+#include "platform/screen.h"
+
+namespace qtod {
+
+namespace {
+
+constexpr int kTileColumns = 40;
+constexpr int kTileRows = 25;
+constexpr int kBoardRows = 40;
+constexpr int kWindowRows = 20;  // board rows shown on one board page
+constexpr int kFirstBoardPage = 1;
+constexpr int kLastBoardPage = 3;
+
+bool IsStatusCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == 'M' || c == 'G' || c == 'B';
+}
+
+}  // namespace
+
+void DrawTile(Program& p, std::string_view character, int x, int y) {
+  std::span<const uint16_t> sprite = SpriteFor(p, character);
+  if (sprite.empty()) return;
+  // A position off the screen would put the sprite outside its page; nothing is drawn.
+  if (x < 0 || x >= kTileColumns || y < 0 || y >= kTileRows) return;
+  PutImage(p.machine, 8 * x, 8 * y, sprite);
+}
+
+void DrawBoardCell(Program& p, int column, int row, std::string_view character) {
+  if (row < 1 || row > kBoardRows) return;
+  const int x = column - p.display.ViewLeft;
+  for (int page = kFirstBoardPage; page <= kLastBoardPage; ++page) {
+    const int top = p.shell.PageTop[page];
+    if (row >= top && row < top + kWindowRows) {
+      SetActivePage(p.machine, page);
+      DrawTile(p, character, x, row - top);
+    }
+  }
+  SetPages(p.machine, p.display.CurrentPage, p.display.CurrentPage);
+}
+
+void DrawStatusText(Program& p, int x, int y, std::string_view text) {
+  std::string work;
+  for (char c : text) {
+    if (IsStatusCharacter(c)) work += c;
+  }
+  for (int i = 0; i < static_cast<int>(work.size()); ++i) DrawTile(p, work[i], x + i, y);
+}
+
+}  // namespace qtod
