@@ -1,0 +1,73 @@
+// The level file TODnn.SCR: 40 quoted row lines, 20 teleporter slot lines and the
+// wall-walk flag line, all ending in CR LF. One reader serves play and the editor;
+// the writer is the editor's save.
+#include <string>
+
+#include "level/level.h"
+#include "platform/textfile.h"
+
+namespace qtod {
+
+namespace {
+
+constexpr int kRows = 40;
+constexpr std::size_t kColumns = 40;
+
+void ReadLevelItems(TextFile& f, LevelFileData& data) {
+  // Rows: one text item each, quoted or not; short rows are padded with spaces
+  // and long ones cut at 40 cells.
+  for (int row = 1; row <= kRows; ++row) {
+    std::string text = ReadTextItem(f);
+    text.resize(kColumns, ' ');
+    data.rows[row] = std::move(text);
+  }
+  // The old form stops after the rows: no teleporters, the wall walk allowed.
+  if (AtEndOfFile(f)) {
+    data.oldForm = true;
+    return;
+  }
+  // Slots are kept exactly as written, even outside the board; the routines that
+  // use a slot check it before they touch a cell.
+  for (int k = 1; k <= kTeleporterSlots; ++k) {
+    data.teleporterCol[k] = static_cast<int16_t>(ReadIntegerItem(f));
+    data.teleporterRow[k] = static_cast<int16_t>(ReadIntegerItem(f));
+  }
+  data.noWallWalk = static_cast<int16_t>(ReadIntegerItem(f));
+}
+
+}  // namespace
+
+LevelFileData ReadLevelFile(Program& p, std::string_view name) {
+  (void)p;
+  LevelFileData data;
+  TextFile f;
+  OpenForReading(f, name);
+  try {
+    ReadLevelItems(f, data);
+  } catch (...) {
+    CloseFile(f);
+    throw;
+  }
+  CloseFile(f);
+  return data;
+}
+
+void WriteLevelFile(Program& p, std::string_view name) {
+  const LevelState& level = p.level;
+  TextFile f;
+  OpenForWriting(f, name);
+  // Nothing reaches the disk until the close, which puts the complete file in
+  // place of the old one; a failure before that leaves the old level whole.
+  for (int row = 1; row <= kRows; ++row) {
+    const std::string cells(&level.Board[row][1], kColumns);
+    WriteItems(f, {std::string_view(cells)});
+  }
+  for (int k = 1; k <= kTeleporterSlots; ++k) {
+    WriteItems(
+        f, {static_cast<int>(level.TeleporterCol[k]), static_cast<int>(level.TeleporterRow[k])});
+  }
+  WriteItems(f, {static_cast<int>(level.NoWallWalk)});
+  CloseFile(f);
+}
+
+}  // namespace qtod
