@@ -9,15 +9,6 @@ void PlaySession(Program& p) {
 void StartSession(Program& p) {
   (void)p;
 }
-void LoadLevel(Program& p) {
-  (void)p;
-}
-void DrawView(Program& p) {
-  (void)p;
-}
-void ShowPlayerPage(Program& p) {
-  (void)p;
-}
 void GameTick(Program& p) {
   (void)p;
 }
