@@ -3,31 +3,6 @@
 
 namespace qtod {
 
-int RunQuarrytod(Program& p) {
-  (void)p;
-  return 0;
-}
-void StartUp(Program& p) {
-  (void)p;
-}
-void TitleMenu(Program& p) {
-  (void)p;
-}
-void ReadCommandLine(Program& p) {
-  (void)p;
-}
-void ErrorHandler(Program& p, int errorNumber, int location) {
-  (void)p;
-  (void)errorNumber;
-  (void)location;
-  throw ProgramEnd{1};
-}
-void ClosingScreen(Program& p) {
-  throw ProgramEnd{p.machine.exitStatus};
-}
-void BuildHelpPages(Program& p) {
-  (void)p;
-}
 int16_t FileExists(Program& p, std::string_view name) {
   (void)p;
   (void)name;
@@ -52,16 +27,6 @@ void WriteLockStates(Program& p, int insert, int caps, int num, int scroll) {
 void LoadImageFile(Program& p, std::string_view name) {
   (void)p;
   (void)name;
-}
-std::string PromptForKey(Program& p, std::string_view text, std::string_view keys, float x, float y,
-                         std::string_view highlight) {
-  (void)p;
-  (void)text;
-  (void)keys;
-  (void)x;
-  (void)y;
-  (void)highlight;
-  return "";
 }
 std::string DumpProgramState(const Program& p) {
   (void)p;

@@ -1,0 +1,122 @@
+// The three help pages on display pages 5 to 7: a ring of wall tiles, 21 lines of the
+// help text file each, and sample tiles beside the lines that explain them.
+#include <array>
+#include <span>
+#include <string>
+
+#include "display/display.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/textfile.h"
+#include "shell/shell.h"
+
+namespace qtod {
+
+namespace {
+
+constexpr std::string_view kHelpFileName = "QTODH.DTA";
+constexpr int kHelpReadLocation = 100;
+constexpr int kFirstHelpPage = 5;
+constexpr int kLastHelpPage = 7;
+constexpr int kLinesPerPage = 21;
+constexpr std::size_t kLineWidth = 36;
+constexpr int kMissingFileSeconds = 1;
+
+struct SampleTile {
+  int x;
+  int y;
+  char character;
+};
+
+// Help page 1: the tile alphabet beside its names, and the wall-walk token once more.
+constexpr std::array<SampleTile, 17> kFirstPageSamples{{
+    {3, 3, '@'},
+    {22, 3, 'T'},
+    {3, 4, '!'},
+    {22, 4, '^'},
+    {3, 5, '#'},
+    {22, 5, '*'},
+    {3, 6, '$'},
+    {22, 6, '('},
+    {3, 7, '%'},
+    {22, 7, '&'},
+    {3, 8, '+'},
+    {22, 8, '.'},
+    {3, 9, 'A'},
+    {22, 9, 'I'},
+    {3, 10, 'R'},
+    {22, 10, 'F'},
+    {30, 15, 'T'},
+}};
+
+// Help page 3: the editor's tile keys.
+constexpr std::array<SampleTile, 14> kThirdPageSamples{{
+    {19, 3, '.'},
+    {19, 4, '@'},
+    {19, 5, '!'},
+    {19, 6, '#'},
+    {19, 7, '$'},
+    {19, 8, '%'},
+    {19, 9, '^'},
+    {19, 10, '*'},
+    {19, 11, '('},
+    {19, 12, '&'},
+    {36, 9, 'I'},
+    {36, 10, 'A'},
+    {36, 11, 'R'},
+    {36, 12, 'F'},
+}};
+
+// A ring of alternating solid wall and brick around the page.
+void DrawBorder(Program& p) {
+  for (int x = 1; x <= 39; x += 2) {
+    DrawTile(p, '@', x, 0);
+    DrawTile(p, '!', x - 1, 0);
+    DrawTile(p, '@', x, 24);
+    DrawTile(p, '!', x - 1, 24);
+  }
+  for (int y = 1; y <= 23; y += 2) {
+    DrawTile(p, '@', 0, y);
+    DrawTile(p, '!', 0, y - 1);
+    DrawTile(p, '!', 39, y);
+    DrawTile(p, '@', 39, y - 1);
+  }
+}
+
+void DrawSamples(Program& p, std::span<const SampleTile> samples) {
+  for (const SampleTile& t : samples) DrawTile(p, t.character, t.x, t.y);
+}
+
+}  // namespace
+
+void BuildHelpPages(Program& p) {
+  Machine& m = p.machine;
+  if (FileExists(p, kHelpFileName) == 0) {
+    Beep(m);
+    PaletteDefault(m);
+    PrintText(m, "Help text file not found!", true);
+    TimedWait(m, kMissingFileSeconds);
+    return;
+  }
+
+  Guarded(p, kHelpReadLocation, [&] {
+    TextFile file;
+    OpenForReading(file, kHelpFileName);
+    for (int page = kFirstHelpPage; page <= kLastHelpPage; ++page) {
+      SetPages(m, page, page);
+      DrawBorder(p);
+      for (int n = 1; n <= kLinesPerPage; ++n) {
+        const std::string line = ReadLine(file, kLineWidth);
+        Locate(m, n + 2, 3);
+        PrintText(m, line, true);
+      }
+      if (page == kFirstHelpPage) DrawSamples(p, kFirstPageSamples);
+      if (page == kLastHelpPage) DrawSamples(p, kThirdPageSamples);
+    }
+    CloseFile(file);
+  });
+  SetPages(m, 0, 0);
+}
+
+}  // namespace qtod
