@@ -3,22 +3,6 @@
 
 namespace qtod {
 
-void PlaySession(Program& p) {
-  (void)p;
-}
-void StartSession(Program& p) {
-  (void)p;
-}
-void GameTick(Program& p) {
-  (void)p;
-}
-void OptionsScreen(Program& p) {
-  (void)p;
-}
-void ViewPages(Program& p, std::string_view helpPages) {
-  (void)p;
-  (void)helpPages;
-}
 void MoveOneStep(Program& p) {
   (void)p;
 }

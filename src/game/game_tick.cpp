@@ -1,0 +1,207 @@
+// One step of play: the wait, the player's step and key, the player's redraw and
+// pickups, every enemy, the exit ladders, the win test, the status line and the
+// extra life, always in this order.
+#include <algorithm>
+#include <string>
+
+#include "display/display.h"
+#include "game/game.h"
+#include "game/pacing.h"
+#include "platform/numbers.h"
+#include "platform/timing.h"
+
+namespace qtod {
+namespace {
+
+constexpr int kBoardSize = 40;
+constexpr int kScreenTiles = 40;  // tile columns across the screen
+constexpr int kScreenRows = 25;   // tile rows down the screen
+
+bool InLevel(int row, int col) {
+  return row >= 1 && row <= kBoardSize && col >= 1 && col <= kBoardSize;
+}
+
+// Draws a character at the screen cell of a board position on the active page;
+// a cell that would lie off the screen is not drawn.
+void DrawAtCell(Program& p, char c, int row, int col) {
+  const int x = col - p.display.ViewLeft;
+  const int y = row - p.display.ViewTop;
+  if (x >= 0 && x < kScreenTiles && y >= 0 && y < kScreenRows) DrawTile(p, c, x, y);
+}
+
+// Makes a cell Blank on both boards and draws it on every play page.
+void ClearPickup(Program& p, int row, int col) {
+  p.level.Board[row][col] = '.';
+  p.level.TerrainBoard[row][col] = '.';
+  DrawBoardCell(p, col, row, '.');
+}
+
+// Step 7: what lies under the player.
+void TakePickup(Program& p) {
+  GameState& g = p.game;
+  if (!InLevel(g.PlayerRow, g.PlayerCol)) return;
+  switch (p.level.Board[g.PlayerRow][g.PlayerCol]) {
+    case '^':
+      g.GoldLeft -= 1;
+      g.Score += 100;
+      PlayTune(p, 1);
+      ClearPickup(p, g.PlayerRow, g.PlayerCol);
+      break;
+    case '+':
+      ClearPickup(p, g.PlayerRow, g.PlayerCol);
+      PlayTune(p, 1);
+      g.Score += 1000;
+      break;
+    case 'T':
+      ClearPickup(p, g.PlayerRow, g.PlayerCol);
+      g.Score += 5000;
+      PlayTune(p, 1);
+      g.WallWalks += 1;
+      break;
+    case '&':
+      g.PlayerDied = -1;
+      PlayTune(p, 3);
+      break;
+    default:
+      break;
+  }
+}
+
+bool RowHasBlank(const Program& p, int row) {
+  const auto& line = p.level.Board[row];
+  return std::find(line.begin() + 1, line.begin() + 1 + kBoardSize, '.') !=
+         line.begin() + 1 + kBoardSize;
+}
+
+// A random Blank column of a row that holds at least one Blank. The columns are
+// drawn at random as always; should the generator miss for very long, the first
+// Blank of the row is taken, so the search always ends.
+int RandomBlankColumn(Program& p, int row) {
+  constexpr int kMaxDraws = 10000;
+  for (int draw = 0; draw < kMaxDraws; ++draw) {
+    int k = static_cast<int>(IntegerPart(RandomFraction(p.machine) * kBoardSize)) + 1;
+    if (k >= 1 && k <= kBoardSize && p.level.Board[row][k] == '.') return k;
+  }
+  for (int k = 1; k <= kBoardSize; ++k) {
+    if (p.level.Board[row][k] == '.') return k;
+  }
+  return 0;
+}
+
+// Step 8.3 when the timer has run out: the enemy comes back on RespawnRow at a
+// random Blank column. When that row holds no Blank any more (shown exit ladders,
+// uncovered invisible walls), it comes back on the first row from the top that
+// still holds one; when the board holds no Blank at all, it waits one tick more.
+void ReturnEnemy(Program& p, EnemyRecord& e) {
+  int row = p.game.RespawnRow;
+  if (row < 1 || row > kBoardSize || !RowHasBlank(p, row)) {
+    row = 0;
+    for (int r = 1; r <= kBoardSize && row == 0; ++r) {
+      if (RowHasBlank(p, r)) row = r;
+    }
+  }
+  if (row == 0) {
+    e.RespawnTimer = 1;
+    return;
+  }
+  e.Col = static_cast<int16_t>(RandomBlankColumn(p, row));
+  e.Row = static_cast<int16_t>(row);
+  e.Alive = 'Y';
+  if (IsRowShown(p, e.Row)) DrawAtCell(p, '(', e.Row, e.Col);
+}
+
+// Step 8: every enemy in table order.
+void MoveEnemies(Program& p) {
+  const int count = std::clamp<int>(p.level.EnemyCount, 0, kEnemySlots);
+  for (int n = 1; n <= count; ++n) {
+    EnemyRecord& e = p.level.EnemyTable[n];
+    e.PrevCol = e.Col;
+    e.PrevRow = e.Row;
+    if (e.Alive == 'Y') {
+      double f = RandomFraction(p.machine);
+      if (IntegerPart(f * p.game.EnemyHesitation) == 0) ChooseEnemyDirection(p, n);
+      EnemyStep(p, n);
+    } else {
+      e.RespawnTimer -= 1;
+      if (e.RespawnTimer <= 0) ReturnEnemy(p, e);
+    }
+    if (IsRowShown(p, e.PrevRow) && InLevel(e.PrevRow, e.PrevCol)) {
+      DrawAtCell(p, p.level.Board[e.PrevRow][e.PrevCol], e.PrevRow, e.PrevCol);
+    }
+    if (IsRowShown(p, e.Row) && InLevel(e.Row, e.Col)) {
+      DrawAtCell(p, e.Alive == 'Y' ? '(' : p.level.Board[e.Row][e.Col], e.Row, e.Col);
+    }
+  }
+}
+
+// Step 9: the last gold is gone, so the hidden exit ladders appear.
+void RevealExitLadders(Program& p) {
+  PlayTune(p, 6);
+  for (int col = 1; col <= kBoardSize; ++col) {
+    for (int row = 1; row <= kBoardSize; ++row) {
+      if (p.level.TerrainBoard[row][col] == '$') {
+        p.level.Board[row][col] = '$';
+        DrawBoardCell(p, col, row, '$');
+      }
+    }
+  }
+  p.game.ExitShown = -1;
+}
+
+// Step 11: score, spare lives and wall-walk charges. Letters that would run past
+// the right edge of the screen are not drawn.
+void DrawStatusLine(Program& p) {
+  const GameState& g = p.game;
+  DrawStatusText(p, 6, 22, TextForm(g.Score));
+  const int spare = std::clamp(g.Lives - 1, 0, kScreenTiles - 18);
+  DrawStatusText(p, 18, 22, std::string(spare, 'M'));
+  if (g.WallWalks > 0) {
+    DrawStatusText(p, 30, 22, std::string(std::min<int>(g.WallWalks, kScreenTiles - 30), 'G'));
+  } else {
+    DrawStatusText(p, 30, 22, "B");
+  }
+}
+
+}  // namespace
+
+void GameTick(Program& p) {
+  GameState& g = p.game;
+
+  // 1. The wait: a fixed base time, then the empty loop of the delay setting.
+  SleepMs(p.machine, kTickBaseMs);
+  EmptyLoop(p.machine, TickWaitPasses(g.GameDelay));
+
+  // 2. - 4. The player's step and key.
+  g.PrevCol = g.PlayerCol;
+  g.PrevRow = g.PlayerRow;
+  PlayerStep(p);
+  ReadPlayerKey(p);
+
+  // 5. - 6. The player's old cell, then his sprite at the new one.
+  if (IsRowShown(p, g.PrevRow) && InLevel(g.PrevRow, g.PrevCol)) {
+    DrawAtCell(p, p.level.Board[g.PrevRow][g.PrevCol], g.PrevRow, g.PrevCol);
+  }
+  DrawAtCell(p, '*', g.PlayerRow, g.PlayerCol);
+
+  // 7. - 8.
+  TakePickup(p);
+  MoveEnemies(p);
+
+  // 9. Exit ladders.
+  if (g.GoldLeft == 0 && g.ExitShown == 0) RevealExitLadders(p);
+
+  // 10. The win: a shown exit ladder in the top row.
+  if (InLevel(g.PlayerRow, g.PlayerCol) && p.level.Board[g.PlayerRow][g.PlayerCol] == '$' &&
+      g.PlayerRow == 1) {
+    g.LevelWon = -1;
+  }
+
+  // 11. - 12.
+  DrawStatusLine(p);
+  if (g.Score >= g.NextLifeScore) {
+    g.Lives += 1;
+    g.NextLifeScore += 10000;
+  }
+}
+
+}  // namespace qtod

@@ -1,0 +1,126 @@
+// The play session: the options screen, then the levels of a game one after
+// another with their lives, restarts and level ends, then the options screen
+// again, until the player leaves through the options screen's Exit.
+#include "display/display.h"
+#include "game/game.h"
+#include "game/pacing.h"
+#include "level/level.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/timing.h"
+
+namespace qtod {
+namespace {
+
+constexpr int kOptionsPage = 4;
+constexpr int kOptionsPanelX = 96, kOptionsPanelY = 41;
+constexpr int kGameOverPanelX = 108, kGameOverPanelY = 80;
+constexpr int kLevelDonePanelX = 110, kLevelDonePanelY = 60;
+
+// The level search found no level file at all: it has said so and set QuitFlag.
+bool NoLevelsLeft(const Program& p) {
+  return p.shell.QuitFlag == -1;
+}
+
+// Ticks until the player has died or the level is completed.
+void PlayUntilDeathOrWin(Program& p) {
+  while (p.game.PlayerDied == 0 && p.game.LevelWon == 0) GameTick(p);
+}
+
+// After the last life: the panel, then only the space bar goes on.
+void ShowGameOver(Program& p) {
+  Machine& m = p.machine;
+  p.game.GameOver = -1;
+  SetActivePage(m, p.display.CurrentPage);
+  PutImage(m, kGameOverPanelX, kGameOverPanelY, p.display.GameOverPanel);
+  while (true) {
+    std::string key = PollKey(m);
+    if (key == " ") return;
+    if (key.empty()) IdleWait(m);
+  }
+}
+
+// Keys typed ahead during the pause are thrown away.
+void DiscardTypedKeys(Program& p) {
+  while (!PollKey(p.machine).empty()) {
+  }
+}
+
+// Plays one level, restarting it after each life lost but the last. Returns
+// false when no level could be loaded.
+bool PlayLevel(Program& p) {
+  LoadLevel(p);
+  if (NoLevelsLeft(p)) return false;
+  DrawView(p);
+  while (true) {
+    PlayUntilDeathOrWin(p);
+    if (p.game.PlayerDied == 0) return true;
+    p.game.Lives -= 1;
+    if (p.game.Lives <= 0) {
+      ShowGameOver(p);
+      return true;
+    }
+    EmptyLoop(p.machine, kDeathPausePasses);
+    p.game.PlayerDied = 0;
+    LoadLevel(p);
+    if (NoLevelsLeft(p)) return false;
+    DrawView(p);
+    DiscardTypedKeys(p);
+  }
+}
+
+// A level is completed or the game is over: the next level number, and a
+// wall-walk charge for every fifth level end of the run.
+void EndLevel(Program& p) {
+  GameState& g = p.game;
+  g.LevelNumber = NextLevelNumber(g.LevelNumber);
+  g.LevelsCompleted += 1;
+  if (g.LevelsCompleted % 5 == 0) g.WallWalks += 1;
+}
+
+void ShowLevelDone(Program& p) {
+  Machine& m = p.machine;
+  SetActivePage(m, p.display.CurrentPage);
+  PutImage(m, kLevelDonePanelX, kLevelDonePanelY, p.display.LevelDonePanel);
+  DrawStatusText(p, 19, 11, p.game.LevelNumber);
+  PlayTune(p, 4);
+}
+
+}  // namespace
+
+void StartSession(Program& p) {
+  p.display.ViewLeft = 1;
+  p.display.ViewTop = 1;
+  p.game.GameDelay = 1;
+  p.game.EnemyHesitation = 4;
+  p.game.StartLevel = "00";
+  p.shell.QuitFlag = 0;
+  p.display.SoundOn = -1;
+  for (int i = 0; i <= 41; ++i) {
+    for (BoardGrid* b : {&p.level.Board, &p.level.TerrainBoard}) {
+      (*b)[0][i] = '@';
+      (*b)[41][i] = '@';
+      (*b)[i][0] = '@';
+      (*b)[i][41] = '@';
+    }
+  }
+}
+
+void PlaySession(Program& p) {
+  Machine& m = p.machine;
+  StartSession(p);
+  while (true) {
+    SetPages(m, kOptionsPage, kOptionsPage);
+    ClearScreen(m);
+    PutImage(m, kOptionsPanelX, kOptionsPanelY, p.display.OptionsPanel);
+    OptionsScreen(p);
+    if (p.shell.QuitFlag != 0) return;
+    do {
+      if (!PlayLevel(p)) return;
+      EndLevel(p);
+      if (p.game.GameOver == 0) ShowLevelDone(p);
+    } while (p.game.GameOver == 0);
+  }
+}
+
+}  // namespace qtod
