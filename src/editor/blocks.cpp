@@ -1,0 +1,133 @@
+// Block commands of the editor: one tile put into the outline or the whole of a
+// rectangle chosen with the cursor, keeping the Player, Enemy and teleporter counts.
+#include <string>
+#include <utility>
+
+#include "display/display.h"
+#include "editor/editor.h"
+#include "editor/editor_text.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "shell/shell.h"
+
+namespace qtod {
+
+namespace {
+
+// One block cell gets the tile. A teleporter cell first loses its pair, as under
+// draw mode (its partner end becomes Blank and is drawn), so the table stays whole.
+void PutBlockCell(Program& p, int column, int row, char tile) {
+  if (p.level.Board[row][column] == 'F') UnlinkTeleporterAt(p, column, row);
+  char& cell = p.level.Board[row][column];
+  if (cell == '(') --p.editor.EnemiesPlaced;
+  if (cell == '*') --p.editor.PlayersPlaced;
+  cell = tile;
+  DrawBoardCell(p, column, row, tile);
+}
+
+}  // namespace
+
+void BlockCommand(Program& p, BlockMode mode) {
+  using namespace editor_text;
+  EditorState& e = p.editor;
+  DisplayState& d = p.display;
+
+  int anchorCol = e.CursorCol;
+  int anchorRow = e.CursorRow;
+  const int16_t startCol = e.CursorCol;
+  const int16_t startRow = e.CursorRow;
+  const int16_t startLeft = d.ViewLeft;
+  const int16_t startTop = d.ViewTop;
+  const int16_t startPage = d.CurrentPage;
+  auto returnToStart = [&] {
+    e.CursorCol = startCol;
+    e.CursorRow = startRow;
+    d.ViewLeft = startLeft;
+    d.ViewTop = startTop;
+    d.CurrentPage = startPage;
+  };
+
+  e.LegendSuppressed = -1;
+  PaletteBlack(p.machine);
+  for (int page = 1; page <= 3; ++page) {
+    SetActivePage(p.machine, page);
+    ClearStatusPanel(p);
+    PrintAt(p, 21, 1, "Move cursor to opposite corner");
+    PrintAt(p, 22, 1, "and press ENTER.  ESC to exit.");
+  }
+  SetActivePage(p.machine, d.CurrentPage);
+  PaletteDefault(p.machine);
+  e.XText = "  ";
+  e.YText = "  ";
+
+  // Corner selection.
+  const std::string originalLine =
+      "Y:" + std::to_string(anchorRow) + "  X:" + std::to_string(anchorCol);
+  const std::string keys = std::string{kEscape, kEnter} + "24681379";
+  for (;;) {
+    DrawBoardCell(p, anchorCol, anchorRow, ')');
+    DrawBoardCell(p, e.CursorCol, e.CursorRow, ')');
+    const std::string key = WaitForKey(p, keys);
+    MoveCursor(p, key);
+    if (key == std::string(1, kEscape)) {
+      e.LegendSuppressed = 0;
+      DrawBoardCell(p, e.CursorCol, e.CursorRow, p.level.Board[e.CursorRow][e.CursorCol]);
+      returnToStart();
+      DrawBoardCell(p, e.CursorCol, e.CursorRow, ')');
+      RedrawEditorPanel(p);
+      return;
+    }
+    e.XText = TwoCharField(e.CursorCol);
+    e.YText = TwoCharField(e.CursorRow);
+    PrintAt(p, 23, 1, "Original Y,X");
+    PrintAt(p, 24, 1, originalLine);
+    PrintAt(p, 23, 20, "Current Y,X");
+    PrintAt(p, 24, 20, "Y:" + e.YText + "  X:" + e.XText);
+    if (key == std::string(1, kEnter)) break;
+  }
+
+  // Tile choice, with the anchor made the top-left and the cursor the bottom-right.
+  int cornerCol = e.CursorCol;
+  int cornerRow = e.CursorRow;
+  if (anchorCol > cornerCol) std::swap(anchorCol, cornerCol);
+  if (anchorRow > cornerRow) std::swap(anchorRow, cornerRow);
+  BlankTextRows(p, 21, 4);
+  PrintAt(p, 21, 1, "Choose a character (F1-F10) or <C> for");
+  PrintAt(p, 22, 1, "the current block.  Press ESC to abort.");
+  const char choice = PollForKey(p, e.FKeyTiles + "CIAR" + kEscape);
+  if (choice == kEscape) {
+    returnToStart();
+    SetPages(p.machine, d.CurrentPage, d.CurrentPage);
+    e.LegendSuppressed = 0;
+    RedrawEditorPanel(p);
+    return;
+  }
+  const char tile = choice == 'C' ? e.CurrentTile : choice;
+  if (tile == '*' || tile == '(') {
+    Beep(p.machine);
+  } else if (mode == BlockMode::Outline) {
+    for (int col = anchorCol; col <= cornerCol; ++col) {
+      PutBlockCell(p, col, anchorRow, tile);
+      PutBlockCell(p, col, cornerRow, tile);
+    }
+    for (int row = anchorRow; row <= cornerRow; ++row) {
+      PutBlockCell(p, anchorCol, row, tile);
+      PutBlockCell(p, cornerCol, row, tile);
+    }
+  } else {
+    for (int col = anchorCol; col <= cornerCol; ++col)
+      for (int row = anchorRow; row <= cornerRow; ++row) PutBlockCell(p, col, row, tile);
+  }
+
+  // The cursor and the window go back to where the command began.
+  e.CursorCol = startCol;
+  e.CursorRow = startRow;
+  d.CurrentPage = startPage;
+  d.ViewTop = startTop;
+  PaletteBlack(p.machine);
+  e.LegendSuppressed = 0;
+  RedrawEditorPanel(p);
+  PaletteDefault(p.machine);
+}
+
+}  // namespace qtod

@@ -1,0 +1,57 @@
+// Text, prompt and key helpers of the editor's dialogs.
+#include "editor/editor_text.h"
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "shell/shell.h"
+
+namespace qtod::editor_text {
+
+void PrintAt(Program& p, int row, int column, std::string_view text) {
+  Locate(p.machine, row, column);
+  PrintText(p.machine, text, false);
+}
+
+void BlankTextRows(Program& p, int firstRow, int count) {
+  const std::string blanks(40, ' ');
+  for (int row = firstRow; row < firstRow + count; ++row) PrintAt(p, row, 1, blanks);
+}
+
+void ClearStatusPanel(Program& p) {
+  FilledBox(p.machine, 0, 160, 319, 199, 0);
+}
+
+std::string Ask(Program& p, std::string_view text, std::string_view keys) {
+  return PromptForKey(p, text, keys, 40, 23, "N");
+}
+
+char UpperCase(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char PollForKey(Program& p, std::string_view allowed) {
+  for (;;) {
+    std::string key = PollKey(p.machine);
+    if (key.empty()) {
+      IdleWait(p.machine);
+      continue;
+    }
+    // Keys without a character come as two characters and are dropped unseen.
+    if (key.size() != 1) continue;
+    char c = UpperCase(key[0]);
+    if (c != 0 && allowed.find(c) != std::string_view::npos) return c;
+  }
+}
+
+std::string TwoDigits(int value) {
+  if (value >= 0 && value < 10) return "0" + std::to_string(value);
+  return std::to_string(value);
+}
+
+std::string TwoCharField(int value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 2) text += ' ';
+  return text;
+}
+
+}  // namespace qtod::editor_text

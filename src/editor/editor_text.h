@@ -1,0 +1,32 @@
+// Small helpers shared by the editor's dialogs: text at a cell of the status panel,
+// blanking panel rows, the centred prompt, key polling and the number forms.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/program.h"
+
+namespace qtod::editor_text {
+
+inline constexpr char kEscape = 27;
+inline constexpr char kEnter = 13;
+
+// Prints text at text row, column of the active page, without a line end.
+void PrintAt(Program& p, int row, int column, std::string_view text);
+// Blanks count text rows from firstRow (40 spaces each, from column 1).
+void BlankTextRows(Program& p, int firstRow, int count);
+// Fills the status panel area, pixels (0, 160) to (319, 199), with colour 0.
+void ClearStatusPanel(Program& p);
+// The editor's one-line question: centred on text row 23 of the 40-column screen.
+std::string Ask(Program& p, std::string_view text, std::string_view keys);
+// Polls the keyboard until a one-character key, upper-cased, is one of allowed;
+// lets time pass while no key waits.
+char PollForKey(Program& p, std::string_view allowed);
+char UpperCase(char c);
+// Two digits, a leading "0" below 10.
+std::string TwoDigits(int value);
+// The number's digits in a 2-character field, a blank after a one-digit number.
+std::string TwoCharField(int value);
+
+}  // namespace qtod::editor_text

@@ -1,0 +1,50 @@
+// Emptying the edited board (with or without its question) and putting the
+// editor's status panel back on the three board pages.
+#include "display/display.h"
+#include "editor/editor.h"
+#include "editor/editor_text.h"
+#include "platform/screen.h"
+
+namespace qtod {
+
+void EraseBoard(Program& p, std::string_view ask) {
+  using namespace editor_text;
+  std::string answer = "Y";
+  if (ask == "Y") {
+    ClearStatusPanel(p);
+    answer = Ask(p, "Erase Board - are you sure? (y/n)", "YyNn");
+  }
+  if (answer == "Y") {
+    EditorState& e = p.editor;
+    LevelState& l = p.level;
+    e.PlayersPlaced = 0;
+    e.EnemiesPlaced = 0;
+    for (int col = 1; col <= 40; ++col) {
+      for (int row = 1; row <= 40; ++row) {
+        l.Board[row][col] = '.';
+        DrawBoardCell(p, col, row, '.');
+      }
+    }
+    e.TeleporterCount = 0;
+    for (int k = 1; k <= kTeleporterSlots; ++k) {
+      l.TeleporterCol[k] = 0;
+      l.TeleporterRow[k] = 0;
+    }
+    e.EditorLevel = "..";
+    l.EnemyCount = 0;
+  }
+  BlankTextRows(p, 21, 4);
+  RedrawEditorPanel(p);
+}
+
+void RedrawEditorPanel(Program& p) {
+  for (int page = 1; page <= 3; ++page) {
+    SetActivePage(p.machine, page);
+    editor_text::ClearStatusPanel(p);
+    PutImage(p.machine, 0, 160, p.display.EditorStatusStrip);
+    ShowTileLegend(p);  // draws nothing while the legend is suppressed
+  }
+  SetActivePage(p.machine, p.display.CurrentPage);
+}
+
+}  // namespace qtod

@@ -1,0 +1,152 @@
+// The editor's "D" dialog: a level chosen by number is saved to its TODnn.SCR file
+// or loaded from it, with the overwrite question and the missing-board message.
+#include <string>
+
+#include "display/display.h"
+#include "editor/editor.h"
+#include "editor/editor_text.h"
+#include "editor/teleporter_rule.h"
+#include "level/level.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "shell/shell.h"
+
+namespace qtod {
+
+namespace {
+
+using namespace editor_text;
+
+const std::string kEscapeKey(1, kEscape);
+
+void SaveEditedLevel(Program& p) {
+  const std::string& name = p.editor.EditorFileName;
+  bool write = true;
+  if (FileExists(p, name) != 0) {
+    BlankTextRows(p, 21, 4);
+    write = Ask(p, "File exists - overwrite? Y/N", std::string("YyNn") + kEscape) == "Y";
+  }
+  // The writer keeps the old file whole until the new one is complete.
+  if (write) Guarded(p, 100, [&] { WriteLevelFile(p, name); });
+  BlankTextRows(p, 23, 1);
+  PaletteBlack(p.machine);
+  RedrawEditorPanel(p);
+  PaletteDefault(p.machine);
+  p.editor.DrawMode = 0;
+}
+
+void LoadEditedLevel(Program& p) {
+  EditorState& e = p.editor;
+  LevelState& l = p.level;
+  const std::string& name = e.EditorFileName;
+  if (FileExists(p, name) == 0) {
+    Beep(p.machine);
+    BlankTextRows(p, 21, 4);
+    Ask(p, "Board not present - press <SPACE>", " ");
+    RedrawEditorPanel(p);
+    PaletteDefault(p.machine);
+    e.DrawMode = 0;
+    return;
+  }
+  PaletteBlack(p.machine);
+  e.PlayersPlaced = 0;
+  e.EnemiesPlaced = 0;
+  e.TeleporterCount = 0;
+  LevelFileData data;
+  Guarded(p, 100, [&] { data = ReadLevelFile(p, name); });
+  for (int row = 1; row <= 40; ++row) {
+    for (int col = 1; col <= 40; ++col) {
+      const std::string& text = data.rows[row];
+      const char cell = col <= static_cast<int>(text.size()) ? text[col - 1] : ' ';
+      l.Board[row][col] = cell;
+      DrawBoardCell(p, col, row, cell);
+      if (cell == '*') ++e.PlayersPlaced;
+      if (cell == '(') ++e.EnemiesPlaced;
+      if (cell == 'F') ++e.TeleporterCount;
+    }
+  }
+  // An old-form file reads as twenty empty slots and a zero flag.
+  l.TeleporterCol = data.teleporterCol;
+  l.TeleporterRow = data.teleporterRow;
+  l.NoWallWalk = data.noWallWalk;
+  // A file whose teleporter cells and slots disagree is brought under the table
+  // rule; a file the editor wrote already keeps it and comes through unchanged.
+  if (!TeleporterTableKeepsRule(p)) RepairTeleporterTable(p);
+  RedrawEditorPanel(p);
+  PaletteDefault(p.machine);
+  e.DrawMode = 0;
+}
+
+}  // namespace
+
+void SaveLoadLevel(Program& p) {
+  EditorState& e = p.editor;
+  ClearStatusPanel(p);
+  const std::string action = Ask(p, "<S>ave <L>oad", std::string("SsLl") + kEscape);
+  if (action == kEscapeKey) {
+    RedrawEditorPanel(p);
+    return;
+  }
+  for (;;) {
+    PrintAt(p, 21, 10, "Current Level is " + e.EditorLevel);
+    BlankTextRows(p, 23, 1);
+    const std::string level = SelectLevelNumber(p, 23);
+    if (level.empty()) {
+      BlankTextRows(p, 23, 1);
+      RedrawEditorPanel(p);
+      return;
+    }
+    e.EditorLevel = level;
+    BlankTextRows(p, 23, 1);
+    const std::string answer =
+        Ask(p, "You entered " + e.EditorLevel + ".  Correct? <Y/N>", std::string("YyNn") + kEscape);
+    if (answer == kEscapeKey) {
+      BlankTextRows(p, 23, 1);
+      RedrawEditorPanel(p);
+      return;
+    }
+    if (answer == "Y") break;
+  }
+  e.EditorFileName = LevelFileName(e.EditorLevel);
+  if (action == "S") {
+    SaveEditedLevel(p);
+  } else {
+    LoadEditedLevel(p);
+  }
+}
+
+std::string SelectLevelNumber(Program& p, int row) {
+  char tens = '0';
+  char units = '0';
+  const std::string keys = std::string("1379") + kEscape + kEnter;
+  for (;;) {
+    const std::string key = PromptForKey(p, std::string("Select Level (0..99) : ") + tens + units,
+                                         keys, 40, static_cast<float>(row), "N");
+    if (key == kEscapeKey) return "";
+    // Left column of the keypad: the tens; right column: the units. The upper key
+    // lowers, the lower key raises; a digit never leaves 0..9.
+    auto lower = [&](char& digit) {
+      if (digit == '0') {
+        Beep(p.machine);
+      } else {
+        --digit;
+      }
+    };
+    auto raise = [&](char& digit) {
+      if (digit == '9') {
+        Beep(p.machine);
+      } else {
+        ++digit;
+      }
+    };
+    if (key == "7") lower(tens);
+    if (key == "1") raise(tens);
+    if (key == "9") lower(units);
+    if (key == "3") raise(units);
+    // Counting past the highest level wraps to 00.
+    if ((tens - '0') * 10 + (units - '0') > p.shell.MaxLevel) tens = units = '0';
+    if (key == std::string(1, kEnter)) return std::string{tens, units};
+  }
+}
+
+}  // namespace qtod
