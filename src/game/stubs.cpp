@@ -3,14 +3,6 @@
 
 namespace qtod {
 
-void MoveOneStep(Program& p) {
-  (void)p;
-}
-void RevealInvisibleWall(Program& p, int column, int row) {
-  (void)p;
-  (void)column;
-  (void)row;
-}
 void PlayerStep(Program& p) {
   (void)p;
 }

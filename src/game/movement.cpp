@@ -1,0 +1,105 @@
+// The movement rules shared by the player and the enemies: one step of at most one
+// cell in the direction letter held in the movement registers, with walking,
+// climbing, hanging, falling, holes that close behind a figure leaving them
+// downward, and invisible walls that turn solid at the first contact.
+#include "game/game.h"
+#include "game/play_cell.h"
+#include "game/tile_classes.h"
+
+namespace qtod {
+
+void RevealInvisibleWall(Program& p, int column, int row) {
+  if (column < 0 || column > 41 || row < 0 || row > 41) return;
+  if (p.level.TerrainBoard[row][column] != 'I') return;
+  SetPlayCell(p, column, row, '@');
+}
+
+namespace {
+
+void WalkSideways(Program& p, char own, char below, int step, int limit) {
+  GameState& g = p.game;
+  if (!IsHolding(own) && !IsFooting(below)) {
+    g.MoveDir = 'D';
+    return;
+  }
+  RevealInvisibleWall(p, g.MoveCol, g.MoveRow + 1);
+  if (g.MoveCol == limit) return;
+  const int beside = g.MoveCol + step;
+  if (IsBlocking(p.level.TerrainBoard[g.MoveRow][beside])) {
+    g.MoveDir = 'S';
+    RevealInvisibleWall(p, beside, g.MoveRow);
+  } else {
+    g.MoveCol = static_cast<int16_t>(beside);
+  }
+}
+
+void Climb(Program& p, char own) {
+  GameState& g = p.game;
+  const char above = p.level.TerrainBoard[g.MoveRow - 1][g.MoveCol];
+  // An exit ladder cannot be climbed while it is still hidden.
+  if (!IsClimbable(own) || IsBlocking(above) || (own == '$' && g.ExitShown == 0)) {
+    g.MoveDir = 'S';
+    RevealInvisibleWall(p, g.MoveCol, g.MoveRow - 1);
+    return;
+  }
+  g.MoveRow -= 1;
+}
+
+void GoDown(Program& p, char own, char below) {
+  GameState& g = p.game;
+  const BoardGrid& terrain = p.level.TerrainBoard;
+  if (!IsLeavableDownward(own)) return;
+  if (IsBlocking(below)) {
+    RevealInvisibleWall(p, g.MoveCol, g.MoveRow + 1);
+    g.MoveDir = 'S';
+  } else {
+    g.MoveRow += 1;
+    // A catwalk catches a figure that falls into it out of open space or a hole.
+    const char left = terrain[g.MoveRow - 1][g.MoveCol];
+    if ((left == '.' || left == 'X') && terrain[g.MoveRow][g.MoveCol] == '%') g.MoveDir = 'S';
+  }
+  // The hole above closes, whether the figure has just left it or stands under it.
+  if (terrain[g.MoveRow - 1][g.MoveCol] == 'X') SetPlayCell(p, g.MoveCol, g.MoveRow - 1, '!');
+}
+
+void Stand(Program& p, char own, char below) {
+  GameState& g = p.game;
+  if (IsHolding(own) || IsFooting(below)) {
+    g.MoveDir = 'S';
+    RevealInvisibleWall(p, g.MoveCol, g.MoveRow + 1);
+  } else {
+    g.MoveDir = 'D';
+  }
+}
+
+}  // namespace
+
+void MoveOneStep(Program& p) {
+  GameState& g = p.game;
+  // A figure is always inside the level; a position outside it is left alone so
+  // that no test ever reaches past the frame.
+  if (!IsOnLevel(g.MoveCol, g.MoveRow)) return;
+  const char own = p.level.TerrainBoard[g.MoveRow][g.MoveCol];
+  const char below = p.level.TerrainBoard[g.MoveRow + 1][g.MoveCol];
+  switch (g.MoveDir) {
+    case 'L':
+      WalkSideways(p, own, below, -1, 1);
+      break;
+    case 'R':
+      WalkSideways(p, own, below, +1, 40);
+      break;
+    case 'U':
+      Climb(p, own);
+      break;
+    case 'D':
+      GoDown(p, own, below);
+      break;
+    case 'S':
+      Stand(p, own, below);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace qtod

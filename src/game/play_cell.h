@@ -1,0 +1,28 @@
+// One cell of play: the rules change a cell on both boards at once and draw it on
+// every play page that shows its row.
+#pragma once
+
+#include "display/display.h"
+#include "shell/program.h"
+
+namespace qtod {
+
+inline void SetPlayCell(Program& p, int column, int row, char tile) {
+  p.level.Board[row][column] = tile;
+  p.level.TerrainBoard[row][column] = tile;
+  DrawBoardCell(p, column, row, tile);
+}
+
+// Rows and columns 1 to 40 hold the level; the frame lies around them.
+constexpr bool IsOnLevel(int column, int row) {
+  return column >= 1 && column <= 40 && row >= 1 && row <= 40;
+}
+
+// The shown tile of a cell, or a space (no sprite) for a position off the
+// board, so that a stale position never reads outside it.
+inline char ShownAt(const Program& p, int column, int row) {
+  if (column < 0 || column > 41 || row < 0 || row > 41) return ' ';
+  return p.level.Board[row][column];
+}
+
+}  // namespace qtod

@@ -1,0 +1,78 @@
+// Small play boards for the rule tests: a level built from rows of terrain
+// characters, shown the way the level start shows them, inside the frame of
+// solid wall, with the player and the enemies taken out of the rows.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/program.h"
+
+namespace qtod::test {
+
+// What a terrain tile looks like on the shown board at level start.
+inline char ShownTile(char t) {
+  switch (t) {
+    case '$':
+    case 'I':
+    case '*':
+    case '(':
+      return '.';
+    case 'A':
+      return '@';
+    default:
+      return t;
+  }
+}
+
+// Both boards all Blank inside the frame; then the rows are laid in from
+// (topRow, leftCol). '*' places the player and '(' adds an enemy, both on a Blank.
+inline void SetBoards(Program& p, const std::vector<std::string>& rows, int topRow = 1,
+                      int leftCol = 1) {
+  for (int r = 0; r <= 41; ++r) {
+    for (int c = 0; c <= 41; ++c) {
+      const bool frame = r == 0 || r == 41 || c == 0 || c == 41;
+      p.level.Board[r][c] = frame ? '@' : '.';
+      p.level.TerrainBoard[r][c] = frame ? '@' : '.';
+    }
+  }
+  p.level.EnemyCount = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t j = 0; j < rows[i].size(); ++j) {
+      const int r = topRow + static_cast<int>(i);
+      const int c = leftCol + static_cast<int>(j);
+      char t = rows[i][j];
+      if (t == '*') {
+        p.game.PlayerRow = static_cast<int16_t>(r);
+        p.game.PlayerCol = static_cast<int16_t>(c);
+        t = '.';
+      } else if (t == '(') {
+        EnemyRecord& e = p.level.EnemyTable[++p.level.EnemyCount];
+        e = EnemyRecord{};
+        e.Col = e.PrevCol = static_cast<int16_t>(c);
+        e.Row = e.PrevRow = static_cast<int16_t>(r);
+        t = '.';
+      }
+      p.level.TerrainBoard[r][c] = t;
+      p.level.Board[r][c] = ShownTile(t);
+    }
+  }
+}
+
+// A program in play on page 1 with an empty level.
+inline std::unique_ptr<Program> MakePlay() {
+  auto p = std::make_unique<Program>();
+  p->display.CurrentPage = 1;
+  p->display.ViewTop = 1;
+  p->display.ViewLeft = 1;
+  p->machine.activePage = 1;
+  p->machine.visiblePage = 1;
+  p->game.PlayerDir = 'S';
+  p->game.Lives = 3;
+  p->game.WallWalks = 1;
+  SetBoards(*p, {});
+  return p;
+}
+
+}  // namespace qtod::test
