@@ -1,0 +1,403 @@
+// Screen services over the Machine's planar display memory: the two modes, pages,
+// palette, text output in both modes, image buffers, boxes and lines, and the
+// picture of what the screen shows now.
+#include "platform/screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/errors.h"
+
+namespace qtod {
+namespace {
+
+constexpr int kPageBytes = kRowBytes * kScreenHeight;  // 8000 bytes of one plane per page
+constexpr int kGraphicsColumns = 40;
+
+void Changed(Machine& m) {
+  ++m.screenVersion;
+}
+
+bool InsideScreen(int x, int y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
+void CheckPage(int page) {
+  if (page < 0 || page >= kPageCount) throw BasicError{kErrIllegalFunctionCall};
+}
+
+int PixelOffset(int page, int x, int y) {
+  return page * kPageStride + y * kRowBytes + x / 8;
+}
+
+// Image buffer bytes are packed two to a word, the first in the low byte.
+uint8_t BufferByte(std::span<const uint16_t> buffer, int index) {
+  uint16_t word = buffer[2 + index / 2];
+  return static_cast<uint8_t>(index % 2 == 0 ? word & 0xFF : word >> 8);
+}
+
+void SetBufferByte(std::span<uint16_t> buffer, int index, uint8_t value) {
+  uint16_t& word = buffer[2 + index / 2];
+  if (index % 2 == 0) {
+    word = static_cast<uint16_t>((word & 0xFF00) | value);
+  } else {
+    word = static_cast<uint16_t>((word & 0x00FF) | (value << 8));
+  }
+}
+
+// The attribute byte of a text-mode cell for the current colours: foreground in the
+// low nibble, background in bits 4-6, colours 16 and up blink (bit 7).
+uint8_t TextAttribute(const Machine& m) {
+  int fg = m.textColour & 0x1F;
+  return static_cast<uint8_t>((fg & 0x0F) | ((m.backgroundColour & 0x07) << 4) |
+                              ((fg & 0x10) ? 0x80 : 0));
+}
+
+void BlankTextRow(Machine& m, int row, uint8_t attr) {
+  for (int c = 0; c < kTextColumns; ++c) {
+    m.textScreen[(row - 1) * kTextColumns + c] = TextCell{' ', attr};
+  }
+}
+
+void ScrollTextUp(Machine& m) {
+  std::copy(m.textScreen.begin() + kTextColumns, m.textScreen.end(), m.textScreen.begin());
+  BlankTextRow(m, kTextRows, TextAttribute(m));
+}
+
+// Moves the cursor to column 1 of the next row. The text screen scrolls when the
+// bottom row is left; the graphics screen keeps the cursor on its bottom row.
+void NewLine(Machine& m) {
+  m.cursorCol = 1;
+  if (m.cursorRow < kTextRows) {
+    ++m.cursorRow;
+  } else {
+    m.cursorRow = kTextRows;
+    if (m.mode == ScreenMode::Text) ScrollTextUp(m);
+  }
+  if (m.mode == ScreenMode::Text) {
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+}
+
+void DrawCharCell(Machine& m, int row, int col, uint8_t ch) {
+  int attr = m.textColour & 0x0F;
+  int x0 = (col - 1) * 8;
+  int y0 = (row - 1) * 8;
+  for (int r = 0; r < 8; ++r) {
+    uint8_t bits = FontRow(ch, r);
+    int offset = PixelOffset(m.activePage, x0, y0 + r);
+    for (int plane = 0; plane < 4; ++plane) {
+      m.planes[plane][offset] = (attr & (1 << plane)) ? bits : 0;
+    }
+  }
+}
+
+void PutChar(Machine& m, uint8_t ch) {
+  int columns = m.mode == ScreenMode::Text ? kTextColumns : kGraphicsColumns;
+  if (m.cursorCol > columns) NewLine(m);
+  int row = std::clamp(m.cursorRow, 1, kTextRows);
+  int col = std::clamp(m.cursorCol, 1, columns);
+  if (m.mode == ScreenMode::Text) {
+    m.textScreen[(row - 1) * kTextColumns + (col - 1)] = TextCell{ch, TextAttribute(m)};
+    std::fputc(ch, stdout);
+  } else {
+    DrawCharCell(m, row, col, ch);
+  }
+  m.cursorRow = row;
+  m.cursorCol = col + 1;
+}
+
+void ClearTextScreen(Machine& m) {
+  uint8_t attr = TextAttribute(m);
+  for (int r = 1; r <= kTextRows; ++r) BlankTextRow(m, r, attr);
+  m.cursorRow = 1;
+  m.cursorCol = 1;
+}
+
+}  // namespace
+
+void SetGraphicsMode(Machine& m) {
+  if (m.host == nullptr || !m.host->OpenGraphics(m)) throw BasicError{kErrIllegalFunctionCall};
+  m.mode = ScreenMode::Graphics;
+  for (auto& plane : m.planes) plane.fill(0);
+  m.planeMask = 0x0F;
+  m.activePage = 0;
+  m.visiblePage = 0;
+  ResetPalette(m);
+  m.textColour = 15;
+  m.backgroundColour = 0;
+  m.cursorRow = 1;
+  m.cursorCol = 1;
+  Changed(m);
+}
+
+void SetTextMode(Machine& m) {
+  if (m.mode != ScreenMode::Text) {
+    // Leaving the graphics mode brings back the text screen's own colours.
+    m.textColour = 7;
+    m.backgroundColour = 0;
+  }
+  m.mode = ScreenMode::Text;
+  m.activePage = 0;
+  m.visiblePage = 0;
+  ClearTextScreen(m);
+  Changed(m);
+}
+
+void SetPages(Machine& m, int active, int visible) {
+  CheckPage(active);
+  CheckPage(visible);
+  m.activePage = active;
+  if (m.visiblePage != visible) {
+    m.visiblePage = visible;
+    Changed(m);
+  }
+}
+
+void SetActivePage(Machine& m, int active) {
+  CheckPage(active);
+  m.activePage = active;
+}
+
+void ClearScreen(Machine& m) {
+  if (m.mode == ScreenMode::Text) {
+    ClearTextScreen(m);
+  } else {
+    int start = m.activePage * kPageStride;
+    for (auto& plane : m.planes) std::fill_n(plane.begin() + start, kPageBytes, uint8_t{0});
+    m.cursorRow = 1;
+    m.cursorCol = 1;
+  }
+  Changed(m);
+}
+
+void Locate(Machine& m, int row, int col) {
+  int columns = m.mode == ScreenMode::Text ? kTextColumns : kGraphicsColumns;
+  if (row < 1 || row > kTextRows || col < 1 || col > columns) {
+    throw BasicError{kErrIllegalFunctionCall};
+  }
+  m.cursorRow = row;
+  m.cursorCol = col;
+}
+
+void PrintText(Machine& m, std::string_view text, bool endLine) {
+  for (char c : text) PutChar(m, static_cast<uint8_t>(c));
+  if (endLine) {
+    NewLine(m);
+  } else if (m.mode == ScreenMode::Text) {
+    std::fflush(stdout);
+  }
+  if (!text.empty() || endLine) Changed(m);
+}
+
+void PrintNumber(Machine& m, long value, bool endLine) {
+  std::string form = value < 0 ? "-" : " ";
+  form += std::to_string(value < 0 ? -static_cast<unsigned long>(value)
+                                   : static_cast<unsigned long>(value));
+  form += ' ';
+  PrintText(m, form, endLine);
+}
+
+void SetTextColour(Machine& m, int colour) {
+  if (colour < 0 || colour > 31) throw BasicError{kErrIllegalFunctionCall};
+  m.textColour = colour;
+}
+
+void SetTextColour(Machine& m, int colour, int background) {
+  if (background < 0 || background > 15) throw BasicError{kErrIllegalFunctionCall};
+  SetTextColour(m, colour);
+  m.backgroundColour = background;
+  if (m.mode == ScreenMode::Graphics) {
+    // In the graphics mode the background is the colour shown for attribute 0.
+    m.palette[0] = static_cast<uint8_t>(background);
+    Changed(m);
+  }
+}
+
+void SetPaletteEntry(Machine& m, int attribute, int colour) {
+  if (attribute < 0 || attribute > 15 || colour < 0 || colour > 15) {
+    throw BasicError{kErrIllegalFunctionCall};
+  }
+  m.palette[attribute] = static_cast<uint8_t>(colour);
+  Changed(m);
+}
+
+void ResetPalette(Machine& m) {
+  for (int i = 0; i < 16; ++i) m.palette[i] = static_cast<uint8_t>(i);
+  Changed(m);
+}
+
+void PaletteBlack(Machine& m) {
+  for (int i = 0; i < 16; ++i) SetPaletteEntry(m, i, 0);
+}
+
+void PaletteDefault(Machine& m) {
+  for (int i = 15; i >= 0; --i) SetPaletteEntry(m, i, i);
+}
+
+void CaptureImage(Machine& m, int x1, int y1, int x2, int y2, std::span<uint16_t> buffer) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (!InsideScreen(x1, y1) || !InsideScreen(x2, y2)) throw BasicError{kErrIllegalFunctionCall};
+  int width = x2 - x1 + 1;
+  int height = y2 - y1 + 1;
+  if (buffer.size() < static_cast<std::size_t>(ImageBufferWords(width, height))) {
+    throw BasicError{kErrIllegalFunctionCall};
+  }
+  int rowBytes = (width + 7) / 8;
+  buffer[0] = static_cast<uint16_t>(width);
+  buffer[1] = static_cast<uint16_t>(height);
+  int index = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int plane = 0; plane < 4; ++plane) {
+      for (int b = 0; b < rowBytes; ++b) {
+        uint8_t value = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+          int x = b * 8 + bit;
+          if (x < width && (GetPixel(m, m.activePage, x1 + x, y1 + y) & (1 << plane))) {
+            value |= static_cast<uint8_t>(0x80 >> bit);
+          }
+        }
+        SetBufferByte(buffer, index++, value);
+      }
+    }
+  }
+}
+
+void PutImage(Machine& m, int x, int y, std::span<const uint16_t> buffer) {
+  if (buffer.size() < 2) throw BasicError{kErrIllegalFunctionCall};
+  int width = buffer[0];
+  int height = buffer[1];
+  if (width == 0 || height == 0) return;
+  if (buffer.size() < static_cast<std::size_t>(ImageBufferWords(width, height)) ||
+      !InsideScreen(x, y) || !InsideScreen(x + width - 1, y + height - 1)) {
+    throw BasicError{kErrIllegalFunctionCall};
+  }
+  int rowBytes = (width + 7) / 8;
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col) {
+      int attr = 0;
+      for (int plane = 0; plane < 4; ++plane) {
+        uint8_t value = BufferByte(buffer, (row * 4 + plane) * rowBytes + col / 8);
+        if (value & (0x80 >> (col % 8))) attr |= 1 << plane;
+      }
+      SetPixel(m, m.activePage, x + col, y + row, attr);
+    }
+  }
+  Changed(m);
+}
+
+void FilledBox(Machine& m, int x1, int y1, int x2, int y2, int attribute) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  y2 = std::min(y2, kScreenHeight - 1);
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) SetPixel(m, m.activePage, x, y, attribute);
+  }
+  Changed(m);
+}
+
+void DrawLine(Machine& m, double x1, double y1, double x2, double y2, int attribute) {
+  // Coordinates go to the nearest pixel (halves to the even neighbour).
+  long ax = std::lrint(x1), ay = std::lrint(y1), bx = std::lrint(x2), by = std::lrint(y2);
+  long dx = std::labs(bx - ax), dy = -std::labs(by - ay);
+  long sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+  long err = dx + dy;
+  for (;;) {
+    if (ax >= 0 && ax < kScreenWidth && ay >= 0 && ay < kScreenHeight) {
+      SetPixel(m, m.activePage, static_cast<int>(ax), static_cast<int>(ay), attribute);
+    }
+    if (ax == bx && ay == by) break;
+    long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      ax += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      ay += sy;
+    }
+  }
+  Changed(m);
+}
+
+int GetPixel(const Machine& m, int page, int x, int y) {
+  if (page < 0 || page >= kPageCount || !InsideScreen(x, y)) return 0;
+  int offset = PixelOffset(page, x, y);
+  uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+  int attr = 0;
+  for (int plane = 0; plane < 4; ++plane) {
+    if (m.planes[plane][offset] & bit) attr |= 1 << plane;
+  }
+  return attr;
+}
+
+void SetPixel(Machine& m, int page, int x, int y, int attribute) {
+  if (page < 0 || page >= kPageCount || !InsideScreen(x, y)) return;
+  int offset = PixelOffset(page, x, y);
+  uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+  for (int plane = 0; plane < 4; ++plane) {
+    if (attribute & (1 << plane)) {
+      m.planes[plane][offset] |= bit;
+    } else {
+      m.planes[plane][offset] &= static_cast<uint8_t>(~bit);
+    }
+  }
+}
+
+void SetPlaneMask(Machine& m, uint8_t mask) {
+  m.planeMask = mask & 0x0F;
+}
+
+void WriteDisplayMemory(Machine& m, uint32_t offset, std::span<const uint8_t> bytes) {
+  for (std::size_t i = 0; i < bytes.size() && offset + i < kPlaneBytes; ++i) {
+    for (int plane = 0; plane < 4; ++plane) {
+      if (m.planeMask & (1 << plane)) m.planes[plane][offset + i] = bytes[i];
+    }
+  }
+  Changed(m);
+}
+
+uint32_t StandardColour(int colour) {
+  static constexpr uint32_t kColours[16] = {
+      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  return kColours[colour & 0x0F];
+}
+
+void RenderScreen(const Machine& m, ScreenImage& out, bool blinkPhaseOn) {
+  if (m.mode == ScreenMode::Graphics) {
+    out.width = kScreenWidth;
+    out.height = kScreenHeight;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        int attr = GetPixel(m, m.visiblePage, x, y);
+        out.pixels[y * kScreenWidth + x] = StandardColour(m.palette[attr]);
+      }
+    }
+    return;
+  }
+  out.width = kTextColumns * 8;
+  out.height = kTextRows * 8;
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int col = 0; col < kTextColumns; ++col) {
+      const TextCell& cell = m.textScreen[row * kTextColumns + col];
+      uint32_t fg = StandardColour(cell.attr & 0x0F);
+      uint32_t bg = StandardColour((cell.attr >> 4) & 0x07);
+      bool inkShown = blinkPhaseOn || !(cell.attr & 0x80);
+      for (int r = 0; r < 8; ++r) {
+        uint8_t bits = inkShown ? FontRow(cell.ch, r) : 0;
+        uint32_t* line = &out.pixels[(row * 8 + r) * out.width + col * 8];
+        for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? fg : bg;
+      }
+    }
+  }
+}
+
+}  // namespace qtod

@@ -1,0 +1,164 @@
+// Parser of the headless key timeline, and the scan codes of typed characters.
+#include "platform/timeline.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "platform/keyboard.h"
+
+namespace qtod {
+namespace {
+
+struct NamedKey {
+  const char* name;
+  KeyStroke key;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"ESC", {27, scan::kEscape}}, {"ENTER", {13, scan::kEnter}}, {"SPACE", {32, scan::kSpace}},
+    {"TAB", {9, scan::kTab}},     {"BS", {8, scan::kBackspace}}, {"F11", {0, scan::kF11}},
+    {"F12", {0, scan::kF12}},     {"UP", {0, scan::kUp}},        {"DOWN", {0, scan::kDown}},
+    {"LEFT", {0, scan::kLeft}},   {"RIGHT", {0, scan::kRight}},  {"HOME", {0, scan::kHome}},
+    {"END", {0, scan::kEnd}},     {"PGUP", {0, scan::kPageUp}},  {"PGDN", {0, scan::kPageDown}},
+    {"INS", {0, scan::kInsert}},  {"DEL", {0, scan::kDelete}},
+};
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+KeyStroke KeyStrokeForChar(uint8_t c) {
+  // Scan codes of the main keyboard block, unshifted and shifted characters alike.
+  static constexpr const char* kRows[] = {
+      "1234567890-=",  // 0x02..0x0D
+      "qwertyuiop[]",  // 0x10..0x1B
+      "asdfghjkl;'`",  // 0x1E..0x29
+      "\\zxcvbnm,./",  // 0x2B..0x35
+  };
+  static constexpr const char* kShiftedRows[] = {
+      "!@#$%^&*()_+",
+      "QWERTYUIOP{}",
+      "ASDFGHJKL:\"~",
+      "|ZXCVBNM<>?",
+  };
+  static constexpr uint8_t kRowStart[] = {0x02, 0x10, 0x1E, 0x2B};
+  switch (c) {
+    case 27:
+      return {27, scan::kEscape};
+    case 13:
+      return {13, scan::kEnter};
+    case 8:
+      return {8, scan::kBackspace};
+    case 9:
+      return {9, scan::kTab};
+    case ' ':
+      return {' ', scan::kSpace};
+    default:
+      break;
+  }
+  for (int r = 0; r < 4; ++r) {
+    for (const char* row : {kRows[r], kShiftedRows[r]}) {
+      const char* hit = c != 0 ? std::strchr(row, c) : nullptr;
+      if (hit != nullptr) return {c, static_cast<uint8_t>(kRowStart[r] + (hit - row))};
+    }
+  }
+  if (c >= 1 && c <= 26) {  // Ctrl and a letter
+    return {c, KeyStrokeForChar(static_cast<uint8_t>('a' + c - 1)).scan};
+  }
+  return {c, 0};
+}
+
+bool ParseTimeline(std::string_view text, std::vector<TimelineEvent>& events, std::string& error) {
+  events.clear();
+  double now = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') continue;  // line breaks only lay out a long timeline
+    TimelineEvent ev;
+    ev.atMs = now;
+    if (c != '{') {
+      ev.key = KeyStrokeForChar(static_cast<uint8_t>(c));
+      events.push_back(ev);
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '{') {
+      ev.key = KeyStrokeForChar('{');
+      events.push_back(ev);
+      ++i;
+      continue;
+    }
+    std::size_t close = text.find('}', i + 1);
+    if (close == std::string_view::npos) {
+      error = "key timeline: unclosed '{' at position " + std::to_string(i + 1);
+      return false;
+    }
+    std::string_view inside = text.substr(i + 1, close - i - 1);
+    std::size_t blank = inside.find(' ');
+    std::string word = Upper(inside.substr(0, blank));
+    std::string arg = blank == std::string_view::npos ? "" : std::string(inside.substr(blank + 1));
+    while (!arg.empty() && arg.front() == ' ') arg.erase(0, 1);
+    while (!arg.empty() && arg.back() == ' ') arg.pop_back();
+    const std::string where =
+        " in {" + std::string(inside) + "} at position " + std::to_string(i + 1);
+    bool needsArg = word == "WAIT" || word == "SHOT" || word == "STATE";
+    if (needsArg && arg.empty()) {
+      error = "key timeline: missing argument" + where;
+      return false;
+    }
+    if (!needsArg && blank != std::string_view::npos) {
+      error = "key timeline: unknown key name" + where;
+      return false;
+    }
+    bool known = true;
+    if (word == "WAIT") {
+      if (!AllDigits(arg) || arg.size() > 9) {
+        error = "key timeline: WAIT needs a whole number of milliseconds" + where;
+        return false;
+      }
+      now += std::stod(arg);
+      i = close;
+      continue;
+    } else if (word == "SHOT" || word == "STATE") {
+      ev.kind = word == "SHOT" ? TimelineEvent::Kind::Shot : TimelineEvent::Kind::State;
+      ev.file = arg;
+    } else if (word == "CLOSE") {
+      ev.kind = TimelineEvent::Kind::Close;
+    } else if (word.size() == 3 && word.compare(0, 2, "KP") == 0 && std::isdigit(word[2])) {
+      ev.kind = TimelineEvent::Kind::Keypad;
+      ev.digit = word[2] - '0';
+    } else if (word.size() >= 2 && word.size() <= 3 && word[0] == 'F' &&
+               AllDigits(word.substr(1)) && std::stoi(word.substr(1)) >= 1 &&
+               std::stoi(word.substr(1)) <= 10 && word[1] != '0') {
+      ev.key = KeyStroke{0, static_cast<uint8_t>(scan::kF1 + std::stoi(word.substr(1)) - 1)};
+    } else {
+      known = false;
+      for (const NamedKey& k : kNamedKeys) {
+        if (word == k.name) {
+          ev.key = k.key;
+          known = true;
+        }
+      }
+    }
+    if (!known) {
+      error = "key timeline: unknown key name" + where;
+      return false;
+    }
+    events.push_back(ev);
+    i = close;
+  }
+  return true;
+}
+
+}  // namespace qtod
