@@ -1,0 +1,87 @@
+// The enemies: the chase rule that turns an enemy towards the player, read on the
+// shown tiles, and the enemy's step with the capture of the player and the
+// burial of an enemy that drops into a hole.
+#include <cstdlib>
+
+#include "display/display.h"
+#include "game/game.h"
+#include "game/play_cell.h"
+#include "platform/numbers.h"
+
+namespace qtod {
+
+namespace {
+
+constexpr int kBurialPoints = 250;
+
+// Turns sideways towards the player; straight above or below him, the letter stays.
+void TurnTowards(char& dir, int dx) {
+  if (dx < 0) dir = 'R';
+  if (dx > 0) dir = 'L';
+}
+
+}  // namespace
+
+void ChooseEnemyDirection(Program& p, int n) {
+  EnemyRecord& e = p.level.EnemyTable[n];
+  if (!IsOnLevel(e.Col, e.Row)) return;
+  const GameState& g = p.game;
+  const char own = p.level.Board[e.Row][e.Col];
+  const char below = p.level.Board[e.Row + 1][e.Col];
+  const int dx = e.Col - g.PlayerCol;  // above 0: the player is to the left
+  const int dy = e.Row - g.PlayerRow;  // above 0: the player is higher up
+
+  if (own == '.' &&
+      (below == '.' || below == '^' || below == '&' || below == '%' || below == 'X')) {
+    e.Dir = 'D';
+    return;
+  }
+  if (std::abs(dx) > std::abs(dy)) {
+    e.Dir = dx > 0 ? 'L' : 'R';
+    if (own == '#') {
+      if (dy > 0) e.Dir = 'U';
+      return;
+    }
+    if (dy < 0 && below == '#') e.Dir = 'D';
+    return;
+  }
+  if (dy > 0) {
+    if (own == '#') {
+      e.Dir = 'U';
+    } else {
+      TurnTowards(e.Dir, dx);
+    }
+  } else if (dy < 0) {
+    if (below == '@' || below == '!') {
+      TurnTowards(e.Dir, dx);
+    } else {
+      e.Dir = 'D';
+    }
+  }
+}
+
+void EnemyStep(Program& p, int n) {
+  GameState& g = p.game;
+  EnemyRecord& e = p.level.EnemyTable[n];
+  g.MoveCol = e.Col;
+  g.MoveRow = e.Row;
+  g.MoveDir = e.Dir;
+  MoveOneStep(p);
+  e.Col = g.MoveCol;
+  e.Row = g.MoveRow;
+  e.Dir = g.MoveDir;
+
+  if (e.Alive == 'Y' && e.Col == g.PlayerCol && e.Row == g.PlayerRow) {
+    g.PlayerDied = -1;
+    PlayTune(p, 3);
+  }
+  if (IsOnLevel(e.Col, e.Row) && p.level.TerrainBoard[e.Row][e.Col] == 'X' && e.Dir == 'D') {
+    g.Score += kBurialPoints;
+    PlayTune(p, 5);
+    e.Alive = 'N';
+    e.RespawnTimer = static_cast<int16_t>(5 * IntegerPart(RandomFraction(p.machine) * 10) + 5);
+    SetPlayCell(p, e.Col, e.Row, '!');
+  }
+}
+
+}  // namespace qtod

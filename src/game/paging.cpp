@@ -1,0 +1,76 @@
+// The paging of the play view: three display pages hold the board rows 1-20,
+// 11-30 and 21-40, and the shown page flips when the player moving up or down
+// comes near the top or the bottom of its window.
+#include "display/display.h"
+#include "game/game.h"
+#include "game/play_cell.h"
+#include "platform/screen.h"
+
+namespace qtod {
+
+bool IsRowShown(const Program& p, int row) {
+  const int page = p.display.CurrentPage;
+  if (page < 1 || page > 3) return false;
+  const int top = p.shell.PageTop[page];
+  return row >= top && row <= top + 19;
+}
+
+namespace {
+
+// The moving figures leave every page, and the new page shows them again.
+void ChangePage(Program& p, int leavingPage) {
+  GameState& g = p.game;
+  const LevelState& lv = p.level;
+  Machine& m = p.machine;
+  // The page being left gets its status strip back, with the wall-walk bar cleared.
+  SetActivePage(m, leavingPage);
+  PutImage(m, 0, 160, p.display.GameStatusStrip);
+  FilledBox(m, 161, 162, 212, 164, 0);
+
+  DrawBoardCell(p, g.PrevCol, g.PrevRow, ShownAt(p, g.PrevCol, g.PrevRow));
+  DrawBoardCell(p, g.PlayerCol, g.PlayerRow, ShownAt(p, g.PlayerCol, g.PlayerRow));
+  for (int n = 1; n <= lv.EnemyCount; ++n) {
+    const EnemyRecord& e = lv.EnemyTable[n];
+    DrawBoardCell(p, e.Col, e.Row, ShownAt(p, e.Col, e.Row));
+    DrawBoardCell(p, e.PrevCol, e.PrevRow, ShownAt(p, e.PrevCol, e.PrevRow));
+  }
+
+  const int page = p.display.CurrentPage;
+  SetPages(m, page, page);
+  const int left = p.display.ViewLeft;
+  const int top = p.display.ViewTop;
+  for (int n = 1; n <= lv.EnemyCount; ++n) {
+    const EnemyRecord& e = lv.EnemyTable[n];
+    if (IsRowShown(p, e.Row)) DrawTile(p, '(', e.Col - left, e.Row - top);
+  }
+  DrawTile(p, '*', g.PlayerCol - left, g.PlayerRow - top);
+}
+
+}  // namespace
+
+void FlipViewPage(Program& p) {
+  GameState& g = p.game;
+  DisplayState& d = p.display;
+  if (g.PlayerCol < 1) g.PlayerCol = 1;
+  if (g.PlayerCol > 40) g.PlayerCol = 40;
+  const int leaving = d.CurrentPage;
+  if (g.PlayerRow - d.ViewTop < 4 && g.PlayerDir == 'U') {
+    if (d.CurrentPage > 1) {
+      d.CurrentPage -= 1;
+      d.ViewTop = p.shell.PageTop[d.CurrentPage];
+      ChangePage(p, leaving);
+    } else if (g.PlayerRow < 1) {
+      g.PlayerRow = 1;
+    }
+  } else if (g.PlayerRow - d.ViewTop > 14 && g.PlayerDir == 'D') {
+    if (d.CurrentPage < 3) {
+      d.CurrentPage += 1;
+      d.ViewTop = p.shell.PageTop[d.CurrentPage];
+      ChangePage(p, leaving);
+    } else if (g.PlayerRow > 40) {
+      g.PlayerRow = 40;
+    }
+  }
+}
+
+}  // namespace qtod

@@ -1,0 +1,104 @@
+// The one key the player may give in each tick: steering on the numeric keypad,
+// digging holes to either side, the sound switch, giving up a life, ending the
+// game, the wall walk and the page viewer.
+#include <string>
+
+#include "display/display.h"
+#include "game/game.h"
+#include "game/play_cell.h"
+#include "platform/keyboard.h"
+
+namespace qtod {
+
+namespace {
+
+// Digs the brick below the cell beside the player into a hole, when the shown
+// tiles allow it. A refused dig makes no sound.
+void Dig(Program& p, int side) {
+  GameState& g = p.game;
+  const int column = g.PlayerCol + side;
+  const char beside = p.level.Board[g.PlayerRow][column];
+  const char under = p.level.Board[g.PlayerRow + 1][column];
+  const bool sideBlocks =
+      beside == '!' || beside == '@' || beside == '#' || beside == '$' || beside == '%';
+  if (sideBlocks || under != '!') return;
+  p.level.Board[g.PlayerRow + 1][column] = 'X';
+  p.level.TerrainBoard[g.PlayerRow + 1][column] = 'X';
+  PlayTune(p, 2);
+  DrawBoardCell(p, column, g.PlayerRow + 1, 'X');
+}
+
+void WallWalkKey(Program& p) {
+  if (p.level.NoWallWalk == -1) {
+    PlayTune(p, 8);
+  } else if (p.game.WallWalks > 0) {
+    WallWalk(p);
+  } else {
+    p.game.PlayerDied = -1;
+  }
+}
+
+}  // namespace
+
+void ReadPlayerKey(Program& p) {
+  GameState& g = p.game;
+  const std::string key = PollKey(p.machine);
+  // Extended keys come as two characters and so match none of these.
+  if (key.size() != 1) return;
+  switch (key[0]) {
+    case '8':
+      g.PlayerDir = 'U';
+      break;
+    case '6':
+      g.PlayerDir = 'R';
+      break;
+    case '4':
+      g.PlayerDir = 'L';
+      break;
+    case '2':
+      g.PlayerDir = 'D';
+      break;
+    case '5':
+      g.PlayerDir = 'S';
+      break;
+    case 'Z':
+    case 'z':
+      g.PlayerDir = 'S';
+      if (g.PlayerCol >= 2) Dig(p, -1);
+      break;
+    case 'X':
+    case 'x':
+      g.PlayerDir = 'S';
+      if (g.PlayerCol <= 39) Dig(p, +1);
+      break;
+    case 'N':
+    case 'n':
+      p.display.SoundOn = p.display.SoundOn == 0 ? -1 : 0;
+      break;
+    case 'E':
+    case 'e':
+      g.Lives = 1;
+      g.PlayerDied = -1;
+      break;
+    case 'D':
+    case 'd':
+      g.PlayerDied = -1;
+      break;
+    case 'T':
+    case 't':
+      WallWalkKey(p);
+      break;
+    case 'H':
+    case 'h':
+      ViewPages(p, "Y");
+      break;
+    case 'V':
+    case 'v':
+      ViewPages(p, "N");
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace qtod

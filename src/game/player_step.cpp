@@ -1,0 +1,89 @@
+// The player's movement step of every tick: the early fall in some cells, the one
+// movement step, the immediate exit, and the jump between teleporter pairs.
+#include "display/display.h"
+#include "game/game.h"
+#include "game/play_cell.h"
+#include "platform/screen.h"
+
+namespace qtod {
+
+namespace {
+
+// The cells in which the player starts to fall at once instead of one step later.
+bool FallsEarly(char own, char below) {
+  if (own == '.') return below == '%' || below == '.' || below == 'T' || below == '&';
+  if (own == 'A') return below == '#' || below == '.' || below == '+' || below == '&';
+  return false;
+}
+
+// The slot of the other end of the teleporter on (column, row), or 0 when the cell
+// has no usable partner: no slot holds it, or the first slot that holds it is
+// paired with an empty slot or with a cell outside the level.
+int TeleporterPartner(const Program& p, int column, int row) {
+  const LevelState& lv = p.level;
+  for (int k = 1; k <= kTeleporterSlots; ++k) {
+    if (lv.TeleporterCol[k] != column || lv.TeleporterRow[k] != row) continue;
+    const int partner = (k % 2 == 1) ? k + 1 : k - 1;
+    if (!IsOnLevel(lv.TeleporterCol[partner], lv.TeleporterRow[partner])) return 0;
+    return partner;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void Teleport(Program& p) {
+  GameState& g = p.game;
+  LevelState& lv = p.level;
+  Machine& m = p.machine;
+  const int partner = TeleporterPartner(p, g.PlayerCol, g.PlayerRow);
+  if (partner == 0) {
+    // Nowhere to go: the player stays, as on any other cell.
+    FlipViewPage(p);
+    return;
+  }
+  DrawBoardCell(p, g.PlayerCol, g.PlayerRow, lv.Board[g.PlayerRow][g.PlayerCol]);
+  for (int n = 1; n <= lv.EnemyCount; ++n) {
+    const EnemyRecord& e = lv.EnemyTable[n];
+    DrawBoardCell(p, e.Col, e.Row, ShownAt(p, e.Col, e.Row));
+  }
+  PaletteBlack(m);
+  g.PlayerCol = lv.TeleporterCol[partner];
+  g.PlayerRow = lv.TeleporterRow[partner];
+  ShowPlayerPage(p);
+  FlipViewPage(p);
+  const int left = p.display.ViewLeft;
+  const int top = p.display.ViewTop;
+  DrawTile(p, '*', g.PlayerCol - left, g.PlayerRow - top);
+  PlayTune(p, 7);
+  for (int n = 1; n <= lv.EnemyCount; ++n) {
+    const EnemyRecord& e = lv.EnemyTable[n];
+    if (IsRowShown(p, e.Row)) DrawTile(p, '(', e.Col - left, e.Row - top);
+  }
+  PaletteDefault(m);
+}
+
+void PlayerStep(Program& p) {
+  GameState& g = p.game;
+  const BoardGrid& terrain = p.level.TerrainBoard;
+  if (!IsOnLevel(g.PlayerCol, g.PlayerRow)) return;
+  if (FallsEarly(terrain[g.PlayerRow][g.PlayerCol], terrain[g.PlayerRow + 1][g.PlayerCol])) {
+    g.PlayerDir = 'D';
+  }
+  g.MoveCol = g.PlayerCol;
+  g.MoveRow = g.PlayerRow;
+  g.MoveDir = g.PlayerDir;
+  MoveOneStep(p);
+  g.PlayerCol = g.MoveCol;
+  g.PlayerRow = g.MoveRow;
+  g.PlayerDir = g.MoveDir;
+  const char reached = terrain[g.PlayerRow][g.PlayerCol];
+  if (reached == 'R') g.LevelWon = -1;
+  if (reached == 'F') {
+    Teleport(p);
+  } else {
+    FlipViewPage(p);
+  }
+}
+
+}  // namespace qtod

@@ -1,0 +1,112 @@
+// The wall walk: for up to 99 steps the player passes through anything, steered
+// by the keypad, while the rest of the game stands still; a bar in the status
+// strip shows the steps left, and ending inside a shown wall or on Death kills.
+#include <string>
+
+#include "display/display.h"
+#include "game/game.h"
+#include "game/play_cell.h"
+#include "platform/keyboard.h"
+#include "platform/numbers.h"
+#include "platform/screen.h"
+#include "platform/timing.h"
+
+namespace qtod {
+
+namespace {
+
+constexpr int kWallWalkSteps = 100;    // the counter's start; at most 99 steps are made
+constexpr int kWallWalkStepWait = 50;  // passes added to GameDelay for each step's wait
+
+// Sets the letter from a steering key; reports whether the key ends the walk.
+bool SteerWallWalk(Program& p, const std::string& key) {
+  if (key.size() != 1) return false;
+  char& dir = p.game.PlayerDir;
+  switch (key[0]) {
+    case '8':
+      dir = 'U';
+      return false;
+    case '4':
+      dir = 'L';
+      return false;
+    case '6':
+      dir = 'R';
+      return false;
+    case '2':
+      dir = 'D';
+      return false;
+    case '5':
+      dir = 'S';
+      return false;
+    case 'Z':
+    case 'z':
+    case 'X':
+    case 'x':
+      dir = 'S';
+      return true;
+    default:
+      return false;
+  }
+}
+
+void StepWithoutRules(GameState& g) {
+  switch (g.PlayerDir) {
+    case 'U':
+      g.PlayerRow -= 1;
+      break;
+    case 'D':
+      g.PlayerRow += 1;
+      break;
+    case 'L':
+      g.PlayerCol -= 1;
+      break;
+    case 'R':
+      g.PlayerCol += 1;
+      break;
+    default:
+      break;
+  }
+}
+
+// The remaining-steps bar: a box that shrinks by one pixel every second step.
+void DrawStepsBar(Machine& m, int counter) {
+  FilledBox(m, 161, 162, 161 + counter / 2, 164, 12);
+  const int edge = 162 + static_cast<int>(RoundHalfEven(counter / 2.0));
+  FilledBox(m, edge, 162, edge, 164, 0);
+}
+
+}  // namespace
+
+void WallWalk(Program& p) {
+  GameState& g = p.game;
+  Machine& m = p.machine;
+  int counter = kWallWalkSteps;
+  g.PlayerDir = 'S';
+  DrawBoardCell(p, g.PlayerCol, g.PlayerRow, ShownAt(p, g.PlayerCol, g.PlayerRow));
+  bool stopKey = false;
+  do {
+    g.PrevRow = g.PlayerRow;
+    g.PrevCol = g.PlayerCol;
+    counter -= 1;
+    stopKey = SteerWallWalk(p, PollKey(m));
+    StepWithoutRules(g);
+    FlipViewPage(p);
+    // The page flip holds the row only at the outer pages; nothing may ever leave
+    // the level, so the row is held here as well.
+    if (g.PlayerRow < 1) g.PlayerRow = 1;
+    if (g.PlayerRow > 40) g.PlayerRow = 40;
+    DrawBoardCell(p, g.PrevCol, g.PrevRow, ShownAt(p, g.PrevCol, g.PrevRow));
+    DrawBoardCell(p, g.PlayerCol, g.PlayerRow, '*');
+    DrawStepsBar(m, counter);
+    EmptyLoop(m, g.GameDelay + kWallWalkStepWait);
+  } while (counter > 1 && !stopKey);
+  const char shown = p.level.Board[g.PlayerRow][g.PlayerCol];
+  if (shown == '@' || shown == '!' || shown == '&') {
+    g.PlayerDied = -1;
+    PlayTune(p, 3);
+  }
+  g.WallWalks -= 1;
+  FilledBox(m, 161, 162, 212, 164, 0);
+}
+
+}  // namespace qtod
