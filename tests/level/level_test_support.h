@@ -1,0 +1,110 @@
+// Test support for the level tests: a fresh working directory per test, level
+// file texts made to order, and a quiet backend that counts the notes it is given.
+#pragma once
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/machine.h"
+
+namespace qtod::leveltest {
+
+// A fresh temporary directory that is the working directory while it lives.
+class WorkDir {
+ public:
+  WorkDir() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qtod-level-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    std::filesystem::current_path(path_);
+  }
+  ~WorkDir() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  WorkDir(const WorkDir&) = delete;
+  WorkDir& operator=(const WorkDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path_)) {
+      names.push_back(e.path().filename().string());
+    }
+    return names;
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+// A level as the editor would write it: 40 rows (each padded with "." to 40),
+// the 20 slots and the flag.
+struct LevelText {
+  std::array<std::string, 41> rows;
+  std::array<std::pair<int, int>, 21> slots{};  // (col, row) for slots 1..20
+  int flag = 0;
+
+  LevelText() {
+    for (int r = 1; r <= 40; ++r) rows[r] = std::string(40, '.');
+  }
+  // Puts a tile at (row, col) of the level.
+  LevelText& Set(int row, int col, char c) {
+    rows[row][col - 1] = c;
+    return *this;
+  }
+  LevelText& Row(int row, const std::string& cells) {
+    rows[row] = cells;
+    rows[row].resize(40, '.');
+    return *this;
+  }
+  std::string RowLines() const {
+    std::string s;
+    for (int r = 1; r <= 40; ++r) s += "\"" + rows[r] + "\"\r\n";
+    return s;
+  }
+  std::string Bytes() const {
+    std::string s = RowLines();
+    for (int k = 1; k <= 20; ++k) {
+      s += std::to_string(slots[k].first) + "," + std::to_string(slots[k].second) + "\r\n";
+    }
+    return s + std::to_string(flag) + "\r\n";
+  }
+};
+
+// A backend without a screen or a loudspeaker: graphics always opens, sleeps move
+// the machine clock on, waiting for a key with none to come closes the "window",
+// and every queued note is counted.
+class QuietBackend : public HostBackend {
+ public:
+  bool OpenGraphics(Machine&) override { return true; }
+  void Pump(Machine&) override {}
+  void Sleep(Machine& m, double ms) override { m.nowMs += ms; }
+  void Idle(Machine& m, double ms) override {
+    m.nowMs += ms;
+    throw WindowClosed{};
+  }
+  int32_t SecondsSinceMidnight() override { return 12 * 3600; }
+  uint8_t HostLockBits() override { return 0; }
+  void QueueNote(Machine&, const Note&) override { ++notes; }
+  int notes = 0;
+};
+
+}  // namespace qtod::leveltest
