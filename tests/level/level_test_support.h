@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -90,8 +91,8 @@ struct LevelText {
 };
 
 // A backend without a screen or a loudspeaker: graphics always opens, sleeps move
-// the machine clock on, waiting for a key with none to come closes the "window",
-// and every queued note is counted.
+// the machine clock on, notes sound at once, waiting for a key with none to come closes the
+// "window", and every queued note is counted.
 class QuietBackend : public HostBackend {
  public:
   bool OpenGraphics(Machine&) override { return true; }
@@ -103,7 +104,12 @@ class QuietBackend : public HostBackend {
   }
   int32_t SecondsSinceMidnight() override { return 12 * 3600; }
   uint8_t HostLockBits() override { return 0; }
-  void QueueNote(Machine&, const Note&) override { ++notes; }
+  // The note sounds at once: the clock runs on to its end, so the loudspeaker's
+  // queue never fills and every note given is counted.
+  void QueueNote(Machine& m, const Note& note) override {
+    ++notes;
+    m.nowMs = std::max(m.nowMs, note.startMs + note.totalMs);
+  }
   int notes = 0;
 };
 
