@@ -1,0 +1,168 @@
+// The editor's cursor over the board and its window, the tile palette with its
+// legend, and the two flag pictures.
+#include <gtest/gtest.h>
+
+#include "editor/editor.h"
+#include "editor_harness.h"
+#include "platform/screen.h"
+
+namespace qtod::editortest {
+namespace {
+
+struct MoveCase {
+  const char* key;
+  int col, row, page;              // before
+  int wantCol, wantRow, wantPage;  // after
+};
+
+class CursorMoves : public EditorTest, public ::testing::WithParamInterface<MoveCase> {};
+using Cursor = EditorTest;
+using Palette = EditorTest;
+
+TEST_P(CursorMoves, KeepToTheBoardAndSwitchTheWindow) {
+  const MoveCase& c = GetParam();
+  FreshEditor();
+  p->display.CurrentPage = static_cast<int16_t>(c.page);
+  p->display.ViewTop = p->shell.PageTop[c.page];
+  SetPages(p->machine, c.page, c.page);
+  p->editor.CursorCol = static_cast<int16_t>(c.col);
+  p->editor.CursorRow = static_cast<int16_t>(c.row);
+  MoveCursor(*p, c.key);
+  EXPECT_EQ(p->editor.CursorCol, c.wantCol);
+  EXPECT_EQ(p->editor.CursorRow, c.wantRow);
+  EXPECT_EQ(p->display.CurrentPage, c.wantPage);
+  EXPECT_EQ(p->display.ViewTop, p->shell.PageTop[c.wantPage]);
+  EXPECT_EQ(p->machine.visiblePage, c.wantPage);
+  EXPECT_EQ(p->display.ViewLeft, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, CursorMoves,
+    ::testing::Values(
+        MoveCase{"8", 7, 1, 1, 7, 1, 1},    // top of the board
+        MoveCase{"2", 7, 40, 3, 7, 40, 3},  // bottom of the board
+        MoveCase{"4", 1, 5, 1, 1, 5, 1},    // left edge
+        MoveCase{"6", 40, 5, 1, 40, 5, 1},  // right edge
+        MoveCase{"6", 12, 5, 1, 13, 5, 1}, MoveCase{"2", 3, 20, 1, 3, 21, 2},  // row 21: page 2
+        MoveCase{"8", 3, 11, 2, 3, 10, 1},                                     // row 10: page 1
+        MoveCase{"2", 3, 30, 2, 3, 31, 3},                                     // row 31: page 3
+        MoveCase{"8", 3, 21, 3, 3, 20, 2},                                     // row 20: page 2
+        MoveCase{"2", 3, 19, 1, 3, 20, 1},                                     // still on page 1
+        MoveCase{"1", 31, 5, 1, 40, 5, 1},  // ten right, at most 40
+        MoveCase{"1", 5, 5, 1, 15, 5, 1}, MoveCase{"7", 11, 5, 1, 1, 5, 1},  // ten left, at least 1
+        MoveCase{"7", 25, 5, 1, 15, 5, 1},
+        MoveCase{"3", 8, 5, 1, 8, 15, 2},  // window and cursor 10 down
+        MoveCase{"3", 8, 25, 2, 8, 35, 3}, MoveCase{"3", 8, 35, 3, 8, 35, 3},  // nothing on page 3
+        MoveCase{"9", 8, 35, 3, 8, 25, 2},  // window and cursor 10 up
+        MoveCase{"9", 8, 15, 2, 8, 5, 1}, MoveCase{"9", 8, 5, 1, 8, 5, 1},  // nothing on page 1
+        MoveCase{"5", 8, 5, 1, 8, 5, 1}, MoveCase{"T", 8, 5, 1, 8, 5, 1}));
+
+TEST_F(Cursor, EveryKeyRedrawsTheCellUnderTheCursor) {
+  FreshEditor();
+  p->editor.CursorCol = 4;
+  p->editor.CursorRow = 15;
+  p->level.Board[15][4] = '#';
+  MoveCursor(*p, ")");  // moves nothing, but the cell is drawn again from the board
+  EXPECT_TRUE(CellShows(1, 3, 14, '#'));
+  EXPECT_TRUE(CellShows(2, 3, 4, '#'));
+}
+
+TEST_F(Cursor, PageKeysAtTheirLimitRedrawNothing) {
+  FreshEditor();
+  p->display.CurrentPage = 3;
+  p->display.ViewTop = 21;
+  p->editor.CursorCol = 4;
+  p->editor.CursorRow = 35;
+  p->level.Board[35][4] = '#';  // the screen still shows Blank there
+  MoveCursor(*p, "3");
+  EXPECT_TRUE(CellShows(3, 3, 14, '.'));
+  p->display.CurrentPage = 1;
+  p->display.ViewTop = 1;
+  p->editor.CursorRow = 5;
+  p->level.Board[5][4] = '#';
+  MoveCursor(*p, "9");
+  EXPECT_TRUE(CellShows(1, 3, 4, '.'));
+}
+
+TEST_F(Cursor, TenColumnsAndPageKeysDrawTheCursorAtOnce) {
+  FreshEditor();
+  p->editor.CursorCol = 5;
+  p->editor.CursorRow = 5;
+  MoveCursor(*p, "1");
+  EXPECT_TRUE(CellShows(1, 14, 4, ')'));
+  MoveCursor(*p, "3");
+  EXPECT_TRUE(CellShows(2, 14, 4, ')'));   // row 15 is the fifth row of page 2
+  EXPECT_TRUE(CellShows(1, 14, 14, ')'));  // and shows on page 1 as well
+  EXPECT_TRUE(CellShows(1, 14, 4, '.'));   // the cell left behind is Blank again
+}
+
+TEST_F(Cursor, APageSwitchDrawsTheLegendOnTheNewPageUnlessSuppressed) {
+  FreshEditor();
+  p->editor.CurrentTile = '$';
+  p->editor.CursorRow = 20;
+  ClearScreen(p->machine);  // page 1 is active; page 2 keeps its panel
+  SetActivePage(p->machine, 2);
+  FilledBox(p->machine, 0, 160, 319, 199, 0);
+  MoveCursor(*p, "2");
+  ASSERT_EQ(p->display.CurrentPage, 2);
+  EXPECT_TRUE(CellShows(2, 37, 21, '$'));
+  EXPECT_EQ(TextAt(2, 24, 29, 11), "Exit Ladder");
+
+  SetActivePage(p->machine, 3);
+  FilledBox(p->machine, 0, 160, 319, 199, 0);
+  p->editor.LegendSuppressed = -1;
+  MoveCursor(*p, "3");
+  ASSERT_EQ(p->display.CurrentPage, 3);
+  EXPECT_EQ(TextAt(3, 24, 29, 11), "           ");
+  EXPECT_FALSE(CellShows(3, 37, 21, '$'));
+}
+
+struct LegendCase {
+  char tile;
+  const char* name;
+};
+
+class Legend : public EditorTest, public ::testing::WithParamInterface<LegendCase> {};
+
+TEST_P(Legend, ShowsTheTilesPictureAndItsElevenCharacterName) {
+  FreshEditor();
+  SelectTile(*p, std::string(1, GetParam().tile));
+  EXPECT_EQ(p->editor.CurrentTile, GetParam().tile);
+  EXPECT_TRUE(CellShows(1, 37, 21, GetParam().tile));
+  EXPECT_EQ(TextAt(1, 24, 29, 11), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllThirteen, Legend,
+    ::testing::Values(LegendCase{'.', "   Blank   "}, LegendCase{'!', " Dig. Wall "},
+                      LegendCase{'@', " Sol. Wall "}, LegendCase{'#', "  Ladder   "},
+                      LegendCase{'$', "Exit Ladder"}, LegendCase{'%', "  Catwalk  "},
+                      LegendCase{'*', "  Player   "}, LegendCase{'(', "   Enemy   "},
+                      LegendCase{'&', "   Death   "}, LegendCase{'^', "   Gold    "},
+                      LegendCase{'I', "Invis. Wall"}, LegendCase{'A', " Fake Wall "},
+                      LegendCase{'R', "Immed. Exit"}));
+
+TEST_F(Palette, LowerCaseLettersChooseAndOtherKeysDoNot) {
+  FreshEditor();
+  SelectTile(*p, "r");
+  EXPECT_EQ(p->editor.CurrentTile, 'R');
+  for (const char* key : {"F", "T", "8", " ", "X", "+"}) {
+    SelectTile(*p, key);
+    EXPECT_EQ(p->editor.CurrentTile, 'R') << key;
+  }
+}
+
+TEST_F(Palette, FlagPicturesFollowTheirFlags) {
+  FreshEditor();
+  ShowEditorFlags(*p);
+  EXPECT_TRUE(PictureAt(1, 78, 189, p->display.WallWalkFlagOff));
+  EXPECT_TRUE(PictureAt(1, 35, 180, p->display.DrawModeOff));
+  p->level.NoWallWalk = -1;
+  p->editor.DrawMode = -1;
+  ShowEditorFlags(*p);
+  EXPECT_TRUE(PictureAt(1, 78, 189, p->display.WallWalkFlagOn));
+  EXPECT_TRUE(PictureAt(1, 35, 180, p->display.DrawModeOn));
+}
+
+}  // namespace
+}  // namespace qtod::editortest

@@ -1,0 +1,147 @@
+// The editor session: start-up, the accepted keys, draw mode with the Player and
+// Enemy limits, the "P" and Space toggles and the quit question.
+#include <gtest/gtest.h>
+
+#include "editor/editor.h"
+#include "editor_harness.h"
+#include "platform/screen.h"
+
+namespace qtod::editortest {
+namespace {
+
+using Session = EditorTest;
+
+TEST_F(Session, StartsOnAnEmptyBoardWithFunctionKeysProgrammed) {
+  p->level.Board[5][5] = '#';
+  p->level.NoWallWalk = -1;
+  p->editor.EditorLevel = "07";
+  EXPECT_TRUE(RunEditorOn("EY"));
+  EXPECT_EQ(p->level.Board[5][5], '.');
+  EXPECT_EQ(p->editor.EditorLevel, "..");
+  EXPECT_EQ(p->level.NoWallWalk, -1);  // a fresh board keeps the level flag
+  EXPECT_EQ(p->shell.QuitFlag, -1);
+  const char* tiles = ".@!#$%^*(&";
+  for (int n = 0; n < 10; ++n) EXPECT_EQ(p->machine.functionKeyText[n], std::string(1, tiles[n]));
+  EXPECT_FALSE(PanelStripShown(1));  // the quit question cleared the shown panel
+  EXPECT_TRUE(PanelStripShown(2));
+  EXPECT_TRUE(PanelStripShown(3));
+}
+
+TEST_F(Session, FunctionKeysChooseTheirTiles) {
+  EXPECT_FALSE(RunEditorOn("{F4}"));
+  EXPECT_EQ(p->editor.CurrentTile, '#');
+  EXPECT_FALSE(RunEditorOn("{F10}"));
+  EXPECT_EQ(p->editor.CurrentTile, '&');
+}
+
+TEST_F(Session, CursorFieldsShowNothingBeforeTheFirstKey) {
+  EXPECT_FALSE(RunEditorOn(""));
+  EXPECT_EQ(p->editor.XText, "  ");
+  EXPECT_FALSE(CellShows(1, 20, 21, '0'));
+  EXPECT_FALSE(RunEditorOn("6"));
+  EXPECT_EQ(p->editor.XText, "02");
+  EXPECT_EQ(p->editor.YText, "01");
+  EXPECT_TRUE(CellShows(1, 20, 21, '0'));
+  EXPECT_TRUE(CellShows(1, 21, 21, '2'));
+  EXPECT_TRUE(CellShows(1, 25, 23, '0'));  // teleporters: 00
+  EXPECT_TRUE(CellShows(1, 26, 23, '0'));
+}
+
+TEST_F(Session, SpacePlacesTheTileAndDrawModeFollowsTheCursor) {
+  EXPECT_FALSE(RunEditorOn(Spaced("@ 66 6")));
+  // On at (1,1): (1,1), (2,1), (3,1) get the wall; off on (3,1) places nothing more;
+  // the move to (4,1) places nothing.
+  EXPECT_EQ(p->level.Board[1][1], '@');
+  EXPECT_EQ(p->level.Board[1][2], '@');
+  EXPECT_EQ(p->level.Board[1][3], '@');
+  EXPECT_EQ(p->level.Board[1][4], '.');
+  EXPECT_EQ(p->editor.DrawMode, 0);
+  EXPECT_TRUE(CellShows(1, 1, 0, '@'));  // the cursor has left (2,1)
+  EXPECT_TRUE(CellShows(1, 3, 0, ')'));
+}
+
+TEST_F(Session, TileKeysAndNonMovingKeysPlaceInDrawMode) {
+  EXPECT_FALSE(RunEditorOn(Spaced(" 6#6^P")));
+  EXPECT_EQ(p->level.Board[1][2], '#');  // the tile key placed it
+  EXPECT_EQ(p->level.Board[1][3], '^');
+  EXPECT_EQ(p->level.NoWallWalk, -1);  // "P" toggled the flag and placed again
+  EXPECT_EQ(p->editor.DrawMode, -1);
+}
+
+TEST_F(Session, OnlyOnePlayer) {
+  EXPECT_FALSE(RunEditorOn(Spaced("* 6")));
+  EXPECT_EQ(p->level.Board[1][1], '*');
+  EXPECT_EQ(p->level.Board[1][2], '.');
+  EXPECT_EQ(p->editor.PlayersPlaced, 1);
+  EXPECT_EQ(p->editor.DrawMode, 0);
+  EXPECT_EQ(Beeps(), 1);
+}
+
+TEST_F(Session, PlayerOnItsOwnCellIsRefused) {
+  EXPECT_FALSE(RunEditorOn(Spaced("* *")));
+  EXPECT_EQ(p->level.Board[1][1], '*');
+  EXPECT_EQ(p->editor.PlayersPlaced, 1);
+  EXPECT_EQ(p->editor.DrawMode, 0);
+  EXPECT_EQ(Beeps(), 1);
+}
+
+TEST_F(Session, AtMostSixEnemiesAndPlayerOverEnemy) {
+  EXPECT_FALSE(RunEditorOn(Spaced("( 666666")));
+  for (int c = 1; c <= 6; ++c) EXPECT_EQ(p->level.Board[1][c], '(') << c;
+  EXPECT_EQ(p->level.Board[1][7], '.');
+  EXPECT_EQ(p->editor.EnemiesPlaced, 6);
+  EXPECT_EQ(p->editor.DrawMode, 0);
+  EXPECT_EQ(Beeps(), 1);
+}
+
+TEST_F(Session, CountsFollowWhatIsOverwritten) {
+  // Six enemies; the Player over the third; Blank over the fourth and then over the
+  // Player; an Enemy on the third cell again.
+  EXPECT_FALSE(RunEditorOn(Spaced("( 66666 444*  6. 4 (  ")));
+  EXPECT_EQ(p->level.Board[1][3], '(');
+  EXPECT_EQ(p->level.Board[1][4], '.');
+  EXPECT_EQ(p->editor.PlayersPlaced, 0);
+  int enemies = 0;
+  for (int c = 1; c <= 40; ++c) enemies += p->level.Board[1][c] == '(';
+  EXPECT_EQ(enemies, 5);
+  EXPECT_EQ(p->editor.EnemiesPlaced, 5);
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(Session, IgnoredKeysDoNothing) {
+  EXPECT_FALSE(RunEditorOn(Spaced("5{UP}{LEFT}XZ{ESC}{ENTER}+")));
+  EXPECT_EQ(p->editor.CursorCol, 1);
+  EXPECT_EQ(p->editor.CursorRow, 1);
+  EXPECT_EQ(p->editor.XText, "  ");  // no step finished
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(Session, QuitAnsweredNoKeepsEverythingAndRedrawsThePanel) {
+  EXPECT_FALSE(RunEditorOn(Spaced("#66E")));
+  EXPECT_EQ(TextAt(1, 23, 7, 26), "Quit - Are You Sure? <Y/N>");
+  EXPECT_FALSE(PanelStripShown(1));
+  EXPECT_FALSE(RunEditorOn(Spaced("#66En")));
+  EXPECT_EQ(p->shell.QuitFlag, 0);
+  EXPECT_EQ(p->editor.CurrentTile, '#');
+  EXPECT_EQ(p->editor.CursorCol, 3);
+  EXPECT_NE(TextAt(1, 23, 7, 26), "Quit - Are You Sure? <Y/N>");
+  for (int page = 1; page <= 3; ++page) {
+    EXPECT_TRUE(PanelStripShown(page)) << page;
+    EXPECT_TRUE(CellShows(page, 37, 21, '#')) << page;
+    EXPECT_EQ(TextAt(page, 24, 29, 11), "  Ladder   ") << page;
+  }
+}
+
+TEST_F(Session, QuitAnsweredYesEndsTheEditorAfterTheStepsPlacement) {
+  EXPECT_TRUE(RunEditorOn(Spaced("! 6Ey")));
+  EXPECT_EQ(p->shell.QuitFlag, -1);
+  EXPECT_EQ(p->level.Board[1][2], '!');  // placed by the quitting step itself
+}
+
+TEST_F(Session, LowerCaseLettersActAsCapitals) {
+  EXPECT_FALSE(RunEditorOn(Spaced("pp p")));
+  EXPECT_EQ(p->level.NoWallWalk, -1);
+}
+
+}  // namespace
+}  // namespace qtod::editortest
