@@ -1,0 +1,182 @@
+// The level designer's check: a good level passes, and each broken rule gives its
+// own finding; the qtod_levelcheck program reports files and sets its exit status.
+#include "level/level_check.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/level.h"
+#include "level/level_test_support.h"
+
+namespace qtod {
+namespace {
+
+using leveltest::LevelText;
+using leveltest::WorkDir;
+
+LevelFileData DataOf(const LevelText& t, bool oldForm = false) {
+  LevelFileData d;
+  for (int r = 1; r <= 40; ++r) d.rows[r] = t.rows[r];
+  for (int k = 1; k <= 20; ++k) {
+    d.teleporterCol[k] = static_cast<int16_t>(t.slots[k].first);
+    d.teleporterRow[k] = static_cast<int16_t>(t.slots[k].second);
+  }
+  d.noWallWalk = static_cast<int16_t>(t.flag);
+  d.oldForm = oldForm;
+  return d;
+}
+
+// A playable level: one player, two enemies, gold, an exit ladder up to row 1 and
+// one teleporter pair in slots 1 and 2.
+LevelText GoodLevel() {
+  LevelText t;
+  for (int r = 1; r <= 39; ++r) t.Set(r, 40, '$');
+  t.Row(40, std::string(40, '@'));
+  t.Set(39, 1, '*').Set(39, 10, '(').Set(39, 20, '(').Set(39, 30, '^');
+  t.Set(39, 5, 'F').Set(20, 5, 'F');
+  t.slots[1] = {5, 39};
+  t.slots[2] = {5, 20};
+  t.flag = -1;
+  return t;
+}
+
+bool Has(const std::vector<std::string>& findings, const std::string& part) {
+  for (const std::string& f : findings) {
+    if (f.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(LevelCheck, AGoodLevelPasses) {
+  EXPECT_EQ(CheckLevel(DataOf(GoodLevel())), std::vector<std::string>{});
+  // An immediate exit is a way out as well.
+  LevelText t = GoodLevel();
+  for (int r = 1; r <= 39; ++r) t.Set(r, 40, '.');
+  t.Set(39, 39, 'R');
+  EXPECT_EQ(CheckLevel(DataOf(t)), std::vector<std::string>{});
+}
+
+struct BrokenCase {
+  const char* what;
+  void (*breakIt)(LevelText&);
+  const char* finding;
+};
+
+const BrokenCase kBroken[] = {
+    {"no player", [](LevelText& t) { t.Set(39, 1, '.'); }, "no player start"},
+    {"two players", [](LevelText& t) { t.Set(30, 1, '*'); }, "2 player starts"},
+    {"seven enemies",
+     [](LevelText& t) {
+       for (int c = 11; c <= 15; ++c) t.Set(38, c, '(');
+     },
+     "7 enemies"},
+    {"no gold", [](LevelText& t) { t.Set(39, 30, '.'); }, "no gold"},
+    {"no exit at all",
+     [](LevelText& t) {
+       for (int r = 1; r <= 39; ++r) t.Set(r, 40, '.');
+     },
+     "no way to row 1: no exit ladder ($) and no immediate exit"},
+    {"exit ladder short of row 1", [](LevelText& t) { t.Set(1, 40, '#'); },
+     "no exit ladder ($) reaches row 1"},
+    {"slot naming no teleporter",
+     [](LevelText& t) {
+       t.slots[2] = {6, 20};
+     },
+     "slot 2 (column 6, row 20) names '.', not a teleporter"},
+    {"teleporter named by no slot", [](LevelText& t) { t.Set(10, 10, 'F'); },
+     "teleporter (F) at row 10, column 10 is named by no slot"},
+    {"teleporter named twice",
+     [](LevelText& t) {
+       t.slots[3] = {5, 39};
+       t.slots[4] = {5, 20};
+     },
+     "is named by 2 slots (1, 3)"},
+    {"odd count",
+     [](LevelText& t) {
+       t.Set(2, 2, 'F');
+       t.slots[3] = {2, 2};
+     },
+     "3 teleporter slots in use, an odd number"},
+    {"gap in the slots",
+     [](LevelText& t) {
+       t.slots[3] = {};
+       t.slots[4] = {};
+       t.slots[5] = {2, 2};
+       t.slots[6] = {3, 3};
+       t.Set(2, 2, 'F').Set(3, 3, 'F');
+     },
+     "slot 3 is empty but a later slot is in use"},
+    {"slot off the board",
+     [](LevelText& t) {
+       t.slots[2] = {41, 20};
+     },
+     "lies outside the board"},
+    {"slot with a row but no column",
+     [](LevelText& t) {
+       t.slots[7] = {0, 5};
+     },
+     "slot 7 (column 0, row 5) has a row but no column"},
+    {"tile outside the alphabet", [](LevelText& t) { t.Set(12, 7, 'Z').Set(12, 9, 'Q'); },
+     "row 12: 2 cells are not a tile (first at column 7: 'Z')"},
+    {"odd flag", [](LevelText& t) { t.flag = 1; }, "wall-walk flag is 1"},
+};
+
+TEST(LevelCheck, EachBrokenRuleIsFound) {
+  for (const BrokenCase& c : kBroken) {
+    LevelText t = GoodLevel();
+    c.breakIt(t);
+    const std::vector<std::string> findings = CheckLevel(DataOf(t));
+    EXPECT_TRUE(Has(findings, c.finding)) << c.what << ": " << ::testing::PrintToString(findings);
+  }
+}
+
+TEST(LevelCheck, AShortRowShowsItsBlanks) {
+  WorkDir dir;
+  LevelText t = GoodLevel();
+  std::string bytes = t.Bytes();
+  bytes.replace(5 * 44, 44, "\"....\"\r\n");  // row 6 holds four cells
+  dir.Write("TOD00.SCR", bytes);
+  auto p = std::make_unique<Program>();
+  const auto findings = CheckLevel(ReadLevelFile(*p, "TOD00.SCR"));
+  EXPECT_TRUE(Has(findings, "row 6: 36 cells are not a tile (first at column 5: a blank)"))
+      << ::testing::PrintToString(findings);
+}
+
+// The program itself, run on files in a fresh directory.
+int RunLevelCheck(const std::string& args, std::string& output) {
+  const std::string command = std::string(QTOD_LEVELCHECK) + " " + args + " > out.txt 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in("out.txt");
+  output.assign(std::istreambuf_iterator<char>(in), {});
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(LevelCheckProgram, ReportsEachFileAndSetsItsExitStatus) {
+  WorkDir dir;
+  dir.Write("TOD00.SCR", GoodLevel().Bytes());
+  LevelText broken = GoodLevel();
+  broken.Set(39, 1, '.');
+  dir.Write("TOD01.SCR", broken.Bytes());
+  dir.Write("TOD02.SCR", GoodLevel().RowLines().substr(0, 100));
+
+  std::string out;
+  EXPECT_EQ(RunLevelCheck("TOD00.SCR", out), 0);
+  EXPECT_EQ(out, "TOD00.SCR: ok\n");
+  EXPECT_EQ(RunLevelCheck("TOD00.SCR TOD01.SCR", out), 1);
+  EXPECT_EQ(out, "TOD00.SCR: ok\nTOD01.SCR: no player start (*)\n");
+  EXPECT_EQ(RunLevelCheck("TOD02.SCR TOD77.SCR", out), 1);
+  EXPECT_EQ(out,
+            "TOD02.SCR: cannot be read: error 62 (the file ends too soon)\n"
+            "TOD77.SCR: cannot be read: error 53 (file not found)\n");
+  EXPECT_EQ(RunLevelCheck("", out), 2);
+}
+
+}  // namespace
+}  // namespace qtod
