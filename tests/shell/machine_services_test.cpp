@@ -134,15 +134,17 @@ std::string ImageFile(int marker, int segment, int offset, int length, const std
   return s + data;
 }
 
+using Planes = decltype(Machine::planes);
+
 class LoadImageFileTest : public ::testing::Test {
  protected:
   void SetUp() override { SetPlaneMask(p->machine, 0x0F); }
   // Loads a file holding bytes; true when display memory changed at all.
   bool Load(const std::string& bytes) {
     dir.Write("opnscrn.bp1", bytes);
-    auto before = p->machine.planes;
+    auto before = std::make_unique<Planes>(p->machine.planes);
     LoadImageFile(*p, dir.File("OPNSCRN.BP1"));
-    return p->machine.planes != before;
+    return p->machine.planes != *before;
   }
   TempDir dir;
   std::unique_ptr<Program> p = std::make_unique<Program>();
@@ -192,9 +194,9 @@ TEST_F(LoadImageFileTest, BadHeadersLeaveMemoryUntouched) {
 }
 
 TEST_F(LoadImageFileTest, AMissingFileDoesNothing) {
-  auto before = p->machine.planes;
+  auto before = std::make_unique<Planes>(p->machine.planes);
   LoadImageFile(*p, dir.File("SPRSHEET.BP1"));
-  EXPECT_EQ(p->machine.planes, before);
+  EXPECT_EQ(p->machine.planes, *before);
 }
 
 }  // namespace
