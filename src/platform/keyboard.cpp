@@ -81,6 +81,7 @@ void SetFunctionKeyText(Machine& m, int n, const std::string& text) {
 
 void TimedWait(Machine& m, int seconds) {
   if (seconds <= 0 || m.host == nullptr) return;
+  PumpHost(m);  // keys that came before the wait count as already waiting
   const uint64_t arrivedBefore = m.keysArrived;
   const double endMs = m.nowMs + seconds * 1000.0;
   for (;;) {

@@ -1,0 +1,130 @@
+// The host options, the command-line tail and the key timeline's syntax.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/timeline.h"
+#include "temp_dir.h"
+
+namespace qtod {
+namespace {
+
+TEST(HostOptions, GoodOptionsAndTheTail) {
+  HostOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseHostOptions(
+      {"--headless", "/l05", "--time", "07:30:15", "--keys=ab{ESC}", "--wav", "out.wav", "extra"},
+      o, error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.timeOfDay, "07:30:15");
+  EXPECT_EQ(o.keys, "ab{ESC}");
+  EXPECT_EQ(o.wavFile, "out.wav");
+  EXPECT_EQ(o.commandTail, "/L05 EXTRA");
+
+  ASSERT_TRUE(ParseHostOptions({"--scale", "3", "--aspect", "--fullscreen"}, o, error)) << error;
+  EXPECT_EQ(o.scale, 3);
+  EXPECT_TRUE(o.aspect);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.timeOfDay, "12:00:00");
+  EXPECT_EQ(o.commandTail, "");
+
+  ASSERT_TRUE(ParseHostOptions({"--", "--not-ours"}, o, error)) << error;
+  EXPECT_EQ(o.commandTail, "--NOT-OURS");
+}
+
+TEST(HostOptions, CommandTailDropsLeadingBlanksAndUpperCasesLetters) {
+  EXPECT_EQ(FormCommandTail({"  /a", "x?b"}), "/A X?B");
+  EXPECT_EQ(FormCommandTail({"", " ", "/l5"}), "/L5");
+  EXPECT_EQ(FormCommandTail({}), "");
+  EXPECT_EQ(FormCommandTail({"\xe9t\xe9"}), "\xe9T\xe9");  // only a to z change
+}
+
+TEST(HostOptions, BadOptionsAndTimelinesAreRefusedWithAMessage) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},
+      {"--headless", "--time", "25:00:00"},
+      {"--headless", "--time", "1:2:3"},
+      {"--headless", "--time"},
+      {"--scale", "0"},
+      {"--scale", "11"},
+      {"--scale", "2x"},
+      {"--headless=1"},
+      {"--headless", "--keys", "{NOPE}"},
+      {"--headless", "--keys", "abc{ESC"},
+      {"--headless", "--keys", "{WAIT x}"},
+      {"--headless", "--keys", "{WAIT -5}"},
+      {"--headless", "--keys", "{WAIT}"},
+      {"--headless", "--keys", "{SHOT}"},
+      {"--headless", "--keys", "{F13}"},
+      {"--headless", "--keys-file", "/nonexistent/keys.txt"},
+      {"--keys", "a"},  // timelines drive the headless machine only
+      {"--wav", "x.wav"},
+  };
+  for (const auto& args : bad) {
+    HostOptions o;
+    std::string error;
+    EXPECT_FALSE(ParseHostOptions(args, o, error)) << args.back();
+    EXPECT_FALSE(error.empty()) << args.back();
+  }
+}
+
+TEST(HostOptions, KeysFileIsReadAsATimeline) {
+  testing::TempDir dir;
+  dir.Write("keys.txt", "p{WAIT 100}\n{ESC}\n");
+  HostOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseHostOptions({"--headless", "--keys-file", dir.File("keys.txt")}, o, error))
+      << error;
+  std::vector<TimelineEvent> events;
+  ASSERT_TRUE(ParseTimeline(o.keys, events, error)) << error;
+  ASSERT_EQ(events.size(), 2u);  // line breaks only lay the timeline out
+  EXPECT_EQ(events[1].key.ch, 27);
+  EXPECT_DOUBLE_EQ(events[1].atMs, 100.0);
+}
+
+TEST(Timeline, NamedKeysWaitsAndCommands) {
+  std::vector<TimelineEvent> ev;
+  std::string error;
+  ASSERT_TRUE(ParseTimeline(
+      "a{{{wait 100}{Space}{KP7}{WAIT 50}{F10}{SHOT s.png}{STATE j.json}{CLOSE}", ev, error))
+      << error;
+  ASSERT_EQ(ev.size(), 8u);
+  using K = TimelineEvent::Kind;
+  EXPECT_EQ(ev[0].key.ch, 'a');
+  EXPECT_EQ(ev[0].key.scan, 0x1E);
+  EXPECT_EQ(ev[1].key.ch, '{');
+  EXPECT_DOUBLE_EQ(ev[1].atMs, 0.0);
+  EXPECT_EQ(ev[2].key.ch, ' ');
+  EXPECT_DOUBLE_EQ(ev[2].atMs, 100.0);
+  EXPECT_EQ(ev[3].kind, K::Keypad);
+  EXPECT_EQ(ev[3].digit, 7);
+  EXPECT_EQ(ev[4].key.scan, 0x44);
+  EXPECT_DOUBLE_EQ(ev[4].atMs, 150.0);  // waits add up
+  EXPECT_EQ(ev[5].kind, K::Shot);
+  EXPECT_EQ(ev[5].file, "s.png");
+  EXPECT_EQ(ev[6].kind, K::State);
+  EXPECT_EQ(ev[6].file, "j.json");
+  EXPECT_EQ(ev[7].kind, K::Close);
+}
+
+TEST(Timeline, TypedCharactersGetPcScanCodes) {
+  struct Case {
+    char c;
+    uint8_t scan;
+  };
+  const Case cases[] = {{'q', 0x10}, {'Q', 0x10}, {'1', 0x02},    {'!', 0x02},
+                        {'0', 0x0B}, {'z', 0x2C}, {'/', 0x35},    {'?', 0x35},
+                        {' ', 0x39}, {'.', 0x34}, {'\x1b', 0x01}, {'\r', 0x1C}};
+  for (const Case& c : cases) {
+    KeyStroke k = KeyStrokeForChar(static_cast<uint8_t>(c.c));
+    EXPECT_EQ(k.ch, static_cast<uint8_t>(c.c));
+    EXPECT_EQ(k.scan, c.scan) << c.c;
+  }
+}
+
+}  // namespace
+}  // namespace qtod
