@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "platform/errors.h"
@@ -147,6 +148,14 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
   // A file that exists under another case is the one replaced.
   std::string target = ResolveFileName(name);
   if (target.empty()) throw BasicError{kErrDeviceIO};
+  // A symbolic link stays a link: the file it names is the one replaced.
+  struct stat link;
+  if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
   std::size_t slash = target.rfind('/');
   std::string dirPart = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);

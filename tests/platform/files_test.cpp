@@ -54,6 +54,14 @@ TEST(HostFileReadable, FilesYesDirectoriesAndMissingNamesNo) {
   EXPECT_FALSE(HostFileReadable(""));
 }
 
+TEST(HostFileReadable, AFileOpenElsewhereForWritingIsReadable) {
+  TempDir dir;
+  std::ofstream writer(dir.File("TOD09.SCR"), std::ios::binary);
+  writer << "partly written";
+  writer.flush();
+  EXPECT_TRUE(HostFileReadable(dir.File("TOD09.SCR")));
+}
+
 TEST(ReadWholeFile, GivesEveryByte) {
   TempDir dir;
   std::string bytes("\xFD\x00\xA0\x00\x00\x02\x00\r\n\x1A", 10);
@@ -84,6 +92,15 @@ TEST(WriteWholeFile, ReplacesTheFileThatExistsUnderAnotherCase) {
   WriteWholeFile(dir.File("TOD05.SCR"), "new");
   EXPECT_EQ(dir.Read("tod05.scr"), "new");
   EXPECT_FALSE(std::filesystem::exists(dir.File("TOD05.SCR")));
+}
+
+TEST(WriteWholeFile, WritesThroughASymbolicLink) {
+  TempDir dir;
+  dir.Write("real.scr", "old");
+  std::filesystem::create_symlink(dir.File("real.scr"), dir.File("TOD08.SCR"));
+  WriteWholeFile(dir.File("TOD08.SCR"), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("TOD08.SCR")));
+  EXPECT_EQ(dir.Read("real.scr"), "new");
 }
 
 TEST(WriteWholeFile, KeepsThePermissionsOfTheOldFile) {
