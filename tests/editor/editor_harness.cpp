@@ -111,6 +111,13 @@ void EditorTest::TearDown() {
 }
 
 void EditorTest::Keys(const std::string& timeline) {
+  // A fresh timeline starts on a fresh clock with an empty keyboard and loudspeaker.
+  Machine& m = p->machine;
+  m.nowMs = 0;
+  m.keyHead = m.keyCount = 0;
+  m.pendingKeyText.clear();
+  m.noteQueue.clear();
+  m.musicEndMs = 0;
   auto fresh = std::make_unique<CountingHost>(timeline);
   p->machine.host = fresh.get();
   host_ = std::move(fresh);
