@@ -1,0 +1,246 @@
+// The enemies: the chase rule on the shown tiles, the step with the capture of
+// the player, and the burial in a hole with its points and its return timer.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/numbers.h"
+#include "rules_board.h"
+#include "rules_screen.h"
+
+namespace qtod {
+namespace {
+
+using test::MakePlay;
+using test::SetBoards;
+
+struct ChaseCase {
+  const char* name;
+  char own;    // the enemy's cell at (20, 20), as laid in the terrain
+  char below;  // the cell under it
+  int dx, dy;  // enemy minus player
+  char before, after;
+};
+
+const std::vector<ChaseCase>& ChaseCases() {
+  static const std::vector<ChaseCase> cases = {
+      // Falling comes first, wherever the player is.
+      {"FallsOverBlank", '.', '.', 0, 0, 'S', 'D'},
+      {"FallsOverGold", '.', '^', -5, 1, 'L', 'D'},
+      {"FallsOverDeath", '.', '&', 3, 0, 'S', 'D'},
+      {"FallsOverCatwalk", '.', '%', 3, 8, 'U', 'D'},
+      {"FallsOverHole", '.', 'X', 0, 2, 'S', 'D'},
+      {"FallsOverInvisibleWallShownBlank", '.', 'I', 5, 0, 'S', 'D'},
+      {"DoesNotFallInCatwalk", '%', '.', 5, 0, 'S', 'L'},
+      // Farther sideways than up or down.
+      {"WalksLeftTowardsPlayer", '.', '!', 5, 2, 'S', 'L'},
+      {"WalksRightTowardsPlayer", '.', '!', -5, -2, 'S', 'R'},
+      {"ClimbsLadderWhenPlayerIsHigher", '#', '#', 5, 2, 'S', 'U'},
+      {"LeavesLadderSidewaysWhenPlayerIsLower", '#', '#', -5, -2, 'U', 'R'},
+      {"LeavesLadderSidewaysOnSameRow", '#', '#', 5, 0, 'U', 'L'},
+      {"GoesDownLadderBelowWhenPlayerIsLower", '.', '#', 5, -2, 'S', 'D'},
+      {"IgnoresLadderBelowWhenPlayerIsHigher", '.', '#', 5, 2, 'S', 'L'},
+      {"ShownExitLadderIsNoLadderToClimb", '$', '!', 5, 2, 'S', 'L'},
+      {"ShownExitLadderBelowIsNoLadderDown", '.', '$', -5, -2, 'S', 'R'},
+      // As far or farther up or down, the player higher up.
+      {"ClimbsLadderTowardsPlayerAbove", '#', '!', 2, 5, 'S', 'U'},
+      {"TurnsLeftWhenPlayerAboveAndLeft", '.', '!', 2, 5, 'S', 'L'},
+      {"TurnsRightWhenPlayerAboveAndRight", '.', '!', -2, 5, 'S', 'R'},
+      {"KeepsLetterWhenPlayerStraightAbove", '.', '!', 0, 5, 'R', 'R'},
+      {"DiagonalCountsAsUpOrDown", '.', '!', 4, 4, 'S', 'L'},
+      // The player lower down.
+      {"OnBrickAboveAndRightOfPlayerTurnsLeft", '.', '!', 3, -5, 'S', 'L'},
+      {"OnSolidWallAboveAndLeftOfPlayerTurnsRight", '.', '@', -3, -5, 'S', 'R'},
+      {"OnBrickStraightAbovePlayerKeepsLetter", '.', '!', 0, -5, 'L', 'L'},
+      {"OnFakeWallShownSolidTurnsSideways", '.', 'A', 3, -5, 'S', 'L'},
+      {"OverLadderGoesDown", '.', '#', 3, -5, 'S', 'D'},
+      {"OnLadderOverOpenSpaceGoesDown", '#', '.', 3, -5, 'S', 'D'},
+      {"InCatwalkGoesDown", '%', '.', 0, -5, 'S', 'D'},
+      {"OverShownExitLadderGoesDown", '.', '$', 3, -5, 'S', 'D'},
+      // On the player's cell.
+      {"OnPlayersCellKeepsLetter", '#', '!', 0, 0, 'R', 'R'},
+  };
+  return cases;
+}
+
+class ChaseTable : public ::testing::TestWithParam<ChaseCase> {};
+
+TEST_P(ChaseTable, TurnsTheEnemyAsTheShownTilesSay) {
+  const ChaseCase& c = GetParam();
+  auto p = MakePlay();
+  SetBoards(*p, {std::string(1, c.own), std::string(1, c.below)}, 20, 20);
+  // Exit ladders in these cases have been shown.
+  if (c.below == '$') p->level.Board[21][20] = '$';
+  if (c.own == '$') p->level.Board[20][20] = '$';
+  p->level.EnemyCount = 1;
+  EnemyRecord& e = p->level.EnemyTable[1];
+  e.Row = 20;
+  e.Col = 20;
+  e.Dir = c.before;
+  p->game.PlayerCol = static_cast<int16_t>(20 - c.dx);
+  p->game.PlayerRow = static_cast<int16_t>(20 - c.dy);
+  ChooseEnemyDirection(*p, 1);
+  EXPECT_EQ(e.Dir, c.after);
+  EXPECT_EQ(e.Row, 20);
+  EXPECT_EQ(e.Col, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChaseTable, ::testing::ValuesIn(ChaseCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChooseEnemyDirection, WorksOnTheEnemyItIsGiven) {
+  auto p = MakePlay();
+  SetBoards(*p, {"(...(", "!!!!!"}, 10, 10);
+  p->game.PlayerRow = 10;
+  p->game.PlayerCol = 12;
+  ChooseEnemyDirection(*p, 2);
+  EXPECT_EQ(p->level.EnemyTable[1].Dir, 'S');
+  EXPECT_EQ(p->level.EnemyTable[2].Dir, 'L');
+}
+
+TEST(EnemyStep, CatchesThePlayerWhenItsStepEndsOnHim) {
+  auto p = MakePlay();
+  test::SoundOnInBackground(*p);
+  SetBoards(*p, {"(*", "!!"}, 10);
+  p->level.EnemyTable[1].Dir = 'R';
+  EnemyStep(*p, 1);
+  EXPECT_EQ(p->level.EnemyTable[1].Col, 2);
+  EXPECT_EQ(p->game.PlayerDied, -1);
+  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({3}));
+}
+
+TEST(EnemyStep, NoCaptureWhenTheEnemyWalksAwayFromThePlayersCell) {
+  auto p = MakePlay();
+  SetBoards(*p, {"(.", "!!"}, 10);
+  p->game.PlayerRow = 10;
+  p->game.PlayerCol = 1;  // the player walked into the enemy
+  p->level.EnemyTable[1].Dir = 'R';
+  EnemyStep(*p, 1);
+  EXPECT_EQ(p->level.EnemyTable[1].Col, 2);
+  EXPECT_EQ(p->game.PlayerDied, 0);
+}
+
+TEST(EnemyStep, NoCaptureWhenTheEnemyStopsBesideThePlayer) {
+  auto p = MakePlay();
+  SetBoards(*p, {"(@*", "!!!"}, 10);
+  p->level.EnemyTable[1].Dir = 'R';
+  EnemyStep(*p, 1);
+  EXPECT_EQ(p->level.EnemyTable[1].Dir, 'S');
+  EXPECT_EQ(p->game.PlayerDied, 0);
+}
+
+TEST(EnemyStep, EnemyMovesByTheRulesNotByWhatItSees) {
+  auto p = MakePlay();
+  SetBoards(*p, {"(A.", "!!!"}, 10);  // the fake wall looks solid but is none
+  p->level.EnemyTable[1].Dir = 'R';
+  EnemyStep(*p, 1);
+  EXPECT_EQ(p->level.EnemyTable[1].Col, 2);
+}
+
+// An enemy above a hole at (11, 2) with brick around and under it.
+std::unique_ptr<Program> EnemyOverHole() {
+  auto p = MakePlay();
+  test::SoundOnInBackground(*p);
+  SetBoards(*p, {".(.", "!X!", "!!!"}, 10);
+  p->level.EnemyTable[1].Dir = 'D';
+  p->game.PlayerRow = 30;
+  p->game.PlayerCol = 30;
+  return p;
+}
+
+TEST(EnemyStep, DroppingIntoAHoleBuriesTheEnemy) {
+  auto p = EnemyOverHole();
+  p->game.Score = 1000;
+  EnemyStep(*p, 1);
+  const EnemyRecord& e = p->level.EnemyTable[1];
+  EXPECT_EQ(e.Row, 11);
+  EXPECT_EQ(e.Col, 2);
+  EXPECT_EQ(e.Alive, 'N');
+  EXPECT_EQ(e.Dir, 'D');
+  EXPECT_EQ(p->game.Score, 1250);
+  EXPECT_EQ(p->level.Board[11][2], '!');
+  EXPECT_EQ(p->level.TerrainBoard[11][2], '!');
+  EXPECT_GE(e.RespawnTimer, 5);
+  EXPECT_LE(e.RespawnTimer, 50);
+  EXPECT_EQ(e.RespawnTimer % 5, 0);
+  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({5}));
+}
+
+TEST(EnemyStep, BurialTimerTakesEachOfTenValues) {
+  std::set<int> seen;
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    auto p = EnemyOverHole();
+    SeedRandom(p->machine, seed * 7919u);
+    EnemyStep(*p, 1);
+    const int t = p->level.EnemyTable[1].RespawnTimer;
+    ASSERT_TRUE(t >= 5 && t <= 50 && t % 5 == 0) << t;
+    seen.insert(t);
+  }
+  EXPECT_EQ(seen.size(), 10u);
+}
+
+TEST(EnemyStep, StandingInAHoleWithoutFooting) {
+  auto p = MakePlay();
+  SetBoards(*p, {"!(!", "..."}, 10);
+  p->level.Board[10][2] = 'X';
+  p->level.TerrainBoard[10][2] = 'X';
+  p->level.EnemyTable[1].Dir = 'S';  // no support: the letter turns "D" in place
+  EnemyStep(*p, 1);
+  EXPECT_EQ(p->level.EnemyTable[1].Row, 10);
+  EXPECT_EQ(p->level.EnemyTable[1].Alive, 'N');
+  EXPECT_EQ(p->level.TerrainBoard[10][2], '!');
+}
+
+TEST(EnemyStep, WalkingThroughAHoleWithFootingIsNoBurial) {
+  auto p = MakePlay();
+  SetBoards(*p, {"(X.", "!!!"}, 10);
+  p->level.EnemyTable[1].Dir = 'R';
+  EnemyStep(*p, 1);
+  EXPECT_EQ(p->level.EnemyTable[1].Col, 2);
+  EXPECT_EQ(p->level.EnemyTable[1].Alive, 'Y');
+  EXPECT_EQ(p->level.TerrainBoard[10][2], 'X');
+  EnemyStep(*p, 1);  // and on out of it
+  EXPECT_EQ(p->level.EnemyTable[1].Col, 3);
+  EXPECT_EQ(p->level.EnemyTable[1].Alive, 'Y');
+}
+
+TEST(EnemyStep, StandingInAHoleOnBrickIsNoBurial) {
+  auto p = MakePlay();
+  SetBoards(*p, {"!X!", "!!!"}, 10);
+  p->level.EnemyCount = 1;
+  EnemyRecord& e = p->level.EnemyTable[1];
+  e.Row = 10;
+  e.Col = 2;
+  e.Dir = 'D';
+  EnemyStep(*p, 1);
+  EXPECT_EQ(e.Dir, 'S');
+  EXPECT_EQ(e.Alive, 'Y');
+  EXPECT_EQ(p->level.TerrainBoard[10][2], 'X');
+}
+
+TEST(EnemyStep, DroppingIntoThePlayersHoleCatchesAndBuries) {
+  auto p = EnemyOverHole();
+  p->game.PlayerRow = 11;
+  p->game.PlayerCol = 2;
+  EnemyStep(*p, 1);
+  EXPECT_EQ(p->game.PlayerDied, -1);
+  EXPECT_EQ(p->level.EnemyTable[1].Alive, 'N');
+  EXPECT_EQ(p->game.Score, 250);
+  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({3, 5}));
+}
+
+TEST(EnemyStep, ClosedHoleIsDrawnOnEveryPageShowingIt) {
+  auto p = MakePlay();
+  test::LoadTestSprites(*p);
+  SetBoards(*p, {".(.", "!X!", "!!!"}, 24);  // the hole in row 25: pages 2 and 3
+  p->level.EnemyTable[1].Dir = 'D';
+  EnemyStep(*p, 1);
+  EXPECT_EQ(test::CellShownOnPage(*p, 2, 25, 2), '!');
+  EXPECT_EQ(test::CellShownOnPage(*p, 3, 25, 2), '!');
+}
+
+}  // namespace
+}  // namespace qtod
