@@ -2,6 +2,7 @@
 // with harder settings past the highest level), filling both boards and taking the
 // start marks out of them, scattering bonuses and wall-walk tokens among the gold,
 // and drawing the three play pages unseen.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -38,19 +39,22 @@ int LevelValue(const std::string& levelNumber) {
 // Tells the player that no level file can be found and leaves the session: the
 // message stays up to two seconds (a key ends it and is taken, so that it does not
 // act on the title menu), then QuitFlag -1 sends the play session back to the title.
-void ReportNoLevels(Program& p, const std::string& fromLevel) {
+void ReportNoLevels(Program& p) {
   Machine& m = p.machine;
+  const int highest = std::clamp<int>(p.shell.MaxLevel, 0, kLevelNumbers - 1);
+  const std::string last = {static_cast<char>('0' + highest / 10),
+                            static_cast<char>('0' + highest % 10)};
   SetPages(m, 1, 1);
   p.display.CurrentPage = 1;
   ClearScreen(m);
   PaletteDefault(m);
   SetTextColour(m, 15);
-  Locate(m, 11, 8);
+  Locate(m, 11, 9);
   PrintText(m, "No level files to play!", false);
   Locate(m, 13, 4);
-  PrintText(m, "None of TOD00.SCR to TOD99.SCR can", false);
+  PrintText(m, "None of the files TOD00.SCR to", false);
   Locate(m, 14, 4);
-  PrintText(m, "be reached from level " + fromLevel + " on.", false);
+  PrintText(m, LevelFileName(last) + " is in the game's folder.", false);
   const uint64_t keysBefore = m.keysArrived;
   TimedWait(m, kMissingLevelsWait);
   if (m.keysArrived != keysBefore) PollKey(m);
@@ -167,7 +171,7 @@ void LoadLevel(Program& p) {
   // A level number that is not two digits (no caller makes one) counts on from 00.
   if (!IsLevelNumber(g.LevelNumber)) g.LevelNumber = "00";
   if (!FindLevelFile(p, name)) {
-    ReportNoLevels(p, g.LevelNumber);
+    ReportNoLevels(p);
     return;
   }
 
