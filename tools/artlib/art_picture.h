@@ -1,0 +1,162 @@
+// Shared by the art tools and their tests: a 320 by 200 picture of attributes, the
+// plane files the game loads it from, and the 39 rectangles the game cuts from the
+// sprite sheet. Header only, so that each tool and test can include it directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace qtod::art {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+constexpr int kRowBytes = kWidth / 8;
+constexpr int kPlaneBytes = kRowBytes * kHeight;  // 8000
+constexpr int kHeaderBytes = 7;
+
+// One attribute (0..15) per pixel, rows top to bottom.
+struct Picture {
+  std::array<uint8_t, kWidth * kHeight> px{};
+  uint8_t Get(int x, int y) const { return px[y * kWidth + x]; }
+  void Set(int x, int y, int attr) {
+    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) px[y * kWidth + x] = attr & 15;
+  }
+  bool operator==(const Picture&) const = default;
+};
+
+// Plane k (0..3) of a picture: 200 rows of 40 bytes, leftmost pixel in bit 7.
+inline std::vector<uint8_t> PlaneBytes(const Picture& pic, int plane) {
+  std::vector<uint8_t> out(kPlaneBytes, 0);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (pic.Get(x, y) & (1 << plane)) out[y * kRowBytes + x / 8] |= 0x80 >> (x % 8);
+    }
+  }
+  return out;
+}
+
+// A whole plane file: marker FDh, segment A000h, offset 0, length 8000, then the data.
+inline std::vector<uint8_t> PlaneFileBytes(const Picture& pic, int plane) {
+  std::vector<uint8_t> out = {0xFD, 0x00, 0xA0, 0x00, 0x00, kPlaneBytes & 0xFF, kPlaneBytes >> 8};
+  std::vector<uint8_t> data = PlaneBytes(pic, plane);
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+inline std::string PlaneFileName(const std::string& dir, const std::string& base, int plane) {
+  return dir + "/" + base + ".bp" + std::to_string(plane + 1);
+}
+
+inline bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  return true;
+}
+
+inline bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) return false;
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(f);
+}
+
+// Writes base.bp1 .. base.bp4 into dir; false with a message on failure.
+inline bool WritePlaneFiles(const Picture& pic, const std::string& dir, const std::string& base,
+                            std::string& error) {
+  for (int k = 0; k < 4; ++k) {
+    std::string name = PlaneFileName(dir, base, k);
+    if (!WriteFileBytes(name, PlaneFileBytes(pic, k))) {
+      error = "cannot write " + name;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Reads base.bp1 .. base.bp4 from dir, as the game's loader would place them on page 0.
+inline bool ReadPlaneFiles(const std::string& dir, const std::string& base, Picture& pic,
+                           std::string& error) {
+  pic = Picture{};
+  for (int k = 0; k < 4; ++k) {
+    std::string name = PlaneFileName(dir, base, k);
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(name, bytes)) {
+      error = "cannot read " + name;
+      return false;
+    }
+    if (bytes.size() < kHeaderBytes || bytes[0] != 0xFD) {
+      error = name + ": not a plane file";
+      return false;
+    }
+    int segment = bytes[1] | bytes[2] << 8, offset = bytes[3] | bytes[4] << 8;
+    int length = bytes[5] | bytes[6] << 8;
+    if (segment != 0xA000 || offset != 0 || length != kPlaneBytes ||
+        bytes.size() < static_cast<size_t>(kHeaderBytes + length)) {
+      error = name + ": does not fill page 0 with 8000 bytes";
+      return false;
+    }
+    for (int i = 0; i < kPlaneBytes; ++i) {
+      for (int b = 0; b < 8; ++b) {
+        if (bytes[kHeaderBytes + i] & (0x80 >> b)) {
+          int x = (i % kRowBytes) * 8 + b, y = i / kRowBytes;
+          pic.Set(x, y, pic.Get(x, y) | (1 << k));
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// The rectangles the game cuts from the sprite sheet, inclusive corners, in cutting
+// order; tile sprites carry their character.
+struct SheetRect {
+  const char* name;
+  char tile;  // 0 for strips, panels and flags
+  int x1, y1, x2, y2;
+  int Width() const { return x2 - x1 + 1; }
+  int Height() const { return y2 - y1 + 1; }
+};
+
+inline constexpr std::array<SheetRect, 39> kSheetRects = {{
+    {"Sol. Wall", '@', 272, 184, 279, 191},    {"Dig. Wall", '!', 280, 184, 287, 191},
+    {"Ladder", '#', 288, 184, 295, 191},       {"Exit Ladder", '$', 296, 184, 303, 191},
+    {"Catwalk", '%', 304, 184, 311, 191},      {"Wall-walk token", 'T', 312, 184, 319, 191},
+    {"Player", '*', 272, 192, 279, 199},       {"Enemy", '(', 280, 192, 287, 199},
+    {"Gold", '^', 288, 192, 295, 199},         {"Death", '&', 296, 192, 303, 199},
+    {"Blank", '.', 304, 192, 311, 199},        {"Bonus", '+', 312, 192, 319, 199},
+    {"Fake Wall", 'A', 288, 160, 295, 167},    {"Teleporter", 'F', 296, 160, 303, 167},
+    {"Immed. Exit", 'R', 304, 160, 311, 167},  {"Invis. Wall", 'I', 312, 160, 319, 167},
+    {"Cursor", ')', 272, 160, 279, 167},       {"Digit 1", '1', 272, 168, 279, 175},
+    {"Digit 2", '2', 280, 168, 287, 175},      {"Digit 3", '3', 288, 168, 295, 175},
+    {"Digit 4", '4', 296, 168, 303, 175},      {"Digit 5", '5', 304, 168, 311, 175},
+    {"Charge", 'G', 312, 168, 319, 175},       {"Digit 6", '6', 272, 176, 279, 183},
+    {"Digit 7", '7', 280, 176, 287, 183},      {"Digit 8", '8', 288, 176, 295, 183},
+    {"Digit 9", '9', 296, 176, 303, 183},      {"Digit 0", '0', 304, 176, 311, 183},
+    {"Life", 'M', 312, 176, 319, 183},         {"Blank status cell", 'B', 280, 160, 287, 167},
+    {"LevelDonePanel", 0, 0, 106, 101, 152},   {"GameOverPanel", 0, 0, 153, 101, 199},
+    {"OptionsPanel", 0, 102, 81, 218, 199},    {"GameStatusStrip", 0, 0, 41, 319, 80},
+    {"EditorStatusStrip", 0, 0, 0, 319, 39},   {"WallWalkFlagOff", 0, 78, 29, 112, 35},
+    {"WallWalkFlagOn", 0, 228, 175, 262, 181}, {"DrawModeOff", 0, 228, 159, 254, 165},
+    {"DrawModeOn", 0, 228, 167, 254, 173},
+}};
+
+inline const SheetRect* FindSheetRect(const std::string& name) {
+  for (const SheetRect& r : kSheetRects) {
+    if (name == r.name) return &r;
+  }
+  return nullptr;
+}
+
+inline const SheetRect* FindTileRect(char tile) {
+  for (const SheetRect& r : kSheetRects) {
+    if (r.tile == tile) return &r;
+  }
+  return nullptr;
+}
+
+}  // namespace qtod::art

@@ -1,0 +1,124 @@
+// qtod_planepng: converts a picture between its four plane files and a PNG, so the
+// art can be viewed and edited in an ordinary paint program, and makes an enlarged
+// contact sheet of every sprite, strip, panel and flag cut from the sprite sheet.
+//
+//   qtod_planepng --to-png DIR BASE OUT.png [--scale N]
+//   qtod_planepng --to-planes IN.png DIR BASE
+//   qtod_planepng --contact-sheet DIR OUT.png
+//
+// A PNG made at scale 1 holds the 16 standard colours as a palette; reading it back
+// gives the same plane files byte for byte. PNGs read back must be 320 by 200 and use
+// only the 16 standard colours.
+#include <cstdio>
+#include <string>
+
+#include "../artlib/art_picture.h"
+#include "../artlib/art_png.h"
+
+using namespace qtod::art;
+
+namespace {
+
+void Label(RgbImage& img, int x, int y, const std::string& text, uint32_t colour) {
+  for (size_t i = 0; i < text.size(); ++i)
+    for (int r = 0; r < 8; ++r) {
+      uint8_t bits = qtod::FontRow(static_cast<uint8_t>(text[i]), r);
+      for (int b = 0; b < 8; ++b)
+        if (bits & (0x80 >> b)) img.Set(x + static_cast<int>(i) * 8 + b, y + r, colour);
+    }
+}
+
+// Puts rectangle r of the sheet at (x, y), each pixel as a scale by scale block, in
+// a thin frame.
+void Cut(RgbImage& img, const Picture& sheet, const SheetRect& r, int x, int y, int scale) {
+  const uint32_t frame = 0x808080;
+  for (int i = -1; i <= r.Width() * scale; ++i) {
+    img.Set(x + i, y - 1, frame);
+    img.Set(x + i, y + r.Height() * scale, frame);
+  }
+  for (int j = -1; j <= r.Height() * scale; ++j) {
+    img.Set(x - 1, y + j, frame);
+    img.Set(x + r.Width() * scale, y + j, frame);
+  }
+  for (int j = 0; j < r.Height() * scale; ++j)
+    for (int i = 0; i < r.Width() * scale; ++i)
+      img.Set(x + i, y + j, qtod::StandardColour(sheet.Get(r.x1 + i / scale, r.y1 + j / scale)));
+}
+
+RgbImage ContactSheet(const Picture& sheet) {
+  const uint32_t background = 0x303040, ink = 0xE0E0E0;
+  RgbImage img(760, 1100, background);
+  int y = 8;
+  Label(img, 8, y, "Tile sprites (x4)", ink);
+  y += 16;
+  int n = 0;
+  for (const SheetRect& r : kSheetRects) {
+    if (!r.tile) continue;
+    int x = 12 + (n % 10) * 74, ty = y + (n / 10) * 56;
+    Cut(img, sheet, r, x + 20, ty, 4);
+    std::string name = std::string(1, r.tile) + " " + r.name;
+    Label(img, x, ty + 38, name.substr(0, 8), ink);
+    ++n;
+  }
+  y += 3 * 56 + 8;
+  for (const char* name : {"GameStatusStrip", "EditorStatusStrip"}) {
+    Label(img, 8, y, std::string(name) + " (x2)", ink);
+    Cut(img, sheet, *FindSheetRect(name), 12, y + 14, 2);
+    y += 14 + 80 + 12;
+  }
+  Label(img, 8, y, "LevelDonePanel, GameOverPanel, OptionsPanel (x2)", ink);
+  y += 14;
+  Cut(img, sheet, *FindSheetRect("LevelDonePanel"), 12, y, 2);
+  Cut(img, sheet, *FindSheetRect("GameOverPanel"), 12, y + 106, 2);
+  Cut(img, sheet, *FindSheetRect("OptionsPanel"), 240, y, 2);
+  Label(img, 500, y, "Flags (x4)", ink);
+  int fy = y + 16;
+  for (const char* name : {"WallWalkFlagOff", "WallWalkFlagOn", "DrawModeOff", "DrawModeOn"}) {
+    Label(img, 500, fy, name, ink);
+    Cut(img, sheet, *FindSheetRect(name), 504, fy + 12, 4);
+    fy += 12 + 28 + 14;
+  }
+  y += 238 + 14;
+  Label(img, 8, y, "The whole sheet (x2)", ink);
+  for (int j = 0; j < kHeight * 2; ++j)
+    for (int i = 0; i < kWidth * 2; ++i)
+      img.Set(12 + i, y + 14 + j, qtod::StandardColour(sheet.Get(i / 2, j / 2)));
+  return img;
+}
+
+int Fail(const std::string& error) {
+  std::fprintf(stderr, "qtod_planepng: %s\n", error.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "", error;
+  if (mode == "--to-png" && (argc == 5 || (argc == 7 && std::string(argv[5]) == "--scale"))) {
+    Picture pic;
+    if (!ReadPlaneFiles(argv[2], argv[3], pic, error)) return Fail(error);
+    int scale = argc == 7 ? std::atoi(argv[6]) : 1;
+    if (scale <= 1) return WritePicturePng(argv[4], pic, error) ? 0 : Fail(error);
+    RgbImage img(kWidth * scale, kHeight * scale);
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        img.Set(x, y, qtod::StandardColour(pic.Get(x / scale, y / scale)));
+    return WriteRgbPng(argv[4], img, error) ? 0 : Fail(error);
+  }
+  if (mode == "--to-planes" && argc == 5) {
+    Picture pic;
+    if (!ReadPicturePng(argv[2], pic, error)) return Fail(error);
+    return WritePlaneFiles(pic, argv[3], argv[4], error) ? 0 : Fail(error);
+  }
+  if (mode == "--contact-sheet" && argc == 4) {
+    Picture sheet;
+    if (!ReadPlaneFiles(argv[2], "sprsheet", sheet, error)) return Fail(error);
+    return WriteRgbPng(argv[3], ContactSheet(sheet), error) ? 0 : Fail(error);
+  }
+  std::fprintf(stderr,
+               "usage: qtod_planepng --to-png DIR BASE OUT.png [--scale N]\n"
+               "       qtod_planepng --to-planes IN.png DIR BASE\n"
+               "       qtod_planepng --contact-sheet DIR OUT.png\n");
+  return 2;
+}
