@@ -166,5 +166,43 @@ TEST_F(Entry, ErrorScreenGivesAFailingStatus) {
   EXPECT_EQ(testing::TextRow(run.p->machine, 1), "Quarrytod represents many months of work.");
 }
 
+// A backend whose window is closed at every turn, or whose clock fails.
+class FaultyBackend : public HostBackend {
+ public:
+  explicit FaultyBackend(bool clockFails) : clockFails_(clockFails) {}
+  bool OpenGraphics(Machine&) override { return true; }
+  void Pump(Machine&) override { throw WindowClosed{}; }
+  void Sleep(Machine&, double) override { throw WindowClosed{}; }
+  void Idle(Machine&, double) override { throw WindowClosed{}; }
+  int32_t SecondsSinceMidnight() override {
+    if (clockFails_) throw BasicError{kErrDeviceIO};
+    return 0;
+  }
+  uint8_t HostLockBits() override { return 0; }
+  void QueueNote(Machine&, const Note&) override {}
+
+ private:
+  bool clockFails_;
+};
+
+TEST(EntryEnds, WindowClosedAgainDuringTheClosingScreenJustEnds) {
+  FaultyBackend backend(false);
+  auto p = std::make_unique<Program>();
+  p->machine.host = &backend;
+  EXPECT_EQ(RunQuarrytod(*p), 0);
+}
+
+TEST(EntryEnds, UntrappedErrorRestoresTheLockStatesAndFails) {
+  FaultyBackend backend(true);
+  auto p = std::make_unique<Program>();
+  p->machine.host = &backend;
+  p->machine.flagByte = kFlagInsert;
+  ::testing::internal::CaptureStderr();
+  EXPECT_NE(RunQuarrytod(*p), 0);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "quarrytod: unexpected error 57\n");
+  EXPECT_EQ(p->machine.flagByte, kFlagInsert);  // NumLock, switched on at start-up, is off again
+}
+
 }  // namespace
 }  // namespace qtod
