@@ -2,11 +2,13 @@
 // the direction letters, with falls, catwalk catches, holes and invisible walls.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
 #include "rules_board.h"
+#include "rules_screen.h"
 
 namespace qtod {
 namespace {
@@ -358,6 +360,71 @@ TEST(RevealInvisibleWall, TurnsInvisibleWallSolidOnBothBoards) {
   RevealInvisibleWall(*p, 2, 16);
   EXPECT_EQ(p->level.Board[16][2], '@');
   EXPECT_EQ(p->level.TerrainBoard[16][2], '@');
+}
+
+// Many figures stepping about random boards: nobody ever leaves rows and columns
+// 1 to 40, the shown board differs from the terrain only where a hidden tile is
+// still hidden, and every cell the steps changed is drawn on each page showing it.
+TEST(MoveOneStep, RandomBoardsKeepFiguresOnTheLevelAndPagesUpToDate) {
+  std::mt19937 random(20261220);
+  const std::string tiles = "....!!@#$%^&IAXFRT+";
+  const std::string letters = "LRUDS";
+  for (int board = 0; board < 20; ++board) {
+    auto p = MakePlay();
+    test::LoadTestSprites(*p);
+    std::vector<std::string> rows(40, std::string(40, '.'));
+    for (auto& row : rows) {
+      for (char& c : row) c = tiles[random() % tiles.size()];
+    }
+    SetBoards(*p, rows);
+    const BoardGrid start = p->level.Board;
+    p->game.ExitShown = static_cast<int16_t>(board % 2 == 0 ? 0 : -1);
+    struct Figure {
+      int16_t row, col;
+      char dir;
+    };
+    std::vector<Figure> figures;
+    for (int i = 0; i < 12; ++i) {
+      figures.push_back(
+          {static_cast<int16_t>(random() % 40 + 1), static_cast<int16_t>(random() % 40 + 1), 'S'});
+    }
+    for (int step = 0; step < 400; ++step) {
+      for (Figure& f : figures) {
+        if (random() % 5 == 0) f.dir = letters[random() % letters.size()];
+        p->game.MoveRow = f.row;
+        p->game.MoveCol = f.col;
+        p->game.MoveDir = f.dir;
+        MoveOneStep(*p);
+        f.row = p->game.MoveRow;
+        f.col = p->game.MoveCol;
+        f.dir = p->game.MoveDir;
+        ASSERT_GE(f.row, 1);
+        ASSERT_LE(f.row, 40);
+        ASSERT_GE(f.col, 1);
+        ASSERT_LE(f.col, 40);
+      }
+    }
+    for (int r = 0; r <= 41; ++r) {
+      for (int c = 0; c <= 41; ++c) {
+        const char shown = p->level.Board[r][c];
+        const char real = p->level.TerrainBoard[r][c];
+        if (shown != real) {
+          const bool hidden = (real == '$' && shown == '.') || (real == 'I' && shown == '.') ||
+                              (real == 'A' && shown == '@');
+          ASSERT_TRUE(hidden) << "row " << r << " col " << c << ": " << shown << " / " << real;
+        }
+        if (r >= 1 && r <= 40 && shown != start[r][c]) {
+          const char drawn = shown == 'X' ? '.' : shown;
+          for (int page = 1; page <= 3; ++page) {
+            const int top = p->shell.PageTop[page];
+            if (r < top || r > top + 19) continue;
+            ASSERT_EQ(test::CellShownOnPage(*p, page, r, c), drawn)
+                << "page " << page << " row " << r << " col " << c;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
