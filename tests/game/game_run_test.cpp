@@ -1,0 +1,294 @@
+// Whole games through the real program on the headless machine: from the title
+// menu into the options screen, a small level played to its win, another level
+// on which every life is lost, the game over, back to the options screen and out.
+// The run's standard output, its state dumps and its screenshots are checked.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "flow_fixture.h"
+#include "platform/host.h"
+#include "platform/screen.h"
+#include "shell/program.h"
+
+namespace qtod {
+namespace {
+
+namespace fs = std::filesystem;
+using flowtest::LevelFileText;
+using flowtest::WorkDir;
+
+// Level 00: the player on a floor, one gold to his right, a hidden exit ladder
+// beyond it up to the top row, and a wall that stops him at the ladder.
+const std::vector<std::string> kWinLevel = {
+    ".........$", ".........$",  ".........$",
+    ".........$", "....*.^..$@", "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!",
+};
+// Level 01: a Death tile right beside the player.
+const std::vector<std::string> kDeathLevel = {
+    "", "", "", "", "....*&......^", "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!",
+};
+
+// The options screen's values stand from pixel row 128, inside its panel.
+constexpr int kPanelAboveValues = 128 - 41;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct RunResult {
+  std::string out;
+  int status = -1;
+};
+
+RunResult RunGame(const fs::path& dir, const std::string& keys) {
+  const std::string command = "cd " + Quote(dir.string()) + " && " + Quote(QTOD_BINARY) +
+                              " --headless --keys " + Quote(keys) + " 2>&1";
+  RunResult r;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return r;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+  const int raw = ::pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The text of one variable of the "game" part of a state dump, as written there.
+std::string GameValue(const std::string& json, const std::string& name) {
+  const size_t game = json.find("\"game\": {");
+  if (game == std::string::npos) return "<no game part>";
+  const size_t at = json.find("\"" + name + "\": ", game);
+  if (at == std::string::npos) return "<missing>";
+  const size_t from = at + name.size() + 4;
+  const size_t to = json.find_first_of(",\n}", from);
+  return json.substr(from, to - from);
+}
+
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+bool ReadShot(const fs::path& file, Shot& shot) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.string().c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+  shot.width = static_cast<int>(image.width);
+  shot.height = static_cast<int>(image.height);
+  shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+  for (size_t i = 0; i < shot.pixels.size(); ++i) {
+    shot.pixels[i] = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
+  }
+  return true;
+}
+
+// The sprites and panels cut from the run's own sprite sheet, drawn the way the
+// game draws them, to compare the shots with.
+class Reference {
+ public:
+  Reference() {
+    std::string error;
+    host_ = MakeHeadlessBackend(HostOptions{}, error);
+    p_->machine.host = host_.get();
+    SetGraphicsMode(p_->machine);
+    CutSpriteSheet(*p_);
+    PaletteDefault(p_->machine);
+  }
+
+  // The shot shows the character's sprite at tile (x, y).
+  ::testing::AssertionResult Tile(const Shot& shot, int x, int y, char c) {
+    return Matches(shot, SpriteFor(*p_, std::string_view(&c, 1)), 8 * x, 8 * y,
+                   std::string("'") + c + "'");
+  }
+  // The shot shows the panel at (x, y); rows limits the comparison to its top rows
+  // (the options screen draws its values over the lower part of its panel).
+  ::testing::AssertionResult Panel(const Shot& shot, std::span<const uint16_t> panel, int x, int y,
+                                   int rows = 0) {
+    return Matches(shot, panel, x, y, "panel", rows);
+  }
+  const DisplayState& display() const { return p_->display; }
+
+ private:
+  ::testing::AssertionResult Matches(const Shot& shot, std::span<const uint16_t> image, int x,
+                                     int y, const std::string& what, int rows = 0) {
+    if (shot.width != kScreenWidth || shot.height != kScreenHeight) {
+      return ::testing::AssertionFailure() << "not a graphics-mode shot";
+    }
+    if (image.size() < 2 || image[0] == 0) return ::testing::AssertionFailure() << "no image";
+    Machine& m = p_->machine;
+    SetPages(m, 0, 0);
+    ClearScreen(m);
+    PutImage(m, x, y, image);
+    auto screen = std::make_unique<ScreenImage>();
+    RenderScreen(m, *screen);
+    const int height = rows > 0 ? rows : image[1];
+    for (int py = y; py < y + height; ++py) {
+      for (int px = x; px < x + image[0]; ++px) {
+        if (shot.At(px, py) != screen->pixels[static_cast<size_t>(py) * kScreenWidth + px]) {
+          return ::testing::AssertionFailure()
+                 << what << " differs at pixel (" << px << ", " << py << ")";
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  std::unique_ptr<Program> p_ = std::make_unique<Program>();
+  std::unique_ptr<HostBackend> host_;
+};
+
+class GameRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& entry : fs::directory_iterator(QTOD_RUN_DIR)) {
+      const std::string name = entry.path().filename().string();
+      const bool level = name.rfind("TOD", 0) == 0;
+      if (entry.is_regular_file() && !level && name != "quarrytod") {
+        fs::copy_file(entry.path(), dir.path() / name);
+      }
+    }
+  }
+  std::string State(const std::string& name) const { return ReadFile(dir.path() / name); }
+  Shot Screen(const std::string& name) const {
+    Shot shot;
+    EXPECT_TRUE(ReadShot(dir.path() / name, shot)) << name;
+    return shot;
+  }
+
+  WorkDir dir;
+};
+
+TEST_F(GameRunTest, AGameWonOnOneLevelAndLostOnTheNext) {
+  dir.Write("TOD00.SCR", LevelFileText(kWinLevel));
+  dir.Write("TOD01.SCR", LevelFileText(kDeathLevel));
+  const std::string keys =
+      "{WAIT 7000}P{WAIT 500}"
+      // The options: delay 1 down to 0, hesitation 4 down to 3, then begin.
+      "AK{WAIT 300}{STATE options.json}{SHOT options.png}B{WAIT 300}"
+      "{STATE start.json}{SHOT start.png}"
+      // Walk right over the gold to the exit ladder, then climb it to the top.
+      "6{WAIT 1000}{STATE exit.json}{SHOT exit.png}8{WAIT 1000}"
+      "{STATE level01.json}"
+      // Level 01: step onto the Death tile three times.
+      "6{WAIT 1500}{STATE died1.json}6{WAIT 1500}{STATE died2.json}6{WAIT 1500}"
+      "{STATE over.json}{SHOT over.png}x{WAIT 300}{STATE still.json}"
+      "{SPACE}{WAIT 300}{STATE again.json}{SHOT again.png}"
+      "E{WAIT 300}Y{WAIT 500}{ESC}";
+  const RunResult run = RunGame(dir.path(), keys);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.rfind("Quarrytod - Version 1.1\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("Thank you for playing."), std::string::npos) << run.out;
+
+  Reference ref;
+
+  // The options screen with the values chosen.
+  const std::string options = State("options.json");
+  EXPECT_EQ(GameValue(options, "GameDelay"), "0");
+  EXPECT_EQ(GameValue(options, "EnemyHesitation"), "3");
+  const Shot optionsShot = Screen("options.png");
+  EXPECT_TRUE(ref.Panel(optionsShot, ref.display().OptionsPanel, 96, 41, kPanelAboveValues));
+  EXPECT_TRUE(ref.Tile(optionsShot, 20, 16, '0'));
+  EXPECT_TRUE(ref.Tile(optionsShot, 20, 17, '3'));
+  EXPECT_TRUE(ref.Tile(optionsShot, 20, 18, '0'));
+  EXPECT_TRUE(ref.Tile(optionsShot, 21, 18, '0'));
+
+  // Level 00 under way: the player drawn, the gold, the exit ladder still hidden.
+  const std::string start = State("start.json");
+  EXPECT_EQ(GameValue(start, "LevelNumber"), "\"00\"");
+  EXPECT_EQ(GameValue(start, "GoldLeft"), "1");
+  const Shot startShot = Screen("start.png");
+  EXPECT_TRUE(ref.Tile(startShot, 4, 4, '*'));
+  EXPECT_TRUE(ref.Tile(startShot, 6, 4, '^'));
+  EXPECT_TRUE(ref.Tile(startShot, 9, 0, '.'));
+  EXPECT_TRUE(ref.Tile(startShot, 6, 22, '0'));  // the score
+  EXPECT_TRUE(ref.Tile(startShot, 18, 22, 'M'));
+  EXPECT_TRUE(ref.Tile(startShot, 19, 22, 'M'));
+  EXPECT_TRUE(ref.Tile(startShot, 30, 22, 'G'));
+
+  // The gold taken, the ladder shown, the player stopped at its foot.
+  const std::string exit = State("exit.json");
+  EXPECT_EQ(GameValue(exit, "Score"), "100");
+  EXPECT_EQ(GameValue(exit, "GoldLeft"), "0");
+  EXPECT_EQ(GameValue(exit, "ExitShown"), "-1");
+  EXPECT_EQ(GameValue(exit, "PlayerCol"), "10");
+  EXPECT_EQ(GameValue(exit, "PlayerRow"), "5");
+  const Shot exitShot = Screen("exit.png");
+  for (int y = 0; y < 4; ++y) EXPECT_TRUE(ref.Tile(exitShot, 9, y, '$')) << y;
+  EXPECT_TRUE(ref.Tile(exitShot, 9, 4, '*'));
+  EXPECT_TRUE(ref.Tile(exitShot, 6, 4, '.'));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(ref.Tile(exitShot, 6 + i, 22, "100"[i]));
+
+  // The climb to the top row won the level; level 01 follows.
+  const std::string level01 = State("level01.json");
+  EXPECT_EQ(GameValue(level01, "LevelNumber"), "\"01\"");
+  EXPECT_EQ(GameValue(level01, "LevelsCompleted"), "1");
+  EXPECT_EQ(GameValue(level01, "Lives"), "3");
+  EXPECT_EQ(GameValue(level01, "Score"), "100");
+  EXPECT_EQ(GameValue(level01, "PlayerCol"), "5");
+
+  // Each death restarts the level with one life less.
+  EXPECT_EQ(GameValue(State("died1.json"), "Lives"), "2");
+  EXPECT_EQ(GameValue(State("died1.json"), "PlayerCol"), "5");
+  EXPECT_EQ(GameValue(State("died2.json"), "Lives"), "1");
+
+  // The third death: game over, and only the space bar goes on.
+  for (const char* name : {"over.json", "still.json"}) {
+    const std::string over = State(name);
+    EXPECT_EQ(GameValue(over, "GameOver"), "-1") << name;
+    EXPECT_EQ(GameValue(over, "Lives"), "0") << name;
+    EXPECT_EQ(GameValue(over, "LevelNumber"), "\"01\"") << name;
+  }
+  const Shot overShot = Screen("over.png");
+  EXPECT_TRUE(ref.Panel(overShot, ref.display().GameOverPanel, 108, 80));
+  EXPECT_TRUE(ref.Tile(overShot, 5, 4, '*'));  // on the Death tile
+
+  // Then the options screen of a new game; the game over was a level end.
+  const std::string again = State("again.json");
+  EXPECT_EQ(GameValue(again, "GameOver"), "0");
+  EXPECT_EQ(GameValue(again, "Lives"), "3");
+  EXPECT_EQ(GameValue(again, "Score"), "0");
+  EXPECT_EQ(GameValue(again, "LevelsCompleted"), "2");
+  EXPECT_EQ(GameValue(again, "LevelNumber"), "\"02\"");
+  EXPECT_EQ(GameValue(again, "GameDelay"), "0");  // the session's settings stay
+  const Shot againShot = Screen("again.png");
+  EXPECT_TRUE(ref.Panel(againShot, ref.display().OptionsPanel, 96, 41, kPanelAboveValues));
+}
+
+TEST_F(GameRunTest, WithoutLevelFilesTheSessionGoesBackToTheTitle) {
+  const std::string keys =
+      "{WAIT 7000}P{WAIT 500}B{WAIT 5000}{STATE title.json}"
+      "P{WAIT 500}{SHOT options.png}E{WAIT 300}Y{WAIT 500}{ESC}";
+  const RunResult run = RunGame(dir.path(), keys);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("Thank you for playing."), std::string::npos) << run.out;
+  // The title menu took the second P: the options screen opened again.
+  Reference ref;
+  EXPECT_TRUE(
+      ref.Panel(Screen("options.png"), ref.display().OptionsPanel, 96, 41, kPanelAboveValues));
+  EXPECT_EQ(GameValue(State("title.json"), "LevelsCompleted"), "0");
+}
+
+}  // namespace
+}  // namespace qtod
