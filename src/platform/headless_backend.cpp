@@ -52,7 +52,11 @@ class HeadlessBackend : public HostBackend {
     m.nowMs = target;
     Deliver(m);
     clockMs_ = m.nowMs;
-    if (next_ == events_.size() && m.nowMs > lastEventMs_ + kQuietEndMs) throw WindowClosed{};
+    // Ten quiet minutes end the run once; the closing screen may then sleep on.
+    if (!quietEndReported_ && next_ == events_.size() && m.nowMs > lastEventMs_ + kQuietEndMs) {
+      quietEndReported_ = true;
+      throw WindowClosed{};
+    }
   }
 
   void Idle(Machine& m, double ms) override {
@@ -130,6 +134,7 @@ class HeadlessBackend : public HostBackend {
   std::vector<TimelineEvent> events_;
   std::size_t next_ = 0;
   double lastEventMs_ = 0;
+  bool quietEndReported_ = false;
   double clockMs_ = 0;
   int32_t startSeconds_;
   std::string wavFile_;

@@ -96,6 +96,7 @@ TEST(HeadlessEnd, TenQuietMinutesAfterTheLastEventEndTheRun) {
   Machine& m = *h.m;
   SleepMs(m, 1000 + 10 * 60 * 1000);  // exactly ten minutes after the last key
   EXPECT_THROW(SleepMs(m, 1), WindowClosed);
+  EXPECT_NO_THROW(SleepMs(m, 1000));  // the closing screen may still wait
 }
 
 TEST(HeadlessEnd, CloseActsAsAWindowClose) {
