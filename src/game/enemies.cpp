@@ -23,6 +23,7 @@ void TurnTowards(char& dir, int dx) {
 }  // namespace
 
 void ChooseEnemyDirection(Program& p, int n) {
+  if (n < 1 || n > kEnemySlots) return;
   EnemyRecord& e = p.level.EnemyTable[n];
   if (!IsOnLevel(e.Col, e.Row)) return;
   const GameState& g = p.game;
@@ -61,6 +62,7 @@ void ChooseEnemyDirection(Program& p, int n) {
 }
 
 void EnemyStep(Program& p, int n) {
+  if (n < 1 || n > kEnemySlots) return;
   GameState& g = p.game;
   EnemyRecord& e = p.level.EnemyTable[n];
   g.MoveCol = e.Col;

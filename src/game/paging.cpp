@@ -29,7 +29,7 @@ void ChangePage(Program& p, int leavingPage) {
 
   DrawBoardCell(p, g.PrevCol, g.PrevRow, ShownAt(p, g.PrevCol, g.PrevRow));
   DrawBoardCell(p, g.PlayerCol, g.PlayerRow, ShownAt(p, g.PlayerCol, g.PlayerRow));
-  for (int n = 1; n <= lv.EnemyCount; ++n) {
+  for (int n = 1; n <= EnemySlotsInUse(p); ++n) {
     const EnemyRecord& e = lv.EnemyTable[n];
     DrawBoardCell(p, e.Col, e.Row, ShownAt(p, e.Col, e.Row));
     DrawBoardCell(p, e.PrevCol, e.PrevRow, ShownAt(p, e.PrevCol, e.PrevRow));
@@ -39,7 +39,7 @@ void ChangePage(Program& p, int leavingPage) {
   SetPages(m, page, page);
   const int left = p.display.ViewLeft;
   const int top = p.display.ViewTop;
-  for (int n = 1; n <= lv.EnemyCount; ++n) {
+  for (int n = 1; n <= EnemySlotsInUse(p); ++n) {
     const EnemyRecord& e = lv.EnemyTable[n];
     if (IsRowShown(p, e.Row)) DrawTile(p, '(', e.Col - left, e.Row - top);
   }

@@ -18,6 +18,12 @@ constexpr bool IsOnLevel(int column, int row) {
   return column >= 1 && column <= 40 && row >= 1 && row <= 40;
 }
 
+// The enemy slots in use, never more than the table holds.
+inline int EnemySlotsInUse(const Program& p) {
+  const int count = p.level.EnemyCount;
+  return count < 0 ? 0 : count > kEnemySlots ? kEnemySlots : count;
+}
+
 // The shown tile of a cell, or a space (no sprite) for a position off the
 // board, so that a stale position never reads outside it.
 inline char ShownAt(const Program& p, int column, int row) {

@@ -43,7 +43,7 @@ void Teleport(Program& p) {
     return;
   }
   DrawBoardCell(p, g.PlayerCol, g.PlayerRow, lv.Board[g.PlayerRow][g.PlayerCol]);
-  for (int n = 1; n <= lv.EnemyCount; ++n) {
+  for (int n = 1; n <= EnemySlotsInUse(p); ++n) {
     const EnemyRecord& e = lv.EnemyTable[n];
     DrawBoardCell(p, e.Col, e.Row, ShownAt(p, e.Col, e.Row));
   }
@@ -56,7 +56,7 @@ void Teleport(Program& p) {
   const int top = p.display.ViewTop;
   DrawTile(p, '*', g.PlayerCol - left, g.PlayerRow - top);
   PlayTune(p, 7);
-  for (int n = 1; n <= lv.EnemyCount; ++n) {
+  for (int n = 1; n <= EnemySlotsInUse(p); ++n) {
     const EnemyRecord& e = lv.EnemyTable[n];
     if (IsRowShown(p, e.Row)) DrawTile(p, '(', e.Col - left, e.Row - top);
   }
