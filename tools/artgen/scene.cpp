@@ -90,6 +90,7 @@ class Scene {
   Picture& pic_;
   std::vector<FlashRect>& flashes_;
   int ox_ = 0, oy_ = 0;
+  std::map<char, std::string> keys_;  // "tiles" characters standing for longer sprite names
 
   void Plot(int x, int y, int c) { pic_.Set(ox_ + x, oy_ + y, c); }
 
@@ -283,7 +284,8 @@ class Scene {
       if (!need(3) || !num(1, a) || !num(2, b)) return false;
       for (size_t i = 0; i < w[3].size(); ++i) {
         if (w[3][i] == ' ') continue;
-        auto it = src_.sprites.find(std::string(1, w[3][i]));
+        auto key = keys_.find(w[3][i]);
+        auto it = src_.sprites.find(key != keys_.end() ? key->second : std::string(1, w[3][i]));
         if (it == src_.sprites.end()) {
           what = std::string("no sprite ") + w[3][i];
           return false;
@@ -321,6 +323,14 @@ class Scene {
         what = "grid without end";
         return false;
       }
+      return true;
+    } else if (cmd == "key") {
+      // key C NAME: in later "tiles" rows the character C draws the sprite NAME.
+      if (!need(2) || w[1].size() != 1 || !src_.sprites.count(w[2])) {
+        what = "key needs one character and a sprite name";
+        return false;
+      }
+      keys_[w[1][0]] = w[2];
       return true;
     } else if (cmd == "flash") {
       if (!need(4) || !num(1, a) || !num(2, b) || !num(3, c) || !num(4, d)) return false;
