@@ -9,7 +9,7 @@
 namespace qtod::editortest {
 namespace {
 
-using Blocks = EditorTest;
+using EditorBlocks = EditorTest;
 
 // What a 40-column board row holds between two columns, as text.
 std::string Cells(const Program& p, int row, int from, int to) {
@@ -18,7 +18,7 @@ std::string Cells(const Program& p, int row, int from, int to) {
   return s;
 }
 
-TEST_F(Blocks, OutlineInBothCornerOrders) {
+TEST_F(EditorBlocks, OutlineInBothCornerOrders) {
   for (const char* keys : {"6622{ENTER}@", "4488{ENTER}@"}) {
     FreshEditor();
     const bool fromTopLeft = keys[0] == '6';
@@ -39,7 +39,7 @@ TEST_F(Blocks, OutlineInBothCornerOrders) {
   }
 }
 
-TEST_F(Blocks, FillInBothCornerOrders) {
+TEST_F(EditorBlocks, FillInBothCornerOrders) {
   for (const char* keys : {"66{ENTER}^", "8844{ENTER}^"}) {
     FreshEditor();
     p->editor.CursorCol = keys[0] == '6' ? 3 : 5;
@@ -54,7 +54,7 @@ TEST_F(Blocks, FillInBothCornerOrders) {
   }
 }
 
-TEST_F(Blocks, OneCellBlock) {
+TEST_F(EditorBlocks, OneCellBlock) {
   for (BlockMode mode : {BlockMode::Outline, BlockMode::Fill}) {
     FreshEditor();
     p->editor.CursorCol = 10;
@@ -69,7 +69,7 @@ TEST_F(Blocks, OneCellBlock) {
   }
 }
 
-TEST_F(Blocks, PlayerAndEnemyAreRefused) {
+TEST_F(EditorBlocks, PlayerAndEnemyAreRefused) {
   struct Case {
     const char* keys;
     char current;
@@ -84,7 +84,7 @@ TEST_F(Blocks, PlayerAndEnemyAreRefused) {
   }
 }
 
-TEST_F(Blocks, CurrentTileWithC) {
+TEST_F(EditorBlocks, CurrentTileWithC) {
   FreshEditor();
   p->editor.CurrentTile = '^';
   Keys(Spaced("62{ENTER}C"));
@@ -94,7 +94,7 @@ TEST_F(Blocks, CurrentTileWithC) {
   EXPECT_EQ(Beeps(), 0);
 }
 
-TEST_F(Blocks, CountsOfOverwrittenPlayerAndEnemies) {
+TEST_F(EditorBlocks, CountsOfOverwrittenPlayerAndEnemies) {
   FreshEditor();
   LevelState& l = p->level;
   l.Board[1][1] = '(';  // a corner: reached twice by the outline, counted once
@@ -120,7 +120,7 @@ TEST_F(Blocks, CountsOfOverwrittenPlayerAndEnemies) {
   EXPECT_EQ(p->editor.PlayersPlaced, 0);
 }
 
-TEST_F(Blocks, EscapeLeavesTheBoardAndPutsTheCursorBack) {
+TEST_F(EditorBlocks, EscapeLeavesTheBoardAndPutsTheCursorBack) {
   for (const char* keys : {"666222{ESC}", "666222{ENTER}{ESC}"}) {
     FreshEditor();
     p->editor.CursorCol = 4;
@@ -139,7 +139,7 @@ TEST_F(Blocks, EscapeLeavesTheBoardAndPutsTheCursorBack) {
   }
 }
 
-TEST_F(Blocks, BlockAcrossTheWindowEdgeIsDrawnOnEveryPage) {
+TEST_F(EditorBlocks, BlockAcrossTheWindowEdgeIsDrawnOnEveryPage) {
   FreshEditor();
   p->editor.CursorCol = 4;
   p->editor.CursorRow = 18;
@@ -153,7 +153,7 @@ TEST_F(Blocks, BlockAcrossTheWindowEdgeIsDrawnOnEveryPage) {
   EXPECT_TRUE(CellShows(3, 3, 2, '#'));   // row 23 on page 3
 }
 
-TEST_F(Blocks, PositionLinesShowTheAnchorFromTheFirstKey) {
+TEST_F(EditorBlocks, PositionLinesShowTheAnchorFromTheFirstKey) {
   FreshEditor();
   p->editor.CursorCol = 7;
   p->editor.CursorRow = 12;
@@ -172,7 +172,7 @@ TEST_F(Blocks, PositionLinesShowTheAnchorFromTheFirstKey) {
   EXPECT_EQ(TextAt(1, 22, 1, 39), "the current block.  Press ESC to abort.");
 }
 
-TEST_F(Blocks, TeleporterCellsInABlockLoseTheirPairs) {
+TEST_F(EditorBlocks, TeleporterCellsInABlockLoseTheirPairs) {
   FreshEditor();
   LevelState& l = p->level;
   // Pairs: (2,1)-(20,20), (3,1)-(4,1) both inside the block, (30,30)-(31,31) outside.

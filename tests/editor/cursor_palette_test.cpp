@@ -15,11 +15,11 @@ struct MoveCase {
   int wantCol, wantRow, wantPage;  // after
 };
 
-class CursorMoves : public EditorTest, public ::testing::WithParamInterface<MoveCase> {};
-using Cursor = EditorTest;
-using Palette = EditorTest;
+class EditorCursorMoves : public EditorTest, public ::testing::WithParamInterface<MoveCase> {};
+using EditorCursor = EditorTest;
+using EditorPalette = EditorTest;
 
-TEST_P(CursorMoves, KeepToTheBoardAndSwitchTheWindow) {
+TEST_P(EditorCursorMoves, KeepToTheBoardAndSwitchTheWindow) {
   const MoveCase& c = GetParam();
   FreshEditor();
   p->display.CurrentPage = static_cast<int16_t>(c.page);
@@ -37,7 +37,7 @@ TEST_P(CursorMoves, KeepToTheBoardAndSwitchTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Edges, CursorMoves,
+    Edges, EditorCursorMoves,
     ::testing::Values(
         MoveCase{"8", 7, 1, 1, 7, 1, 1},    // top of the board
         MoveCase{"2", 7, 40, 3, 7, 40, 3},  // bottom of the board
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"9", 8, 15, 2, 8, 5, 1}, MoveCase{"9", 8, 5, 1, 8, 5, 1},  // nothing on page 1
         MoveCase{"5", 8, 5, 1, 8, 5, 1}, MoveCase{"T", 8, 5, 1, 8, 5, 1}));
 
-TEST_F(Cursor, EveryKeyRedrawsTheCellUnderTheCursor) {
+TEST_F(EditorCursor, EveryKeyRedrawsTheCellUnderTheCursor) {
   FreshEditor();
   p->editor.CursorCol = 4;
   p->editor.CursorRow = 15;
@@ -67,7 +67,7 @@ TEST_F(Cursor, EveryKeyRedrawsTheCellUnderTheCursor) {
   EXPECT_TRUE(CellShows(2, 3, 4, '#'));
 }
 
-TEST_F(Cursor, PageKeysAtTheirLimitRedrawNothing) {
+TEST_F(EditorCursor, PageKeysAtTheirLimitRedrawNothing) {
   FreshEditor();
   p->display.CurrentPage = 3;
   p->display.ViewTop = 21;
@@ -84,7 +84,7 @@ TEST_F(Cursor, PageKeysAtTheirLimitRedrawNothing) {
   EXPECT_TRUE(CellShows(1, 3, 4, '.'));
 }
 
-TEST_F(Cursor, TenColumnsAndPageKeysDrawTheCursorAtOnce) {
+TEST_F(EditorCursor, TenColumnsAndPageKeysDrawTheCursorAtOnce) {
   FreshEditor();
   p->editor.CursorCol = 5;
   p->editor.CursorRow = 5;
@@ -96,7 +96,7 @@ TEST_F(Cursor, TenColumnsAndPageKeysDrawTheCursorAtOnce) {
   EXPECT_TRUE(CellShows(1, 14, 4, '.'));   // the cell left behind is Blank again
 }
 
-TEST_F(Cursor, APageSwitchDrawsTheLegendOnTheNewPageUnlessSuppressed) {
+TEST_F(EditorCursor, APageSwitchDrawsTheLegendOnTheNewPageUnlessSuppressed) {
   FreshEditor();
   p->editor.CurrentTile = '$';
   p->editor.CursorRow = 20;
@@ -122,9 +122,9 @@ struct LegendCase {
   const char* name;
 };
 
-class Legend : public EditorTest, public ::testing::WithParamInterface<LegendCase> {};
+class EditorLegend : public EditorTest, public ::testing::WithParamInterface<LegendCase> {};
 
-TEST_P(Legend, ShowsTheTilesPictureAndItsElevenCharacterName) {
+TEST_P(EditorLegend, ShowsTheTilesPictureAndItsElevenCharacterName) {
   FreshEditor();
   SelectTile(*p, std::string(1, GetParam().tile));
   EXPECT_EQ(p->editor.CurrentTile, GetParam().tile);
@@ -133,7 +133,7 @@ TEST_P(Legend, ShowsTheTilesPictureAndItsElevenCharacterName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AllThirteen, Legend,
+    AllThirteen, EditorLegend,
     ::testing::Values(LegendCase{'.', "   Blank   "}, LegendCase{'!', " Dig. Wall "},
                       LegendCase{'@', " Sol. Wall "}, LegendCase{'#', "  Ladder   "},
                       LegendCase{'$', "Exit Ladder"}, LegendCase{'%', "  Catwalk  "},
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LegendCase{'I', "Invis. Wall"}, LegendCase{'A', " Fake Wall "},
                       LegendCase{'R', "Immed. Exit"}));
 
-TEST_F(Palette, LowerCaseLettersChooseAndOtherKeysDoNot) {
+TEST_F(EditorPalette, LowerCaseLettersChooseAndOtherKeysDoNot) {
   FreshEditor();
   SelectTile(*p, "r");
   EXPECT_EQ(p->editor.CurrentTile, 'R');
@@ -152,7 +152,7 @@ TEST_F(Palette, LowerCaseLettersChooseAndOtherKeysDoNot) {
   }
 }
 
-TEST_F(Palette, FlagPicturesFollowTheirFlags) {
+TEST_F(EditorPalette, FlagPicturesFollowTheirFlags) {
   FreshEditor();
   ShowEditorFlags(*p);
   EXPECT_TRUE(PictureAt(1, 78, 189, p->display.WallWalkFlagOff));

@@ -9,7 +9,7 @@
 namespace qtod::editortest {
 namespace {
 
-using Erase = EditorTest;
+using EditorErase = EditorTest;
 
 void FillSomeLevel(Program& p) {
   p.level.Board[2][3] = '*';
@@ -28,7 +28,7 @@ void FillSomeLevel(Program& p) {
   p.level.NoWallWalk = -1;
 }
 
-TEST_F(Erase, AnsweredNoKeepsTheBoardAndRedrawsThePanel) {
+TEST_F(EditorErase, AnsweredNoKeepsTheBoardAndRedrawsThePanel) {
   FreshEditor();
   FillSomeLevel(*p);
   const BoardGrid before = p->level.Board;
@@ -44,7 +44,7 @@ TEST_F(Erase, AnsweredNoKeepsTheBoardAndRedrawsThePanel) {
   for (int page = 1; page <= 3; ++page) EXPECT_TRUE(PanelStripShown(page)) << page;
 }
 
-TEST_F(Erase, AnsweredYesEmptiesBoardCountsAndTable) {
+TEST_F(EditorErase, AnsweredYesEmptiesBoardCountsAndTable) {
   FreshEditor();
   FillSomeLevel(*p);
   p->editor.CurrentTile = '^';
@@ -71,7 +71,7 @@ TEST_F(Erase, AnsweredYesEmptiesBoardCountsAndTable) {
   EXPECT_TRUE(TableRuleHolds());
 }
 
-TEST_F(Erase, ErasedLevelSavesTwentyEmptySlots) {
+TEST_F(EditorErase, ErasedLevelSavesTwentyEmptySlots) {
   FreshEditor();
   FillSomeLevel(*p);
   Keys(Spaced("CY{WAIT 5}DS{ENTER}Y"));
@@ -82,7 +82,7 @@ TEST_F(Erase, ErasedLevelSavesTwentyEmptySlots) {
   EXPECT_EQ(bytes, LevelBytes({}, {}, -1));
 }
 
-TEST_F(Erase, PanelRedrawPutsStripAndLegendOnAllThreePages) {
+TEST_F(EditorErase, PanelRedrawPutsStripAndLegendOnAllThreePages) {
   FreshEditor();
   p->editor.CurrentTile = 'I';
   for (int page = 1; page <= 3; ++page) {

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramRun : public ::testing::Test {
+class EditorProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string templ = (fs::temp_directory_path() / "qtod-editor-run-XXXXXX").string();
@@ -109,7 +109,7 @@ std::string ExpectedLevelFile() {
   return file;
 }
 
-TEST_F(ProgramRun, BuildSaveEraseLoadAndPlayALevel) {
+TEST_F(EditorProgramRun, BuildSaveEraseLoadAndPlayALevel) {
   RemoveLevels();
   const int status = Run(
       BuildLevel() + std::vector<std::string>{
@@ -141,7 +141,7 @@ TEST_F(ProgramRun, BuildSaveEraseLoadAndPlayALevel) {
   EXPECT_EQ(Field(played, "ExitShown"), -1);
 }
 
-TEST_F(ProgramRun, LoadingAndSavingALevelKeepsItsFile) {
+TEST_F(EditorProgramRun, LoadingAndSavingALevelKeepsItsFile) {
   const std::string before = Read("TOD05.SCR");
   ASSERT_FALSE(before.empty());
   const std::vector<std::string> five = Repeat("3", 5);
@@ -154,7 +154,7 @@ TEST_F(ProgramRun, LoadingAndSavingALevelKeepsItsFile) {
   EXPECT_EQ(Field(loaded, "TeleporterCount"), 8);
 }
 
-TEST_F(ProgramRun, OverwriteRefusedKeepsTheOldFile) {
+TEST_F(EditorProgramRun, OverwriteRefusedKeepsTheOldFile) {
   const std::string before = Read("TOD01.SCR");
   ASSERT_FALSE(before.empty());
   Run({"U", "D", "S", "3", "{ENTER}", "Y", "N", "{STATE after.json}", "E", "Y", "{ESC}"});

@@ -9,12 +9,12 @@
 namespace qtod::editortest {
 namespace {
 
-using Chooser = EditorTest;
-using SaveLoad = EditorTest;
+using EditorChooser = EditorTest;
+using EditorSaveLoad = EditorTest;
 
 const std::string kEmptyLevel = LevelBytes({}, {}, 0);
 
-TEST_F(Chooser, DigitsMoveWithTheKeypadColumns) {
+TEST_F(EditorChooser, DigitsMoveWithTheKeypadColumns) {
   struct Case {
     const char* keys;
     const char* result;
@@ -39,7 +39,7 @@ TEST_F(Chooser, DigitsMoveWithTheKeypadColumns) {
   }
 }
 
-TEST_F(Chooser, DigitsStopAtNine) {
+TEST_F(EditorChooser, DigitsStopAtNine) {
   p->shell.MaxLevel = 99;
   Keys(Spaced("1111111111333333333333{ENTER}"));
   std::string result;
@@ -48,14 +48,14 @@ TEST_F(Chooser, DigitsStopAtNine) {
   EXPECT_EQ(Beeps(), 4);  // one tens and three units presses past 9
 }
 
-TEST_F(Chooser, ShowsItsPromptWithTheDigits) {
+TEST_F(EditorChooser, ShowsItsPromptWithTheDigits) {
   FreshEditor();
   Keys("13");
   EXPECT_FALSE(Until([&] { SelectLevelNumber(*p, 23); }));
   EXPECT_EQ(TextAt(1, 23, 8, 25), "Select Level (0..99) : 11");
 }
 
-TEST_F(SaveLoad, SavesANewFile) {
+TEST_F(EditorSaveLoad, SavesANewFile) {
   FreshEditor();
   p->level.Board[1][1] = '*';
   p->level.Board[40][40] = '@';
@@ -73,7 +73,7 @@ TEST_F(SaveLoad, SavesANewFile) {
   EXPECT_EQ(bytes.size(), 1863u);
 }
 
-TEST_F(SaveLoad, OverwriteOnlyWhenAnsweredYes) {
+TEST_F(EditorSaveLoad, OverwriteOnlyWhenAnsweredYes) {
   FreshEditor();
   p->level.Board[2][2] = '#';
   const std::string old = LevelBytes({"@@@"}, {}, -1);
@@ -93,7 +93,7 @@ TEST_F(SaveLoad, OverwriteOnlyWhenAnsweredYes) {
   EXPECT_EQ(ReadFile("TOD01.SCR"), LevelBytes({"", ".#"}, {}, 0));
 }
 
-TEST_F(SaveLoad, EscapeAtTheStartChangesNothing) {
+TEST_F(EditorSaveLoad, EscapeAtTheStartChangesNothing) {
   FreshEditor();
   p->editor.DrawMode = -1;
   Keys("{ESC}");
@@ -103,7 +103,7 @@ TEST_F(SaveLoad, EscapeAtTheStartChangesNothing) {
   for (int page = 1; page <= 3; ++page) EXPECT_TRUE(PanelStripShown(page));
 }
 
-TEST_F(SaveLoad, EscapeInTheChooserKeepsTheLevelNumber) {
+TEST_F(EditorSaveLoad, EscapeInTheChooserKeepsTheLevelNumber) {
   FreshEditor();
   p->editor.EditorLevel = "03";
   Keys(Spaced("L11{ESC}"));
@@ -111,7 +111,7 @@ TEST_F(SaveLoad, EscapeInTheChooserKeepsTheLevelNumber) {
   EXPECT_EQ(p->editor.EditorLevel, "03");
 }
 
-TEST_F(SaveLoad, NoAtTheQuestionChoosesAgain) {
+TEST_F(EditorSaveLoad, NoAtTheQuestionChoosesAgain) {
   FreshEditor();
   Keys(Spaced("S3333333{ENTER}n"));
   EXPECT_FALSE(Until([&] { SaveLoadLevel(*p); }));
@@ -128,7 +128,7 @@ TEST_F(SaveLoad, NoAtTheQuestionChoosesAgain) {
   EXPECT_FALSE(std::filesystem::exists(dir / "TOD02.SCR"));
 }
 
-TEST_F(SaveLoad, LoadsAFileWithItsCountsTableAndFlag) {
+TEST_F(EditorSaveLoad, LoadsAFileWithItsCountsTableAndFlag) {
   FreshEditor();
   p->editor.DrawMode = -1;
   p->editor.CurrentTile = '#';
@@ -157,7 +157,7 @@ TEST_F(SaveLoad, LoadsAFileWithItsCountsTableAndFlag) {
   EXPECT_EQ(e.EnemiesPlaced, 2);
 }
 
-TEST_F(SaveLoad, OldFormFileHasNoTeleportersAndAllowsTheWallWalk) {
+TEST_F(EditorSaveLoad, OldFormFileHasNoTeleportersAndAllowsTheWallWalk) {
   FreshEditor();
   p->level.NoWallWalk = -1;
   p->level.TeleporterCol[1] = 5;
@@ -172,7 +172,7 @@ TEST_F(SaveLoad, OldFormFileHasNoTeleportersAndAllowsTheWallWalk) {
   EXPECT_EQ(p->editor.TeleporterCount, 0);
 }
 
-TEST_F(SaveLoad, MissingBoardBeepsAndKeepsTheBoard) {
+TEST_F(EditorSaveLoad, MissingBoardBeepsAndKeepsTheBoard) {
   FreshEditor();
   p->level.Board[4][4] = '!';
   p->editor.DrawMode = -1;
@@ -188,7 +188,7 @@ TEST_F(SaveLoad, MissingBoardBeepsAndKeepsTheBoard) {
   for (int page = 1; page <= 3; ++page) EXPECT_TRUE(PanelStripShown(page));
 }
 
-TEST_F(SaveLoad, SavedLevelLoadsBackTheSame) {
+TEST_F(EditorSaveLoad, SavedLevelLoadsBackTheSame) {
   FreshEditor();
   LevelState& l = p->level;
   l.Board[3][3] = '*';
@@ -220,7 +220,7 @@ TEST_F(SaveLoad, SavedLevelLoadsBackTheSame) {
 
 // A file made elsewhere may name a cell twice, leave a teleporter cell unnamed or
 // name a cell that holds no teleporter: the table is brought under the rule.
-TEST_F(SaveLoad, DisagreeingTeleportersAreBroughtUnderTheRule) {
+TEST_F(EditorSaveLoad, DisagreeingTeleportersAreBroughtUnderTheRule) {
   FreshEditor();
   WriteFile("TOD02.SCR", LevelBytes({"F.F.F.F", "F.....F"},
                                     {{1, 1},

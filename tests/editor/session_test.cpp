@@ -9,9 +9,9 @@
 namespace qtod::editortest {
 namespace {
 
-using Session = EditorTest;
+using EditorSession = EditorTest;
 
-TEST_F(Session, StartsOnAnEmptyBoardWithFunctionKeysProgrammed) {
+TEST_F(EditorSession, StartsOnAnEmptyBoardWithFunctionKeysProgrammed) {
   p->level.Board[5][5] = '#';
   p->level.NoWallWalk = -1;
   p->editor.EditorLevel = "07";
@@ -27,14 +27,14 @@ TEST_F(Session, StartsOnAnEmptyBoardWithFunctionKeysProgrammed) {
   EXPECT_TRUE(PanelStripShown(3));
 }
 
-TEST_F(Session, FunctionKeysChooseTheirTiles) {
+TEST_F(EditorSession, FunctionKeysChooseTheirTiles) {
   EXPECT_FALSE(RunEditorOn("{F4}"));
   EXPECT_EQ(p->editor.CurrentTile, '#');
   EXPECT_FALSE(RunEditorOn("{F10}"));
   EXPECT_EQ(p->editor.CurrentTile, '&');
 }
 
-TEST_F(Session, CursorFieldsShowNothingBeforeTheFirstKey) {
+TEST_F(EditorSession, CursorFieldsShowNothingBeforeTheFirstKey) {
   EXPECT_FALSE(RunEditorOn(""));
   EXPECT_EQ(p->editor.XText, "  ");
   EXPECT_FALSE(CellShows(1, 20, 21, '0'));
@@ -47,7 +47,7 @@ TEST_F(Session, CursorFieldsShowNothingBeforeTheFirstKey) {
   EXPECT_TRUE(CellShows(1, 26, 23, '0'));
 }
 
-TEST_F(Session, SpacePlacesTheTileAndDrawModeFollowsTheCursor) {
+TEST_F(EditorSession, SpacePlacesTheTileAndDrawModeFollowsTheCursor) {
   EXPECT_FALSE(RunEditorOn(Spaced("@ 66 6")));
   // On at (1,1): (1,1), (2,1), (3,1) get the wall; off on (3,1) places nothing more;
   // the move to (4,1) places nothing.
@@ -60,7 +60,7 @@ TEST_F(Session, SpacePlacesTheTileAndDrawModeFollowsTheCursor) {
   EXPECT_TRUE(CellShows(1, 3, 0, ')'));
 }
 
-TEST_F(Session, TileKeysAndNonMovingKeysPlaceInDrawMode) {
+TEST_F(EditorSession, TileKeysAndNonMovingKeysPlaceInDrawMode) {
   EXPECT_FALSE(RunEditorOn(Spaced(" 6#6^P")));
   EXPECT_EQ(p->level.Board[1][2], '#');  // the tile key placed it
   EXPECT_EQ(p->level.Board[1][3], '^');
@@ -68,7 +68,7 @@ TEST_F(Session, TileKeysAndNonMovingKeysPlaceInDrawMode) {
   EXPECT_EQ(p->editor.DrawMode, -1);
 }
 
-TEST_F(Session, OnlyOnePlayer) {
+TEST_F(EditorSession, OnlyOnePlayer) {
   EXPECT_FALSE(RunEditorOn(Spaced("* 6")));
   EXPECT_EQ(p->level.Board[1][1], '*');
   EXPECT_EQ(p->level.Board[1][2], '.');
@@ -77,7 +77,7 @@ TEST_F(Session, OnlyOnePlayer) {
   EXPECT_EQ(Beeps(), 1);
 }
 
-TEST_F(Session, PlayerOnItsOwnCellIsRefused) {
+TEST_F(EditorSession, PlayerOnItsOwnCellIsRefused) {
   EXPECT_FALSE(RunEditorOn(Spaced("* *")));
   EXPECT_EQ(p->level.Board[1][1], '*');
   EXPECT_EQ(p->editor.PlayersPlaced, 1);
@@ -85,7 +85,7 @@ TEST_F(Session, PlayerOnItsOwnCellIsRefused) {
   EXPECT_EQ(Beeps(), 1);
 }
 
-TEST_F(Session, AtMostSixEnemiesAndPlayerOverEnemy) {
+TEST_F(EditorSession, AtMostSixEnemiesAndPlayerOverEnemy) {
   EXPECT_FALSE(RunEditorOn(Spaced("( 666666")));
   for (int c = 1; c <= 6; ++c) EXPECT_EQ(p->level.Board[1][c], '(') << c;
   EXPECT_EQ(p->level.Board[1][7], '.');
@@ -94,7 +94,7 @@ TEST_F(Session, AtMostSixEnemiesAndPlayerOverEnemy) {
   EXPECT_EQ(Beeps(), 1);
 }
 
-TEST_F(Session, CountsFollowWhatIsOverwritten) {
+TEST_F(EditorSession, CountsFollowWhatIsOverwritten) {
   // Six enemies; the Player over the third; Blank over the fourth and then over the
   // Player; an Enemy on the third cell again.
   EXPECT_FALSE(RunEditorOn(Spaced("( 66666 444*  6. 4 (  ")));
@@ -108,7 +108,7 @@ TEST_F(Session, CountsFollowWhatIsOverwritten) {
   EXPECT_EQ(Beeps(), 0);
 }
 
-TEST_F(Session, IgnoredKeysDoNothing) {
+TEST_F(EditorSession, IgnoredKeysDoNothing) {
   EXPECT_FALSE(RunEditorOn(Spaced("5{UP}{LEFT}XZ{ESC}{ENTER}+")));
   EXPECT_EQ(p->editor.CursorCol, 1);
   EXPECT_EQ(p->editor.CursorRow, 1);
@@ -116,7 +116,7 @@ TEST_F(Session, IgnoredKeysDoNothing) {
   EXPECT_EQ(Beeps(), 0);
 }
 
-TEST_F(Session, QuitAnsweredNoKeepsEverythingAndRedrawsThePanel) {
+TEST_F(EditorSession, QuitAnsweredNoKeepsEverythingAndRedrawsThePanel) {
   EXPECT_FALSE(RunEditorOn(Spaced("#66E")));
   EXPECT_EQ(TextAt(1, 23, 7, 26), "Quit - Are You Sure? <Y/N>");
   EXPECT_FALSE(PanelStripShown(1));
@@ -132,13 +132,13 @@ TEST_F(Session, QuitAnsweredNoKeepsEverythingAndRedrawsThePanel) {
   }
 }
 
-TEST_F(Session, QuitAnsweredYesEndsTheEditorAfterTheStepsPlacement) {
+TEST_F(EditorSession, QuitAnsweredYesEndsTheEditorAfterTheStepsPlacement) {
   EXPECT_TRUE(RunEditorOn(Spaced("! 6Ey")));
   EXPECT_EQ(p->shell.QuitFlag, -1);
   EXPECT_EQ(p->level.Board[1][2], '!');  // placed by the quitting step itself
 }
 
-TEST_F(Session, LowerCaseLettersActAsCapitals) {
+TEST_F(EditorSession, LowerCaseLettersActAsCapitals) {
   EXPECT_FALSE(RunEditorOn(Spaced("pp p")));
   EXPECT_EQ(p->level.NoWallWalk, -1);
 }

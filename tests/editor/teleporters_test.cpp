@@ -13,7 +13,7 @@
 namespace qtod::editortest {
 namespace {
 
-using Teleporters = EditorTest;
+using EditorTeleporters = EditorTest;
 
 // Keys that take the cursor from (col, row) on page 1 to (toCol, toRow), rows on page 1.
 std::string Path(int col, int row, int toCol, int toRow) {
@@ -41,7 +41,7 @@ std::pair<int, int> Slot(const Program& p, int k) {
   return {p.level.TeleporterCol[k], p.level.TeleporterRow[k]};
 }
 
-TEST_F(Teleporters, LinksAPairAndReturnsToTheFirstEnd) {
+TEST_F(EditorTeleporters, LinksAPairAndReturnsToTheFirstEnd) {
   FreshEditor();
   p->editor.CursorCol = 5;
   p->editor.CursorRow = 3;
@@ -60,7 +60,7 @@ TEST_F(Teleporters, LinksAPairAndReturnsToTheFirstEnd) {
   EXPECT_TRUE(TableRuleHolds());
 }
 
-TEST_F(Teleporters, SecondEndOnAnEnemyOrThePlayerTakesItsCount) {
+TEST_F(EditorTeleporters, SecondEndOnAnEnemyOrThePlayerTakesItsCount) {
   FreshEditor();
   p->level.Board[1][4] = '(';
   p->level.Board[1][1] = '*';
@@ -73,7 +73,7 @@ TEST_F(Teleporters, SecondEndOnAnEnemyOrThePlayerTakesItsCount) {
   EXPECT_TRUE(TableRuleHolds());
 }
 
-TEST_F(Teleporters, EscapeLeavesBoardAndTableAsTheyWere) {
+TEST_F(EditorTeleporters, EscapeLeavesBoardAndTableAsTheyWere) {
   FreshEditor();
   SetPair(*p, 1, 10, 10, 11, 11);
   p->editor.CursorCol = 2;
@@ -93,7 +93,7 @@ TEST_F(Teleporters, EscapeLeavesBoardAndTableAsTheyWere) {
   EXPECT_TRUE(TableRuleHolds());
 }
 
-TEST_F(Teleporters, PositionLinesAndInstructions) {
+TEST_F(EditorTeleporters, PositionLinesAndInstructions) {
   FreshEditor();
   p->editor.CursorCol = 5;
   p->editor.CursorRow = 3;
@@ -107,7 +107,7 @@ TEST_F(Teleporters, PositionLinesAndInstructions) {
   EXPECT_EQ(TextAt(1, 24, 20, 10), "Y:4   X:5 ");
 }
 
-TEST_F(Teleporters, TenPairsFillTheTableAndTheEleventhBeeps) {
+TEST_F(EditorTeleporters, TenPairsFillTheTableAndTheEleventhBeeps) {
   FreshEditor();
   std::string keys;
   for (int pair = 0; pair < 10; ++pair) {
@@ -126,7 +126,7 @@ TEST_F(Teleporters, TenPairsFillTheTableAndTheEleventhBeeps) {
   EXPECT_TRUE(TableRuleHolds());
 }
 
-TEST_F(Teleporters, RefusedEndsBeep) {
+TEST_F(EditorTeleporters, RefusedEndsBeep) {
   FreshEditor();
   SetPair(*p, 1, 10, 1, 12, 1);
   // Enter on the first end itself, Enter on an existing teleporter: both beep and
@@ -149,7 +149,7 @@ TEST_F(Teleporters, RefusedEndsBeep) {
   EXPECT_TRUE(TableRuleHolds());
 }
 
-TEST_F(Teleporters, DrawModeOverAnEndRemovesThePair) {
+TEST_F(EditorTeleporters, DrawModeOverAnEndRemovesThePair) {
   FreshEditor();
   SetPair(*p, 1, 5, 3, 30, 17);
   p->editor.CursorCol = 29;
@@ -166,7 +166,7 @@ TEST_F(Teleporters, DrawModeOverAnEndRemovesThePair) {
   EXPECT_EQ(Slot(*p, 2), std::make_pair(0, 0));
 }
 
-TEST_F(Teleporters, RefusedPlacementStillRemovesThePair) {
+TEST_F(EditorTeleporters, RefusedPlacementStillRemovesThePair) {
   FreshEditor();
   SetPair(*p, 1, 5, 3, 30, 17);
   p->level.Board[1][1] = '*';
@@ -184,7 +184,7 @@ TEST_F(Teleporters, RefusedPlacementStillRemovesThePair) {
   EXPECT_TRUE(TableRuleHolds());
 }
 
-TEST_F(Teleporters, LinkingInDrawModeRemovesTheNewPairAtOnce) {
+TEST_F(EditorTeleporters, LinkingInDrawModeRemovesTheNewPairAtOnce) {
   FreshEditor();
   p->editor.DrawMode = -1;
   p->editor.CurrentTile = '^';
@@ -196,7 +196,7 @@ TEST_F(Teleporters, LinkingInDrawModeRemovesTheNewPairAtOnce) {
   EXPECT_TRUE(TableRuleHolds());
 }
 
-TEST_F(Teleporters, RemovingTheFirstOfThreePairs) {
+TEST_F(EditorTeleporters, RemovingTheFirstOfThreePairs) {
   FreshEditor();
   SetPair(*p, 1, 1, 1, 2, 1);
   SetPair(*p, 3, 3, 1, 4, 1);
@@ -214,7 +214,7 @@ TEST_F(Teleporters, RemovingTheFirstOfThreePairs) {
   EXPECT_TRUE(TableRuleHolds());
 }
 
-TEST_F(Teleporters, CompactionReversesThePairsBehindTheGap) {
+TEST_F(EditorTeleporters, CompactionReversesThePairsBehindTheGap) {
   LevelState& l = p->level;
   // A1, A2, -, -, C1, C2, D1, D2 as columns 11, 12, 0, 0, 31, 32, 41, 42.
   const int cols[9] = {0, 11, 12, 0, 0, 31, 32, 41, 42};
@@ -232,7 +232,7 @@ TEST_F(Teleporters, CompactionReversesThePairsBehindTheGap) {
 }
 
 // Whatever keys the designer types, the table keeps its rule after every command.
-TEST_F(Teleporters, TheRuleHoldsThroughAnySequenceOfCommands) {
+TEST_F(EditorTeleporters, TheRuleHoldsThroughAnySequenceOfCommands) {
   const std::string keys[] = {
       "2", "4", "6", "8", "2",       "4",       "6",       "8",     "1", "3", "7", "9", "2",
       "6", "2", "6", "T", "T",       "T",       "B",       "F",     " ", " ", "*", "(", "(",
