@@ -220,6 +220,8 @@ class WindowBackend : public HostBackend {
       CloseWindow();
       return;
     }
+    windowedW_ = 320 * scale;
+    windowedH_ = BaseHeight() * scale;
     SDL_StopTextInput();  // keystrokes are made from key events alone
     fullscreen_ = options_.fullscreen;
     image_ = std::make_unique<ScreenImage>();
@@ -403,7 +405,14 @@ class WindowBackend : public HostBackend {
 
   void ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen_) {
+      SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      // Not every window manager gives the old size back by itself.
+      if (windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    }
     dirty_ = true;
   }
 
@@ -458,6 +467,8 @@ class WindowBackend : public HostBackend {
   std::unique_ptr<ScreenImage> image_;
   bool closeRequested_ = false;
   bool fullscreen_ = false;
+  int windowedW_ = 0;
+  int windowedH_ = 0;
   bool dirty_ = true;
   uint64_t shownVersion_ = ~uint64_t{0};
   std::array<uint8_t, 16> shownPalette_{};
