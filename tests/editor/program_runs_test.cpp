@@ -162,4 +162,18 @@ TEST_F(EditorProgramRun, OverwriteRefusedKeepsTheOldFile) {
   EXPECT_EQ(Field(Read("after.json"), "DrawMode"), 0);
 }
 
+// A save that cannot be written ends in the error screen (location 100) and leaves
+// what stood under the level's name as it was.
+TEST_F(EditorProgramRun, FailedSaveGoesToTheErrorScreen) {
+  fs::remove(dir_ / "TOD01.SCR");
+  fs::create_directory(dir_ / "TOD01.SCR");
+  std::ofstream(dir_ / "TOD01.SCR" / "keep") << "kept";
+  const int status =
+      Run({"U", "D", "S", "3", "{ENTER}", "Y", "Y", "{WAIT 2000}", " ", "{WAIT 3000}", "{ESC}"});
+  EXPECT_NE(status, 0);
+  EXPECT_NE(Read("output.txt").find("in line  100"), std::string::npos) << Read("output.txt");
+  EXPECT_EQ(Read("TOD01.SCR/keep"), "kept");
+  EXPECT_TRUE(fs::is_directory(dir_ / "TOD01.SCR"));
+}
+
 }  // namespace
