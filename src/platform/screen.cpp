@@ -340,6 +340,7 @@ int GetPixel(const Machine& m, int page, int x, int y) {
 
 void SetPixel(Machine& m, int page, int x, int y, int attribute) {
   if (page < 0 || page >= kPageCount || !InsideScreen(x, y)) return;
+  Changed(m);
   int offset = PixelOffset(page, x, y);
   uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
   for (int plane = 0; plane < 4; ++plane) {

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kAudioRate = 44100;
 constexpr double kPresentIntervalMs = 1000.0 / 60.0;
+constexpr double kRefreshMs = 250.0;
 constexpr double kBlinkHalfPeriodMs = 267.0;
 constexpr double kSleepSliceMs = 10.0;
 constexpr double kMaxSilenceGapMs = 2000.0;
@@ -421,7 +422,9 @@ class WindowBackend : public HostBackend {
     const bool blinkOn = static_cast<long>(m.nowMs / kBlinkHalfPeriodMs) % 2 == 0;
     const bool changed = dirty_ || m.screenVersion != shownVersion_ || m.palette != shownPalette_ ||
                          text != shownText_ || (text && blinkOn != shownBlink_);
-    if (!changed || m.nowMs - lastPresentMs_ < kPresentIntervalMs) return;
+    const double sinceMs = m.nowMs - lastPresentMs_;
+    // A slow refresh shows even a change that was not announced.
+    if ((!changed && sinceMs < kRefreshMs) || sinceMs < kPresentIntervalMs) return;
     lastPresentMs_ = m.nowMs;
     shownVersion_ = m.screenVersion;
     shownPalette_ = m.palette;
