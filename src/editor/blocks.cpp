@@ -71,7 +71,7 @@ void BlockCommand(Program& p, BlockMode mode) {
     MoveCursor(p, key);
     if (key == std::string(1, kEscape)) {
       e.LegendSuppressed = 0;
-      DrawBoardCell(p, e.CursorCol, e.CursorRow, p.level.Board[e.CursorRow][e.CursorCol]);
+      DrawCellFromBoard(p, e.CursorCol, e.CursorRow);
       returnToStart();
       DrawBoardCell(p, e.CursorCol, e.CursorRow, ')');
       RedrawEditorPanel(p);

@@ -33,8 +33,7 @@ std::string_view LegendName(char tile) {
 }
 
 void RedrawCursorCell(Program& p) {
-  const EditorState& e = p.editor;
-  DrawBoardCell(p, e.CursorCol, e.CursorRow, p.level.Board[e.CursorRow][e.CursorCol]);
+  editor_text::DrawCellFromBoard(p, p.editor.CursorCol, p.editor.CursorRow);
 }
 
 // Makes the current page the active and the shown one and gives it the legend.

@@ -1,6 +1,7 @@
 // Text, prompt and key helpers of the editor's dialogs.
 #include "editor/editor_text.h"
 
+#include "display/display.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/shell.h"
@@ -41,6 +42,12 @@ char PollForKey(Program& p, std::string_view allowed) {
     char c = UpperCase(key[0]);
     if (c != 0 && allowed.find(c) != std::string_view::npos) return c;
   }
+}
+
+void DrawCellFromBoard(Program& p, int column, int row) {
+  const char cell = p.level.Board[row][column];
+  const bool hasPicture = !SpriteFor(p, std::string_view(&cell, 1)).empty();
+  DrawBoardCell(p, column, row, hasPicture ? cell : '.');
 }
 
 std::string TwoDigits(int value) {

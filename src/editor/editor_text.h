@@ -24,6 +24,10 @@ std::string Ask(Program& p, std::string_view text, std::string_view keys);
 // lets time pass while no key waits.
 char PollForKey(Program& p, std::string_view allowed);
 char UpperCase(char c);
+// Draws a board cell from Board on every page that shows its row. A cell whose
+// character has no picture (a blank from a short file row, a stray character) is
+// shown as Blank, so no earlier picture, the cursor's included, stays behind there.
+void DrawCellFromBoard(Program& p, int column, int row);
 // Two digits, a leading "0" below 10.
 std::string TwoDigits(int value);
 // The number's digits in a 2-character field, a blank after a one-digit number.

@@ -59,7 +59,7 @@ void LoadEditedLevel(Program& p) {
       const std::string& text = data.rows[row];
       const char cell = col <= static_cast<int>(text.size()) ? text[col - 1] : ' ';
       l.Board[row][col] = cell;
-      DrawBoardCell(p, col, row, cell);
+      DrawCellFromBoard(p, col, row);
       if (cell == '*') ++e.PlayersPlaced;
       if (cell == '(') ++e.EnemiesPlaced;
       if (cell == 'F') ++e.TeleporterCount;

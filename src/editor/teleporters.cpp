@@ -92,7 +92,7 @@ void LinkTeleporters(Program& p) {
       e.LegendSuppressed = 0;
       EmptySlot(l, countBefore + 1);
       e.TeleporterCount = countBefore;
-      DrawBoardCell(p, e.CursorCol, e.CursorRow, l.Board[e.CursorRow][e.CursorCol]);
+      DrawCellFromBoard(p, e.CursorCol, e.CursorRow);
       returnToFirstEnd();
       DrawBoardCell(p, e.CursorCol, e.CursorRow, ')');
       RedrawEditorPanel(p);

@@ -3,6 +3,7 @@
 // whose teleporter cells and slots disagree is taken.
 #include <gtest/gtest.h>
 
+#include "display/display.h"
 #include "editor/editor.h"
 #include "editor_harness.h"
 
@@ -216,6 +217,27 @@ TEST_F(EditorSaveLoad, SavedLevelLoadsBackTheSame) {
   EXPECT_EQ(p->editor.EnemiesPlaced, 1);
   EXPECT_EQ(p->editor.TeleporterCount, 2);
   EXPECT_TRUE(TableRuleHolds());
+}
+
+TEST_F(EditorSaveLoad, ShortRowsLeaveBlanksThatShowAsBlank) {
+  FreshEditor();
+  for (int c = 1; c <= 40; ++c) {
+    p->level.Board[1][c] = '@';
+    DrawBoardCell(*p, c, 1, '@');
+  }
+  // Row 1 holds three cells: the other 37 become blanks.
+  WriteFile("TOD00.SCR", LevelBytes({}, {}, 0).replace(0, 44, "\"..#\"\r\n"));
+  Keys(Spaced("L{ENTER}Y"));
+  EXPECT_TRUE(Until([&] { SaveLoadLevel(*p); }));
+  EXPECT_EQ(p->level.Board[1][3], '#');
+  EXPECT_EQ(p->level.Board[1][4], ' ');
+  EXPECT_TRUE(CellShows(1, 3, 0, '.'));  // no wall left over from the old board
+  EXPECT_TRUE(CellShows(1, 39, 0, '.'));
+  // The cursor leaves a blank cell showing Blank, not its own picture.
+  p->editor.CursorCol = 10;
+  DrawBoardCell(*p, 10, 1, ')');
+  MoveCursor(*p, "6");
+  EXPECT_TRUE(CellShows(1, 9, 0, '.'));
 }
 
 // A file made elsewhere may name a cell twice, leave a teleporter cell unnamed or
