@@ -5,6 +5,12 @@
 //   qtod_planepng --to-png DIR BASE OUT.png [--scale N]
 //   qtod_planepng --to-planes IN.png DIR BASE
 //   qtod_planepng --contact-sheet DIR OUT.png
+//   qtod_planepng --screens DIR OUT.png
+//
+// --screens puts the strips, panels and flags where the game puts them, with sample
+// values drawn into their cells the way the game draws them, for checking that the
+// captions line up (play status line, options screen, level-complete and game-over
+// panels, editor panel).
 //
 // A PNG made at scale 1 holds the 16 standard colours as a palette; reading it back
 // gives the same plane files byte for byte. PNGs read back must be 320 by 200 and use
@@ -86,6 +92,79 @@ RgbImage ContactSheet(const Picture& sheet) {
   return img;
 }
 
+// A page as the game builds it from the sheet.
+struct Page {
+  const Picture& sheet;
+  Picture pic;
+  void Put(const char* name, int x, int y) {
+    const SheetRect& r = *FindSheetRect(name);
+    for (int j = 0; j < r.Height(); ++j)
+      for (int i = 0; i < r.Width(); ++i) pic.Set(x + i, y + j, sheet.Get(r.x1 + i, r.y1 + j));
+  }
+  // Tiles and status characters from tile position (x, y) on, as the status drawing does.
+  void Status(int x, int y, const std::string& text) {
+    for (char c : text) {
+      const SheetRect* r = FindTileRect(c);
+      for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i) pic.Set(8 * x + i, 8 * y + j, sheet.Get(r->x1 + i, r->y1 + j));
+      ++x;
+    }
+  }
+  // Printed text at text row and column (from 1), each cell's paper in attribute 0.
+  void Print(int row, int col, const std::string& text, int colour) {
+    for (size_t k = 0; k < text.size(); ++k)
+      for (int r = 0; r < 8; ++r) {
+        uint8_t bits = qtod::FontRow(static_cast<uint8_t>(text[k]), r);
+        for (int b = 0; b < 8; ++b)
+          pic.Set(8 * (col - 1 + static_cast<int>(k)) + b, 8 * (row - 1) + r,
+                  bits & (0x80 >> b) ? colour : 0);
+      }
+  }
+};
+
+RgbImage Screens(const Picture& sheet) {
+  Page play{sheet, {}}, options{sheet, {}}, panels{sheet, {}}, editor{sheet, {}};
+  const std::string floor = "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!";
+  play.Status(0, 19, floor);
+  play.Put("GameStatusStrip", 0, 160);
+  play.Status(6, 22, "12500");
+  play.Status(18, 22, "MM");
+  play.Status(30, 22, "GG");
+  for (int x = 161; x <= 161 + 60 / 2; ++x)
+    for (int y = 162; y <= 164; ++y) play.pic.Set(x, y, 12);
+  options.Put("OptionsPanel", 96, 41);
+  options.Status(20, 16, "10");
+  options.Status(20, 17, "4");
+  options.Status(20, 18, "07");
+  panels.Status(0, 19, floor);
+  panels.Put("GameStatusStrip", 0, 160);
+  panels.Put("LevelDonePanel", 110, 10);
+  panels.Status(19, 5, "08");  // the panel raised by 50 pixel rows to show both
+  panels.Put("GameOverPanel", 108, 80);
+  editor.Status(5, 4, "^^^");
+  editor.Status(7, 5, ")");
+  editor.Put("EditorStatusStrip", 0, 160);
+  editor.Status(20, 21, "08");
+  editor.Status(20, 22, "06");
+  editor.Status(20, 23, "12");
+  editor.Status(25, 21, "1");
+  editor.Status(25, 22, "4");
+  editor.Status(25, 23, "02");
+  editor.Put("DrawModeOn", 35, 180);
+  editor.Put("WallWalkFlagOn", 78, 189);
+  editor.Status(37, 21, "^");
+  editor.Print(24, 29, "   Gold    ", 15);
+  RgbImage img(2 * kWidth * 2 + 8, 2 * kHeight * 2 + 8, 0x808080);
+  const Page* pages[4] = {&play, &options, &panels, &editor};
+  for (int n = 0; n < 4; ++n) {
+    int ox = (n % 2) * (kWidth * 2 + 8), oy = (n / 2) * (kHeight * 2 + 8);
+    for (int y = 0; y < kHeight * 2; ++y)
+      for (int x = 0; x < kWidth * 2; ++x)
+        img.Set(ox + x, oy + y, qtod::StandardColour(pages[n]->pic.Get(x / 2, y / 2)));
+  }
+  return img;
+}
+
 int Fail(const std::string& error) {
   std::fprintf(stderr, "qtod_planepng: %s\n", error.c_str());
   return 1;
@@ -116,9 +195,15 @@ int main(int argc, char** argv) {
     if (!ReadPlaneFiles(argv[2], "sprsheet", sheet, error)) return Fail(error);
     return WriteRgbPng(argv[3], ContactSheet(sheet), error) ? 0 : Fail(error);
   }
+  if (mode == "--screens" && argc == 4) {
+    Picture sheet;
+    if (!ReadPlaneFiles(argv[2], "sprsheet", sheet, error)) return Fail(error);
+    return WriteRgbPng(argv[3], Screens(sheet), error) ? 0 : Fail(error);
+  }
   std::fprintf(stderr,
                "usage: qtod_planepng --to-png DIR BASE OUT.png [--scale N]\n"
                "       qtod_planepng --to-planes IN.png DIR BASE\n"
-               "       qtod_planepng --contact-sheet DIR OUT.png\n");
+               "       qtod_planepng --contact-sheet DIR OUT.png\n"
+               "       qtod_planepng --screens DIR OUT.png\n");
   return 2;
 }
