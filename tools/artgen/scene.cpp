@@ -77,7 +77,7 @@ class Scene {
     for (size_t n = 0; n < lines.size(); ++n) {
       if (IsBlankOrComment(lines[n])) continue;
       std::string what;
-      if (!Command(path, lines, n, what)) {
+      if (!Command(lines, n, what)) {
         error = path + ":" + std::to_string(n + 1) + ": " + what;
         return false;
       }
@@ -198,8 +198,7 @@ class Scene {
     }
   }
 
-  bool Command(const std::string& path, const std::vector<std::string>& lines, size_t& n,
-               std::string& what) {
+  bool Command(const std::vector<std::string>& lines, size_t& n, std::string& what) {
     std::vector<std::string> w;
     std::vector<bool> q;
     if (!Tokenise(lines[n], w, q)) {
@@ -230,7 +229,7 @@ class Scene {
       if (c < 0) what = "not a colour digit: " + w[i];
       return c >= 0;
     };
-    int a, b, c, d, e, f;
+    int a, b, c, d, e;
     if (cmd == "origin") {
       return need(2) && num(1, ox_) && num(2, oy_);
     } else if (cmd == "fill" || cmd == "box" || cmd == "line") {
@@ -336,15 +335,7 @@ class Scene {
       if (!need(4) || !num(1, a) || !num(2, b) || !num(3, c) || !num(4, d)) return false;
       flashes_.push_back({ox_ + a, oy_ + b, ox_ + c, oy_ + d});
       return true;
-    } else if (cmd == "include") {
-      if (!need(1)) return false;
-      std::string dir = path.substr(0, path.find_last_of('/') + 1);
-      int sx = ox_, sy = oy_;
-      bool ok = Run(dir + w[1], what);
-      ox_ = sx, oy_ = sy;
-      return ok;
     }
-    (void)f;
     what = "unknown command " + cmd;
     return false;
   }
