@@ -4,6 +4,7 @@
 // and the level files beside them.
 //
 //   qtod_artgen --source <repo>/assets --out <run dir>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -103,8 +104,9 @@ int main(int argc, char** argv) {
   // Whatever level files exist go beside the program as well.
   if (ok && fs::is_directory(fs::path(source) / "levels")) {
     for (const auto& entry : fs::directory_iterator(fs::path(source) / "levels")) {
-      if (ok && entry.is_regular_file() && entry.path().extension() == ".SCR")
-        ok = CopyInto(entry.path(), out, error);
+      std::string ext = entry.path().extension().string();
+      for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (ok && entry.is_regular_file() && ext == ".SCR") ok = CopyInto(entry.path(), out, error);
     }
   }
   if (!ok) {
