@@ -4,6 +4,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -37,6 +38,28 @@ uint8_t BufferByte(std::span<const uint16_t> buffer, int index) {
   uint16_t word = buffer[2 + index / 2];
   return static_cast<uint8_t>(index % 2 == 0 ? word & 0xFF : word >> 8);
 }
+
+// The leftmost n pixels (1 to 8) of a display byte.
+uint8_t LeftBits(int n) {
+  return static_cast<uint8_t>(0xFF00 >> n);
+}
+
+// The bytes of an image buffer after its two size words, in order. On a
+// little-endian host they are the words' own bytes and are read in place.
+class ImageBytes {
+ public:
+  explicit ImageBytes(std::span<const uint16_t> buffer) : buffer_(buffer) {}
+  uint8_t operator[](int index) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      return reinterpret_cast<const uint8_t*>(buffer_.data() + 2)[index];
+    } else {
+      return BufferByte(buffer_, index);
+    }
+  }
+
+ private:
+  std::span<const uint16_t> buffer_;
+};
 
 void SetBufferByte(std::span<uint16_t> buffer, int index, uint8_t value) {
   uint16_t& word = buffer[2 + index / 2];
@@ -250,16 +273,24 @@ void CaptureImage(Machine& m, int x1, int y1, int x2, int y2, std::span<uint16_t
   int rowBytes = (width + 7) / 8;
   buffer[0] = static_cast<uint16_t>(width);
   buffer[1] = static_cast<uint16_t>(height);
+  const bool pageShown = m.activePage >= 0 && m.activePage < kPageCount;
+  const int shift = x1 % 8;
+  const uint8_t lastMask = LeftBits(width - 8 * (rowBytes - 1));
   int index = 0;
   for (int y = 0; y < height; ++y) {
+    const int rowStart = pageShown ? PixelOffset(m.activePage, 0, y1 + y) : 0;
+    const int first = x1 / 8;
     for (int plane = 0; plane < 4; ++plane) {
+      const uint8_t* line = m.planes[plane].data() + rowStart;
       for (int b = 0; b < rowBytes; ++b) {
         uint8_t value = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-          int x = b * 8 + bit;
-          if (x < width && (GetPixel(m, m.activePage, x1 + x, y1 + y) & (1 << plane))) {
-            value |= static_cast<uint8_t>(0x80 >> bit);
-          }
+        if (pageShown) {
+          // The eight pixels from x1 + 8b on straddle two display bytes unless x1 is
+          // a multiple of 8; the second one is read only while it lies in the row.
+          const int at = first + b;
+          unsigned bits = static_cast<unsigned>(line[at]) << shift;
+          if (shift != 0 && at + 1 < kRowBytes) bits |= line[at + 1] >> (8 - shift);
+          value = static_cast<uint8_t>(bits & (b == rowBytes - 1 ? lastMask : 0xFF));
         }
         SetBufferByte(buffer, index++, value);
       }
@@ -276,15 +307,63 @@ void PutImage(Machine& m, int x, int y, std::span<const uint16_t> buffer) {
       !InsideScreen(x, y) || !InsideScreen(x + width - 1, y + height - 1)) {
     throw BasicError{kErrIllegalFunctionCall};
   }
-  int rowBytes = (width + 7) / 8;
-  for (int row = 0; row < height; ++row) {
-    for (int col = 0; col < width; ++col) {
-      int attr = 0;
-      for (int plane = 0; plane < 4; ++plane) {
-        uint8_t value = BufferByte(buffer, (row * 4 + plane) * rowBytes + col / 8);
-        if (value & (0x80 >> (col % 8))) attr |= 1 << plane;
+  if (m.activePage >= 0 && m.activePage < kPageCount) {
+    const int rowBytes = (width + 7) / 8;
+    const int stride = 4 * rowBytes;  // image bytes from one pixel row to the next
+    const int last = rowBytes - 1;
+    const unsigned lastMask = LeftBits(width - 8 * last);
+    const int start = PixelOffset(m.activePage, x, y);
+    const int shift = x % 8;
+    const ImageBytes src(buffer);
+    if (width == 8 && shift == 0) {
+      // A tile on a byte boundary: each pixel row is one byte per plane.
+      uint8_t* line[4];
+      for (int plane = 0; plane < 4; ++plane) line[plane] = m.planes[plane].data() + start;
+      for (int row = 0; row < height; ++row) {
+        const int at = 4 * row;
+        const int to = kRowBytes * row;
+        line[0][to] = src[at];
+        line[1][to] = src[at + 1];
+        line[2][to] = src[at + 2];
+        line[3][to] = src[at + 3];
       }
-      SetPixel(m, m.activePage, x + col, y + row, attr);
+      Changed(m);
+      return;
+    }
+    for (int plane = 0; plane < 4; ++plane) {
+      uint8_t* line = m.planes[plane].data() + start;
+      int at = plane * rowBytes;
+      if (shift == 0 && lastMask == 0xFF) {
+        // On a byte boundary with a whole last byte: a straight copy, row by row.
+        for (int row = 0; row < height; ++row, line += kRowBytes, at += stride) {
+          for (int b = 0; b < rowBytes; ++b) line[b] = src[at + b];
+        }
+        continue;
+      }
+      if (shift == 0) {
+        // On a byte boundary each image byte is one display byte; in the last one
+        // the pixels past the image's right edge keep what they were.
+        for (int row = 0; row < height; ++row, line += kRowBytes, at += stride) {
+          for (int b = 0; b < last; ++b) line[b] = src[at + b];
+          line[last] = static_cast<uint8_t>((line[last] & ~lastMask) | (src[at + last] & lastMask));
+        }
+        continue;
+      }
+      // Otherwise each image byte lands on two display bytes, shifted right.
+      const int back = 8 - shift;
+      for (int row = 0; row < height; ++row, line += kRowBytes, at += stride) {
+        for (int b = 0; b <= last; ++b) {
+          const unsigned mask = b == last ? lastMask : 0xFFu;
+          const unsigned bits = src[at + b] & mask;
+          const unsigned leftMask = mask >> shift;
+          line[b] = static_cast<uint8_t>((line[b] & ~leftMask) | (bits >> shift));
+          const unsigned rightMask = (mask << back) & 0xFFu;
+          if (rightMask != 0) {
+            line[b + 1] =
+                static_cast<uint8_t>((line[b + 1] & ~rightMask) | ((bits << back) & rightMask));
+          }
+        }
+      }
     }
   }
   Changed(m);
@@ -297,8 +376,26 @@ void FilledBox(Machine& m, int x1, int y1, int x2, int y2, int attribute) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, kScreenWidth - 1);
   y2 = std::min(y2, kScreenHeight - 1);
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) SetPixel(m, m.activePage, x, y, attribute);
+  if (x1 <= x2 && y1 <= y2 && m.activePage >= 0 && m.activePage < kPageCount) {
+    const int first = x1 / 8;
+    const int last = x2 / 8;
+    // Pixels x1 % 8 and on of the first byte, up to x2 % 8 of the last one.
+    const uint8_t firstMask = static_cast<uint8_t>(0xFF >> (x1 % 8));
+    const uint8_t lastMask = LeftBits(x2 % 8 + 1);
+    for (int plane = 0; plane < 4; ++plane) {
+      const uint8_t fill = (attribute & (1 << plane)) ? 0xFF : 0x00;
+      for (int y = y1; y <= y2; ++y) {
+        uint8_t* line = m.planes[plane].data() + PixelOffset(m.activePage, 0, y);
+        if (first == last) {
+          const uint8_t mask = firstMask & lastMask;
+          line[first] = static_cast<uint8_t>((line[first] & ~mask) | (fill & mask));
+          continue;
+        }
+        line[first] = static_cast<uint8_t>((line[first] & ~firstMask) | (fill & firstMask));
+        for (int b = first + 1; b < last; ++b) line[b] = fill;
+        line[last] = static_cast<uint8_t>((line[last] & ~lastMask) | (fill & lastMask));
+      }
+    }
   }
   Changed(m);
 }
