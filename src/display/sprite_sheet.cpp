@@ -32,14 +32,21 @@ constexpr std::array<TileSquare, kTileSpriteCount> kTileSquares{{
     {'8', 288, 176}, {'9', 296, 176}, {'0', 304, 176}, {'M', 312, 176}, {'B', 280, 160},
 }};
 
-// The index into TileSprites of a tile character, or -1 when it has no sprite.
-// A dug hole "X" looks like an empty cell and shares its sprite.
-int TileIndex(char c) {
-  if (c == 'X') c = '.';
+// The index into TileSprites of every character, -1 for one without a sprite,
+// worked out once from the capture order. A dug hole "X" looks like an empty cell
+// and shares its sprite.
+constexpr std::array<int8_t, 256> kTileIndex = [] {
+  std::array<int8_t, 256> index{};
+  index.fill(-1);
   for (int i = 0; i < kTileSpriteCount; ++i) {
-    if (kTileSquares[i].character == c) return i;
+    index[static_cast<unsigned char>(kTileSquares[i].character)] = static_cast<int8_t>(i);
   }
-  return -1;
+  index[static_cast<unsigned char>('X')] = index[static_cast<unsigned char>('.')];
+  return index;
+}();
+
+int TileIndex(char c) {
+  return kTileIndex[static_cast<unsigned char>(c)];
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Tile and status drawing: one character's sprite at a tile position, a board cell
 // on every board page that shows its row, and a row of status digits and icons.
-#include <string>
 #include <string_view>
 
 #include "display/display.h"
@@ -45,11 +44,11 @@ void DrawBoardCell(Program& p, int column, int row, std::string_view character) 
 }
 
 void DrawStatusText(Program& p, int x, int y, std::string_view text) {
-  std::string work;
+  // Characters without a status picture are left out and close up the row.
+  int at = x;
   for (char c : text) {
-    if (IsStatusCharacter(c)) work += c;
+    if (IsStatusCharacter(c)) DrawTile(p, c, at++, y);
   }
-  for (int i = 0; i < static_cast<int>(work.size()); ++i) DrawTile(p, work[i], x + i, y);
 }
 
 }  // namespace qtod

@@ -3,6 +3,7 @@
 // extra life, always in this order.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "display/display.h"
 #include "game/game.h"
@@ -152,11 +153,15 @@ void RevealExitLadders(Program& p) {
 // the right edge of the screen are not drawn.
 void DrawStatusLine(Program& p) {
   const GameState& g = p.game;
+  // Rows of icons as long as any status line can show, cut to the count.
+  static constexpr std::string_view kLifeIcons = "MMMMMMMMMMMMMMMMMMMMMM";
+  static constexpr std::string_view kWalkIcons = "GGGGGGGGGG";
+  static_assert(kLifeIcons.size() == kScreenTiles - 18 && kWalkIcons.size() == kScreenTiles - 30);
   DrawStatusText(p, 6, 22, TextForm(g.Score));
   const int spare = std::clamp(g.Lives - 1, 0, kScreenTiles - 18);
-  DrawStatusText(p, 18, 22, std::string(spare, 'M'));
+  DrawStatusText(p, 18, 22, kLifeIcons.substr(0, spare));
   if (g.WallWalks > 0) {
-    DrawStatusText(p, 30, 22, std::string(std::min<int>(g.WallWalks, kScreenTiles - 30), 'G'));
+    DrawStatusText(p, 30, 22, kWalkIcons.substr(0, std::min<int>(g.WallWalks, kScreenTiles - 30)));
   } else {
     DrawStatusText(p, 30, 22, "B");
   }
