@@ -2,7 +2,7 @@
 // pickups, every enemy, the exit ladders, the win test, the status line and the
 // extra life, always in this order.
 #include <algorithm>
-#include <string>
+#include <charconv>
 #include <string_view>
 
 #include "display/display.h"
@@ -157,7 +157,11 @@ void DrawStatusLine(Program& p) {
   static constexpr std::string_view kLifeIcons = "MMMMMMMMMMMMMMMMMMMMMM";
   static constexpr std::string_view kWalkIcons = "GGGGGGGGGG";
   static_assert(kLifeIcons.size() == kScreenTiles - 18 && kWalkIcons.size() == kScreenTiles - 30);
-  DrawStatusText(p, 6, 22, TextForm(g.Score));
+  // The score's digits as the print form shows them (its sign and blanks have no
+  // status picture), written without building a string.
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<long>(g.Score));
+  DrawStatusText(p, 6, 22, std::string_view(digits, written.ptr - digits));
   const int spare = std::clamp(g.Lives - 1, 0, kScreenTiles - 18);
   DrawStatusText(p, 18, 22, kLifeIcons.substr(0, spare));
   if (g.WallWalks > 0) {

@@ -140,6 +140,62 @@ void ClearTextScreen(Machine& m) {
   m.cursorCol = 1;
 }
 
+// An 8 by 8 image (a board tile) at a byte boundary: each pixel row is one byte
+// per plane. Its 32 bytes are read out first, so the stores into the planes stand
+// alone.
+void PutTile(Machine& m, int start, const ImageBytes& src) {
+  uint8_t tile[32];
+  for (int at = 0; at < 32; ++at) tile[at] = src[at];
+  for (int plane = 0; plane < 4; ++plane) {
+    uint8_t* line = m.planes[plane].data() + start;
+    for (int row = 0; row < 8; ++row) line[row * kRowBytes] = tile[4 * row + plane];
+  }
+}
+
+// Any image, plane by plane and row by row, from display byte start on; shift is
+// its left edge's pixel within that byte.
+void PutRows(Machine& m, int start, int shift, int width, int height, const ImageBytes& src) {
+  const int rowBytes = (width + 7) / 8;
+  const int stride = 4 * rowBytes;  // image bytes from one pixel row to the next
+  const int last = rowBytes - 1;
+  const unsigned lastMask = LeftBits(width - 8 * last);
+  for (int plane = 0; plane < 4; ++plane) {
+    uint8_t* line = m.planes[plane].data() + start;
+    int at = plane * rowBytes;
+    if (shift == 0 && lastMask == 0xFF) {
+      // On a byte boundary with a whole last byte: a straight copy, row by row.
+      for (int row = 0; row < height; ++row, line += kRowBytes, at += stride) {
+        for (int b = 0; b < rowBytes; ++b) line[b] = src[at + b];
+      }
+      continue;
+    }
+    if (shift == 0) {
+      // On a byte boundary each image byte is one display byte; in the last one
+      // the pixels past the image's right edge keep what they were.
+      for (int row = 0; row < height; ++row, line += kRowBytes, at += stride) {
+        for (int b = 0; b < last; ++b) line[b] = src[at + b];
+        line[last] = static_cast<uint8_t>((line[last] & ~lastMask) | (src[at + last] & lastMask));
+      }
+      continue;
+    }
+    // Otherwise each image byte lands on two display bytes, shifted right.
+    const int back = 8 - shift;
+    for (int row = 0; row < height; ++row, line += kRowBytes, at += stride) {
+      for (int b = 0; b <= last; ++b) {
+        const unsigned mask = b == last ? lastMask : 0xFFu;
+        const unsigned bits = src[at + b] & mask;
+        const unsigned leftMask = mask >> shift;
+        line[b] = static_cast<uint8_t>((line[b] & ~leftMask) | (bits >> shift));
+        const unsigned rightMask = (mask << back) & 0xFFu;
+        if (rightMask != 0) {
+          line[b + 1] =
+              static_cast<uint8_t>((line[b + 1] & ~rightMask) | ((bits << back) & rightMask));
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void SetGraphicsMode(Machine& m) {
@@ -308,62 +364,12 @@ void PutImage(Machine& m, int x, int y, std::span<const uint16_t> buffer) {
     throw BasicError{kErrIllegalFunctionCall};
   }
   if (m.activePage >= 0 && m.activePage < kPageCount) {
-    const int rowBytes = (width + 7) / 8;
-    const int stride = 4 * rowBytes;  // image bytes from one pixel row to the next
-    const int last = rowBytes - 1;
-    const unsigned lastMask = LeftBits(width - 8 * last);
     const int start = PixelOffset(m.activePage, x, y);
-    const int shift = x % 8;
     const ImageBytes src(buffer);
-    if (width == 8 && shift == 0) {
-      // A tile on a byte boundary: each pixel row is one byte per plane.
-      uint8_t* line[4];
-      for (int plane = 0; plane < 4; ++plane) line[plane] = m.planes[plane].data() + start;
-      for (int row = 0; row < height; ++row) {
-        const int at = 4 * row;
-        const int to = kRowBytes * row;
-        line[0][to] = src[at];
-        line[1][to] = src[at + 1];
-        line[2][to] = src[at + 2];
-        line[3][to] = src[at + 3];
-      }
-      Changed(m);
-      return;
-    }
-    for (int plane = 0; plane < 4; ++plane) {
-      uint8_t* line = m.planes[plane].data() + start;
-      int at = plane * rowBytes;
-      if (shift == 0 && lastMask == 0xFF) {
-        // On a byte boundary with a whole last byte: a straight copy, row by row.
-        for (int row = 0; row < height; ++row, line += kRowBytes, at += stride) {
-          for (int b = 0; b < rowBytes; ++b) line[b] = src[at + b];
-        }
-        continue;
-      }
-      if (shift == 0) {
-        // On a byte boundary each image byte is one display byte; in the last one
-        // the pixels past the image's right edge keep what they were.
-        for (int row = 0; row < height; ++row, line += kRowBytes, at += stride) {
-          for (int b = 0; b < last; ++b) line[b] = src[at + b];
-          line[last] = static_cast<uint8_t>((line[last] & ~lastMask) | (src[at + last] & lastMask));
-        }
-        continue;
-      }
-      // Otherwise each image byte lands on two display bytes, shifted right.
-      const int back = 8 - shift;
-      for (int row = 0; row < height; ++row, line += kRowBytes, at += stride) {
-        for (int b = 0; b <= last; ++b) {
-          const unsigned mask = b == last ? lastMask : 0xFFu;
-          const unsigned bits = src[at + b] & mask;
-          const unsigned leftMask = mask >> shift;
-          line[b] = static_cast<uint8_t>((line[b] & ~leftMask) | (bits >> shift));
-          const unsigned rightMask = (mask << back) & 0xFFu;
-          if (rightMask != 0) {
-            line[b + 1] =
-                static_cast<uint8_t>((line[b + 1] & ~rightMask) | ((bits << back) & rightMask));
-          }
-        }
-      }
+    if (width == 8 && height == 8 && x % 8 == 0) {
+      PutTile(m, start, src);
+    } else {
+      PutRows(m, start, x % 8, width, height, src);
     }
   }
   Changed(m);
