@@ -295,6 +295,7 @@ def firewalk():
         b.hline(r, 11, 15, '%')
         b.hline(r, 25, 29, '%')
     b.ladder(6, 30, 40)
+    b.ladder(38, 30, 40)
     b.ladder(34, 20, 29)
     b.ladder(20, 10, 19)
     b.ladder(8, 20, 29)

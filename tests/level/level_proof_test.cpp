@@ -1,0 +1,68 @@
+// Every level of the set is won by the real program: each level's proof, a key
+// timeline found by qtod_levelsolve, is replayed headless from the title menu
+// through the options screen to the level's end, and the state recorded just
+// after shows the level completed with the game still running.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "level/level.h"
+#include "level_test_support.h"
+
+namespace qtod {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The value written for a name in the state dump ("Name": value).
+std::string DumpValue(const std::string& dump, const std::string& name) {
+  const std::regex item("\"" + name + "\": (\"[^\"]*\"|-?[0-9]+)");
+  std::smatch found;
+  if (!std::regex_search(dump, found, item)) return "";
+  std::string value = found[1];
+  if (!value.empty() && value.front() == '"') value = value.substr(1, value.size() - 2);
+  return value;
+}
+
+constexpr int kHighestLevel = 14;
+
+class LevelProof : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelProof, TheLevelIsWonByItsTimeline) {
+  char number[3];
+  std::snprintf(number, sizeof number, "%02d", GetParam());
+  const fs::path proof =
+      fs::path(QTOD_SOURCE_DIR) / "tests/level/proofs" / ("TOD" + std::string(number) + ".keys");
+  ASSERT_TRUE(fs::exists(proof)) << proof;
+
+  leveltest::WorkDir dir;
+  for (const auto& entry : fs::directory_iterator(QTOD_RUN_DIR)) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+  }
+  const std::string command = std::string("\"") + QTOD_BINARY +
+                              "\" --headless --time 12:00:00 --keys-file \"" + proof.string() +
+                              "\" >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  const std::string dump = dir.Read("proof.json");
+  ASSERT_FALSE(dump.empty()) << "the timeline recorded no state";
+  EXPECT_EQ(DumpValue(dump, "LevelsCompleted"), "1");
+  EXPECT_EQ(DumpValue(dump, "GameOver"), "0");
+  // Past the highest level of the set the next game level is 00 again.
+  const std::string next = GetParam() < kHighestLevel ? NextLevelNumber(number) : "00";
+  EXPECT_EQ(DumpValue(dump, "LevelNumber"), next);
+  EXPECT_EQ(DumpValue(dump, "StartLevel"), number);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelProof, ::testing::Range(0, kHighestLevel + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           char name[8];
+                           std::snprintf(name, sizeof name, "TOD%02d", info.param);
+                           return std::string(name);
+                         });
+
+}  // namespace
+}  // namespace qtod

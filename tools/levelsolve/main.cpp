@@ -1,0 +1,521 @@
+// Finds a key timeline that wins a level with the real game rules, for the level
+// proofs. It plays the level in-process on a quiet machine (the same seed and the
+// same ticks as a headless run), searching over the keys of each tick with a beam
+// of the most promising positions, and writes the winning keys as a timeline that
+// the headless game replays from the title menu to the level's end.
+//
+// Usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N] [--ticks N]
+//        [--hold N] [--stay PENALTY] [--doom PENALTY] [--verbose]
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/keyboard.h"
+#include "shell/shell.h"
+
+namespace qtod {
+namespace {
+
+// A machine with nobody at the keyboard: time passes only in sleeps.
+class QuietHost : public HostBackend {
+ public:
+  explicit QuietHost(int32_t startSeconds) : startSeconds_(startSeconds) {}
+  bool OpenGraphics(Machine&) override { return true; }
+  void Pump(Machine&) override {}
+  void Sleep(Machine& m, double ms) override { m.nowMs += ms > 0 ? ms : 0; }
+  void Idle(Machine&, double) override { throw WindowClosed{}; }
+  int32_t SecondsSinceMidnight() override { return startSeconds_; }
+  uint8_t HostLockBits() override { return 0; }
+  void QueueNote(Machine&, const Note&) override {}
+
+ private:
+  int32_t startSeconds_;
+};
+
+// One candidate line of play: the program state after its keys, the keys given
+// (one per key the game reads: ticks and wall-walk steps), and when each is read.
+struct Line {
+  std::shared_ptr<Program> state;
+  std::vector<char> keys;
+  std::vector<double> readAt;
+  int ticks = 0;
+  double value = 0;
+};
+
+constexpr char kNoKey = 'Q';  // a key play ignores: it keeps a tick's key slot filled
+
+bool Blocking(char t) {
+  return t == '!' || t == '@' || t == 'I';
+}
+bool Footing(char t) {
+  return t == '@' || t == '!' || t == 'I' || t == '#' || t == '$';
+}
+bool Holding(char t) {
+  return t == '%' || t == '#' || t == '$';
+}
+bool LeavableDown(char t) {
+  return std::string_view("%X#.A^&+$TR").find(t) != std::string_view::npos;
+}
+
+char Terrain(const Program& p, int r, int c) {
+  if (r < 1 || r > 40 || c < 1 || c > 40) return '@';
+  return p.level.TerrainBoard[r][c];
+}
+
+// A teleporter's partner cell, or none.
+bool Partner(const Program& p, int r, int c, int& pr, int& pc) {
+  for (int k = 1; k <= 20; ++k) {
+    if (p.level.TeleporterCol[k] == c && p.level.TeleporterRow[k] == r) {
+      const int j = (k % 2 == 1) ? k + 1 : k - 1;
+      pc = p.level.TeleporterCol[j];
+      pr = p.level.TeleporterRow[j];
+      return pc >= 1 && pc <= 40 && pr >= 1 && pr <= 40;
+    }
+  }
+  return false;
+}
+
+// Steps from the player's cell to every cell, over a rough map of the moves the
+// rules allow (walks, climbs, drops, digs through brick, teleporters). Exit
+// ladders count as climbable, so the map also tells whether the way out is open.
+// Two layers: before and after the one wall walk the player may still make.
+using DistanceMap = std::array<int, 2 * 42 * 42>;
+constexpr int kLayer = 42 * 42;
+
+void Distances(const Program& p, DistanceMap& dist) {
+  dist.fill(-1);
+  std::deque<std::pair<int, int>> todo;  // (layer offset + cell, unused)
+  int layer = 0;
+  auto reach = [&](int r, int c, int d) {
+    const int at = layer + r * 42 + c;
+    if (dist[at] < 0 || dist[at] > d) {
+      dist[at] = d;
+      todo.emplace_back(at, 0);
+    }
+  };
+  // Falls on from a cell until something holds the figure; cells passed count too.
+  auto settle = [&](int r, int c, int d, bool dug) {
+    if (Terrain(p, r, c) == '&') return;
+    if (dug) {
+      if (Footing(Terrain(p, r + 1, c))) return;  // stuck in its own hole
+      ++r;
+      ++d;
+    }
+    int pr, pc;
+    for (int guard = 0; guard < 45; ++guard) {
+      const char t = Terrain(p, r, c);
+      if (t == '&') return;
+      if (t == 'F' && Partner(p, r, c, pr, pc)) {
+        r = pr;
+        c = pc;
+        break;
+      }
+      const bool supported = Holding(t) || Footing(Terrain(p, r + 1, c));
+      if (supported || !LeavableDown(t) || Blocking(Terrain(p, r + 1, c))) break;
+      if (dist[layer + r * 42 + c] < 0) dist[layer + r * 42 + c] = d;  // passed on the way down
+      const char above = t;
+      ++r;
+      ++d;
+      if (Terrain(p, r, c) == '%' && (above == '.' || above == 'X')) break;
+    }
+    reach(r, c, d);
+  };
+  const int r0 = p.game.PlayerRow, c0 = p.game.PlayerCol;
+  const bool canWallWalk = p.level.NoWallWalk == 0 && p.game.WallWalks > 0;
+  dist[r0 * 42 + c0] = 0;
+  todo.emplace_back(r0 * 42 + c0, 0);
+  while (!todo.empty()) {
+    const int at = todo.front().first;
+    todo.pop_front();
+    layer = at >= kLayer ? kLayer : 0;
+    const int r = (at - layer) / 42, c = (at - layer) % 42;
+    const int d = dist[at];
+    if (layer == 0 && canWallWalk && (Holding(Terrain(p, r, c)) || Footing(Terrain(p, r + 1, c)))) {
+      // A short wall walk in a straight line, ending where the shown tile is safe.
+      for (auto [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+        for (int k = 1; k <= 8; ++k) {
+          const int wr = r + dr * k, wc = c + dc * k;
+          if (wr < 1 || wr > 40 || wc < 1 || wc > 40) break;
+          const char shown = p.level.Board[wr][wc];
+          if (shown == '@' || shown == '!' || shown == '&') continue;
+          layer = kLayer;
+          settle(wr, wc, d + 20 + k, false);
+          layer = 0;
+        }
+      }
+    }
+    const char own = Terrain(p, r, c);
+    const bool supported = Holding(own) || Footing(Terrain(p, r + 1, c));
+    if (!supported) {
+      if (LeavableDown(own) && !Blocking(Terrain(p, r + 1, c))) settle(r + 1, c, d + 1, false);
+      continue;
+    }
+    for (int dc : {-1, 1}) {
+      if (c + dc < 1 || c + dc > 40) continue;
+      if (!Blocking(Terrain(p, r, c + dc))) settle(r, c + dc, d + 1, false);
+      const char side = p.level.Board[r][c + dc];
+      const char below = p.level.Board[r + 1][c + dc];
+      if (std::string_view("!@#$%").find(side) == std::string_view::npos && below == '!') {
+        settle(r + 1, c + dc, d + 10, true);
+      }
+    }
+    const bool climbable = own == '#' || own == '$';
+    if (climbable && r > 1 && !Blocking(Terrain(p, r - 1, c))) settle(r - 1, c, d + 1, false);
+    if (LeavableDown(own) && r < 40 && !Blocking(Terrain(p, r + 1, c))) {
+      settle(r + 1, c, d + 1, false);
+    }
+  }
+}
+
+constexpr double kDeadEnd = -1e7;
+constexpr double kStayMemory = 0.97;  // how long the search remembers where it stood
+
+// How promising a position is: gold left first, then the way to the next gold or
+// out, with a dead end (gold or the way out cut off for good) worst of all.
+double Value(const Program& p) {
+  const GameState& g = p.game;
+  if (g.LevelWon != 0) return 1e9;
+  DistanceMap dist;
+  Distances(p, dist);
+  int toGold = -1, toExit = -1, toImmediate = -1;
+  bool goldCutOff = false;
+  for (int r = 1; r <= 40; ++r) {
+    for (int c = 1; c <= 40; ++c) {
+      const int d0 = dist[r * 42 + c], d1 = dist[kLayer + r * 42 + c];
+      const int d = d0 >= 0 ? d0 : d1;  // the wall walk only for what nothing else reaches
+      const char t = Terrain(p, r, c);
+      if (p.level.Board[r][c] == '^') {
+        if (d < 0)
+          goldCutOff = true;
+        else if (toGold < 0 || d < toGold)
+          toGold = d;
+      }
+      if (r == 1 && t == '$' && d >= 0 && (toExit < 0 || d < toExit)) toExit = d;
+      if (t == 'R' && d >= 0 && (toImmediate < 0 || d < toImmediate)) toImmediate = d;
+    }
+  }
+  double v = kDeadEnd;
+  if (!goldCutOff && toExit >= 0) {
+    v = g.GoldLeft > 0 ? -(g.GoldLeft * 300.0) - toGold - 40 : -toExit;
+  }
+  if (toImmediate >= 0) v = std::max(v, -(g.GoldLeft * 300.0) - toImmediate);
+  for (int r = 1; r <= 40; ++r) {
+    for (int c = 1; c <= 40; ++c) {
+      if (p.level.TerrainBoard[r][c] == 'X') v -= 3;  // open holes cut the walkways
+    }
+  }
+  for (int n = 1; n <= p.level.EnemyCount; ++n) {
+    const EnemyRecord& e = p.level.EnemyTable[n];
+    if (e.Alive != 'Y') continue;
+    const int near = std::abs(e.Row - g.PlayerRow) + std::abs(e.Col - g.PlayerCol);
+    if (near <= 1)
+      v -= 60;
+    else if (near <= 3)
+      v -= 15;
+  }
+  return v;
+}
+
+// True when some gold or the way out can be reached only with a wall walk.
+bool WallWalkNeeded(const Program& p) {
+  DistanceMap dist;
+  Distances(p, dist);
+  for (int r = 1; r <= 40; ++r) {
+    for (int c = 1; c <= 40; ++c) {
+      if (p.level.Board[r][c] == '^' && dist[r * 42 + c] < 0) return true;
+    }
+  }
+  return false;
+}
+
+uint64_t Fingerprint(const Program& p) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](uint64_t x) { h = (h ^ x) * 1099511628211ull; };
+  mix(p.game.PlayerRow);
+  mix(p.game.PlayerCol);
+  mix(p.game.PlayerDir);
+  mix(p.game.GoldLeft);
+  mix(p.game.WallWalks);
+  for (int n = 1; n <= p.level.EnemyCount; ++n) {
+    const EnemyRecord& e = p.level.EnemyTable[n];
+    mix(e.Row * 64 + e.Col);
+    mix(e.Dir);
+    mix(e.Alive);
+    mix(e.RespawnTimer);
+  }
+  for (int r = 1; r <= 40; ++r) {
+    for (int c = 1; c <= 40; ++c) mix(static_cast<uint8_t>(p.level.TerrainBoard[r][c]));
+  }
+  return h;
+}
+
+void Push(Program& p, char key) {
+  PushKeyStroke(p.machine, KeyStroke{static_cast<uint8_t>(key), 0});
+}
+
+// One move of the search: the keys read in the next few ticks (or one wall walk).
+struct Move {
+  std::vector<char> keys;  // keys read, in order
+  int ticks = 1;           // ticks to run
+};
+
+std::vector<Move> Moves(const Program& p, int hold) {
+  std::vector<Move> moves;
+  for (char k : {kNoKey, '8', '2', '4', '6', '5', 'Z', 'X'}) {
+    Move m;
+    m.keys.push_back(k);
+    for (int i = 1; i < hold; ++i) m.keys.push_back(kNoKey);
+    m.ticks = hold;
+    moves.push_back(m);
+  }
+  // The wall walk is spent only where nothing else reaches the next target.
+  if (p.level.NoWallWalk == 0 && p.game.WallWalks > 0 && WallWalkNeeded(p)) {
+    // A short wall walk in one direction, stopped with X after some steps.
+    for (char d : {'8', '2', '4', '6'}) {
+      for (int steps = 2; steps <= 8; ++steps) {
+        Move m;
+        m.keys.push_back('T');
+        m.keys.push_back(d);
+        for (int i = 2; i < steps; ++i) m.keys.push_back(kNoKey);
+        m.keys.push_back('X');
+        m.ticks = 1;
+        moves.push_back(m);
+      }
+    }
+  }
+  return moves;
+}
+
+// Where the player's own letter takes him in the next ticks with no key: a key
+// acts from the tick after it, so a move is judged by what follows from it.
+double Lookahead(const Program& from) {
+  constexpr int kTicks = 3;
+  auto p = std::make_unique<Program>(from);
+  double best = kDeadEnd;
+  try {
+    for (int t = 0; t < kTicks; ++t) {
+      GameTick(*p);
+      if (p->game.PlayerDied != 0) return kDeadEnd;
+      if (p->game.LevelWon != 0) return 1e8;
+      best = std::max(best, Value(*p) - 0.5 * (t + 1));
+    }
+  } catch (const WindowClosed&) {
+    return kDeadEnd;
+  }
+  return best;
+}
+
+// Runs a move from a line; false when the player died or the run ended.
+bool Play(const Line& from, const Move& move, double doomPenalty, Line& out) {
+  out.state = std::make_shared<Program>(*from.state);
+  out.keys = from.keys;
+  out.readAt = from.readAt;
+  out.ticks = from.ticks;
+  Program& p = *out.state;
+  size_t next = 0;
+  try {
+    for (int t = 0; t < move.ticks; ++t) {
+      const double start = p.machine.nowMs;
+      const size_t before = p.machine.keyCount;
+      // A tick reads one key; a wall walk started by it reads the rest of the move.
+      if (t == 0) {
+        for (char k : move.keys) Push(p, k);
+      }
+      GameTick(p);
+      const size_t read = before + (t == 0 ? move.keys.size() : 0) - p.machine.keyCount;
+      const double per = read > 0 ? (p.machine.nowMs - start) / read : 0;
+      for (size_t i = 0; i < read && next < move.keys.size(); ++i, ++next) {
+        out.keys.push_back(move.keys[next]);
+        out.readAt.push_back(start + per * i);
+      }
+      ++out.ticks;
+      if (p.game.PlayerDied != 0) return false;
+      if (p.game.LevelWon != 0) break;
+    }
+  } catch (const WindowClosed&) {
+    return false;
+  } catch (const ProgramEnd&) {
+    return false;
+  }
+  // Every key of the move must have been read, or the replay would drift.
+  if (next != move.keys.size() || p.machine.keyCount != 0) return false;
+  out.value = Value(p);
+  if (p.game.LevelWon == 0) {
+    const double ahead = Lookahead(p);
+    // A line whose own letter walks into death is kept only as a last resort.
+    out.value = ahead <= kDeadEnd ? out.value - doomPenalty : std::max(out.value, ahead);
+  }
+  return true;
+}
+
+std::string Timeline(const Line& win, int level, double firstTickMs) {
+  // All keys typed in chunks that keep the keyboard buffer filled but never full:
+  // the game reads exactly one key per tick (and per wall-walk step).
+  constexpr double kStartMs = 10000;  // the title menu is up long before this
+  constexpr size_t kChunk = 40;
+  std::string out = "{WAIT 10000}P";
+  for (int i = 0; i < level; ++i) out += 'S';
+  out += 'B';
+  double lastArrival = kStartMs;
+  for (size_t i = 0; i < win.keys.size(); ++i) {
+    if (i > 0 && i % kChunk == 0) {
+      // This chunk arrives while half of the previous one is still waiting.
+      const double at = kStartMs + (win.readAt[i - kChunk / 2] - firstTickMs);
+      const long wait = static_cast<long>(at - lastArrival);
+      if (wait > 0) {
+        out += "{WAIT " + std::to_string(wait) + "}";
+        lastArrival += wait;
+      }
+    }
+    out += win.keys[i];
+  }
+  // Just after the win, record the state for the proof and leave.
+  const double end = kStartMs + (win.readAt.back() - firstTickMs) + 1500;
+  out += "{WAIT " + std::to_string(static_cast<long>(end - lastArrival)) + "}";
+  out += "{STATE proof.json}{CLOSE}";
+  return out;
+}
+
+int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold,
+          double stayPenalty, double doomPenalty, bool verbose, const std::string& outFile) {
+  if (chdir(dir.c_str()) != 0) {
+    std::fprintf(stderr, "qtod_levelsolve: cannot enter %s\n", dir.c_str());
+    return 2;
+  }
+  auto host = std::make_unique<QuietHost>(12 * 3600);
+  auto start = std::make_shared<Program>();
+  Program& p = *start;
+  p.machine.host = host.get();
+  // Start-up as the program does it, with its text lines kept off the terminal.
+  std::fflush(stdout);
+  const int savedStdout = dup(1);
+  const int quiet = open("/dev/null", O_WRONLY);
+  dup2(quiet, 1);
+  StartUp(p);
+  std::fflush(stdout);
+  dup2(savedStdout, 1);
+  close(quiet);
+  close(savedStdout);
+  // The play session up to the first tick, as the options screen leaves it.
+  StartSession(p);
+  p.game.Lives = 3;
+  p.game.Score = 0;
+  p.game.WallWalks = 1;
+  p.game.GameOver = 0;
+  p.game.PlayerDied = 0;
+  p.game.NextLifeScore = 10000;
+  char number[3];
+  std::snprintf(number, sizeof number, "%02d", level);
+  p.game.LevelNumber = number;
+  p.game.StartLevel = number;
+  LoadLevel(p);
+  DrawView(p);
+  const double firstTickMs = p.machine.nowMs;
+
+  std::array<double, 42 * 42> visits{};
+  std::vector<Line> lines(1);
+  lines[0].state = start;
+  lines[0].value = Value(p);
+  for (int round = 0; round * hold < maxTicks; ++round) {
+    std::vector<Line> next;
+    std::unordered_set<uint64_t> seen;
+    for (const Line& line : lines) {
+      for (const Move& move : Moves(*line.state, hold)) {
+        Line child;
+        if (!Play(line, move, doomPenalty, child)) continue;
+        if (child.state->game.LevelWon != 0) {
+          const std::string text = Timeline(child, level, firstTickMs);
+          FILE* f = std::fopen(outFile.c_str(), "w");
+          if (!f) return 2;
+          std::fprintf(f, "%s\n", text.c_str());
+          std::fclose(f);
+          std::printf("TOD%02d won in %d ticks (%zu keys)\n", level, child.ticks,
+                      child.keys.size());
+          return 0;
+        }
+        if (!seen.insert(Fingerprint(*child.state)).second) continue;
+        next.push_back(std::move(child));
+      }
+    }
+    if (next.empty()) break;
+    // Places the search has stood on for long count against it, so that a line
+    // waiting in vain (enemies below, say) gives way to one that goes elsewhere.
+    for (Line& line : next) {
+      const GameState& g = line.state->game;
+      line.value -= stayPenalty * visits[g.PlayerRow * 42 + g.PlayerCol];
+    }
+    std::sort(next.begin(), next.end(),
+              [](const Line& a, const Line& b) { return a.value > b.value; });
+    if (next.size() > beam) next.resize(beam);
+    lines = std::move(next);
+    std::unordered_set<int> stood;
+    for (const Line& line : lines) {
+      stood.insert(line.state->game.PlayerRow * 42 + line.state->game.PlayerCol);
+    }
+    for (double& v : visits) v *= kStayMemory;
+    for (int cell : stood) visits[cell] += 1;
+    if (verbose && round % 50 == 0) {
+      const GameState& g = lines[0].state->game;
+      std::fprintf(stderr, "round %d ticks %d gold %d value %.0f at %d,%d %c lines %zu\n", round,
+                   lines[0].ticks, g.GoldLeft, lines[0].value, g.PlayerRow, g.PlayerCol,
+                   g.PlayerDir, lines.size());
+    }
+  }
+  std::printf("TOD%02d: no win found\n", level);
+  return 1;
+}
+
+}  // namespace
+}  // namespace qtod
+
+int main(int argc, char** argv) {
+  std::string dir = ".", out;
+  int level = -1, maxTicks = 4000, hold = 1;
+  size_t beam = 24;
+  double stay = 2.0, doom = 500;
+  bool verbose = false, bad = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--verbose") {
+      verbose = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      bad = true;
+      break;
+    }
+    if (a == "--dir")
+      dir = argv[++i];
+    else if (a == "--level")
+      level = std::atoi(argv[++i]);
+    else if (a == "--beam")
+      beam = std::strtoul(argv[++i], nullptr, 10);
+    else if (a == "--ticks")
+      maxTicks = std::atoi(argv[++i]);
+    else if (a == "--hold")
+      hold = std::atoi(argv[++i]);
+    else if (a == "--stay")
+      stay = std::atof(argv[++i]);
+    else if (a == "--doom")
+      doom = std::atof(argv[++i]);
+    else if (a == "--out")
+      out = argv[++i];
+    else
+      bad = true;
+  }
+  if (bad || level < 0 || level > 99 || out.empty() || hold < 1) {
+    std::fprintf(stderr, "usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE\n");
+    return 2;
+  }
+  return qtod::Solve(dir, level, beam, maxTicks, hold, stay, doom, verbose, out);
+}
