@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   }
   auto program = std::make_unique<qtod::Program>();
   program->machine.host = backend.get();
+  // The keyboard's lock states start as the host has them.
+  program->machine.flagByte = backend->HostLockBits();
   program->shell.CommandLine = options.commandTail;
   const qtod::Program* state = program.get();
   backend->SetStateSource([state] { return qtod::DumpProgramState(*state); });

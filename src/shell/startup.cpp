@@ -32,8 +32,6 @@ void StartUp(Program& p) {
   PlayMusicString(m, "MB");
 
   // Keep the lock states to put back at the end; the keypad steers with NumLock on.
-  // The backend reports the host's lock states at its first pump.
-  PumpHost(m);
   ReadLockStates(p, s.SavedInsert, s.SavedCapsLock, s.SavedNumLock, s.SavedScrollLock);
   WriteLockStates(p, s.SavedInsert, s.SavedCapsLock, -1, s.SavedScrollLock);
 
