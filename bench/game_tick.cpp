@@ -12,22 +12,11 @@
 #include "platform/machine.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
+#include "quiet_host.h"
 #include "shell/program.h"
 
 namespace qtod {
 namespace {
-
-// A backend with no screen, no keys of its own and no clock but the machine's.
-class QuietHost : public HostBackend {
- public:
-  bool OpenGraphics(Machine&) override { return true; }
-  void Pump(Machine&) override {}
-  void Sleep(Machine& m, double ms) override { m.nowMs += ms; }
-  void Idle(Machine& m, double ms) override { m.nowMs += ms; }
-  int32_t SecondsSinceMidnight() override { return 12 * 3600; }
-  uint8_t HostLockBits() override { return 0; }
-  void QueueNote(Machine&, const Note&) override {}
-};
 
 // Floors of Dig. Wall every sixth row, ladders through the whole height at three
 // columns, gold on the floors, the player on the middle floor and six enemies

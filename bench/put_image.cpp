@@ -9,21 +9,10 @@
 
 #include "platform/machine.h"
 #include "platform/screen.h"
+#include "quiet_host.h"
 
 namespace qtod {
 namespace {
-
-// A backend that only opens its display.
-class QuietHost : public HostBackend {
- public:
-  bool OpenGraphics(Machine&) override { return true; }
-  void Pump(Machine&) override {}
-  void Sleep(Machine& m, double ms) override { m.nowMs += ms; }
-  void Idle(Machine& m, double ms) override { m.nowMs += ms; }
-  int32_t SecondsSinceMidnight() override { return 0; }
-  uint8_t HostLockBits() override { return 0; }
-  void QueueNote(Machine&, const Note&) override {}
-};
 
 // A machine in the graphics mode, drawing on page 1, with a patterned page 7 to
 // capture images from.

@@ -13,20 +13,20 @@ namespace qtod {
 namespace {
 
 using testing::HeadlessProgram;
-using testing::RunDir;
+using testing::WorkDir;
 
 int Ramp(int x, int y) {
   return (x / 3 + 7 * y) % 16;
 }
 
-void WriteAllPictures(const RunDir& dir) {
+void WriteAllPictures(const WorkDir& dir) {
   testing::WritePicture(dir, "opnscrn", Ramp);
   testing::WritePicture(dir, "ttlscrn", Ramp);
   testing::WriteSheet(dir);
 }
 
 TEST(CheckPictureFiles, AllPresentPrintsNothing) {
-  RunDir dir;
+  WorkDir dir;
   WriteAllPictures(dir);
   HeadlessProgram hp;
   SetGraphicsMode(hp.m());
@@ -54,7 +54,7 @@ TEST(CheckPictureFiles, MissingFilesNameTheirPictures) {
        {opening, title, sheet, "", "Exiting Program"}},
   };
   for (const MissingCase& c : cases) {
-    RunDir dir;
+    WorkDir dir;
     WriteAllPictures(dir);
     for (const std::string& f : c.missing) std::filesystem::remove(dir.File(f));
     HeadlessProgram hp;
@@ -68,7 +68,7 @@ TEST(CheckPictureFiles, MissingFilesNameTheirPictures) {
 }
 
 TEST(LoadPicture, PlanesArriveOnPageZeroWithKnownPixels) {
-  RunDir dir;
+  WorkDir dir;
   // Names in the run directory are matched without regard to case.
   for (int plane = 0; plane < 4; ++plane) {
     dir.Write("TtlScrn.Bp" + std::to_string(plane + 1), testing::PlaneFile(Ramp, plane));
@@ -100,7 +100,7 @@ TEST(LoadPicture, BadPlaneFileLeavesItsPlaneUntouched) {
       {"empty file", 3, ""},
   };
   for (const BadPlane& c : cases) {
-    RunDir dir;
+    WorkDir dir;
     testing::WritePicture(dir, "opnscrn", Ramp);
     dir.Write("opnscrn.bp" + std::to_string(c.plane + 1), c.bytes);
     HeadlessProgram hp;
@@ -118,7 +118,7 @@ TEST(LoadPicture, BadPlaneFileLeavesItsPlaneUntouched) {
 }
 
 TEST(LoadPicture, MissingPlaneFileIsSkipped) {
-  RunDir dir;
+  WorkDir dir;
   testing::WritePicture(dir, "opnscrn", Ramp);
   std::filesystem::remove(dir.File("opnscrn.bp3"));
   HeadlessProgram hp;
@@ -130,7 +130,7 @@ TEST(LoadPicture, MissingPlaneFileIsSkipped) {
 }
 
 TEST(LoadPicture, LongBaseNameIsCutToEightCharacters) {
-  RunDir dir;
+  WorkDir dir;
   testing::WritePicture(dir, "abcdefgh", Ramp);
   HeadlessProgram hp;
   Machine& m = hp.m();

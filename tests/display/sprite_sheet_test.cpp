@@ -14,8 +14,8 @@ namespace qtod {
 namespace {
 
 using testing::HeadlessProgram;
-using testing::RunDir;
 using testing::SheetPixel;
+using testing::WorkDir;
 
 // Puts the buffer at (0, 0) of page 4 and compares it with the sheet rectangle.
 void ExpectCapture(Program& p, std::span<const uint16_t> buffer, int x1, int y1, int x2, int y2,
@@ -40,7 +40,7 @@ class SpriteSheet : public ::testing::Test {
     testing::WriteSheet(dir);
     SetGraphicsMode(hp.m());
   }
-  RunDir dir;
+  WorkDir dir;
   HeadlessProgram hp;
 };
 

@@ -13,9 +13,9 @@ namespace qtod {
 namespace {
 
 using testing::HeadlessProgram;
-using testing::RunDir;
 using testing::SheetPixel;
 using testing::SheetSquare;
+using testing::WorkDir;
 
 // The sheet square (top-left pixel) each tile character is drawn from.
 const std::vector<std::pair<char, std::pair<int, int>>> kSquares = {
@@ -65,7 +65,7 @@ class TileDrawing : public ::testing::Test {
     SetGraphicsMode(hp.m());
     CutSpriteSheet(*hp);
   }
-  RunDir dir;
+  WorkDir dir;
   HeadlessProgram hp;
 };
 

@@ -1,12 +1,8 @@
 // The editor tests' machine: backend, patterned pictures, text read-back, files.
 #include "editor_harness.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "display/display.h"
 #include "editor/editor.h"
@@ -78,11 +74,9 @@ int BufferPixel(std::span<const uint16_t> b, int x, int y) {
 }  // namespace
 
 void EditorTest::SetUp() {
-  oldDir_ = std::filesystem::current_path();
-  std::string templ = (std::filesystem::temp_directory_path() / "qtod-editor-XXXXXX").string();
-  ASSERT_NE(mkdtemp(templ.data()), nullptr);
-  dir = templ;
-  std::filesystem::current_path(dir);
+  workDir_.emplace();
+  dir = workDir_->path();
+  ASSERT_FALSE(dir.empty());
 
   Keys("");
   Machine& m = p->machine;
@@ -105,9 +99,7 @@ void EditorTest::SetUp() {
 void EditorTest::TearDown() {
   p->machine.host = nullptr;
   host_.reset();
-  std::filesystem::current_path(oldDir_);
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  workDir_.reset();
 }
 
 void EditorTest::Keys(const std::string& timeline) {
@@ -211,15 +203,11 @@ bool EditorTest::CellShows(int page, int x, int y, char tile) const {
 }
 
 void EditorTest::WriteFile(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-  out << bytes;
+  workDir_->Write(name, bytes);
 }
 
 std::string EditorTest::ReadFile(const std::string& name) const {
-  std::ifstream in(dir / name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return workDir_->Read(name);
 }
 
 std::string LevelBytes(const std::vector<std::string>& rows,

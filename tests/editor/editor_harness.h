@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "shell/program.h"
+#include "support/temp_dir.h"
 
 namespace qtod::editortest {
 
@@ -87,7 +89,7 @@ class EditorTest : public ::testing::Test {
 
  private:
   std::unique_ptr<CountingHost> host_;
-  std::filesystem::path oldDir_;
+  std::optional<testing::WorkDir> workDir_;
 };
 
 // A level file's bytes: 40 rows (each padded with Blank to 40 cells), 20 slots, the flag.

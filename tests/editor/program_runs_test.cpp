@@ -1,15 +1,15 @@
 // Key scripts through the real program, headless, in a fresh run directory: a level
 // built in the editor from the title menu, saved, erased, loaded back and played.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/program_run.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -18,21 +18,12 @@ namespace fs = std::filesystem;
 class EditorProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "qtod-editor-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
-    for (const fs::directory_entry& entry : fs::directory_iterator(QTOD_RUN_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file() && name != "quarrytod") fs::copy_file(entry.path(), dir_ / name);
-    }
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    ASSERT_FALSE(dir_.path().empty());
+    qtod::testing::CopyRunFiles(dir_.path());
   }
 
   void RemoveLevels() {
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path()))
       if (entry.path().extension() == ".SCR") fs::remove(entry.path());
   }
 
@@ -44,18 +35,14 @@ class EditorProgramRun : public ::testing::Test {
       timeline += k;
       if (k.rfind("{WAIT", 0) != 0) timeline += "{WAIT 20}";
     }
-    std::ofstream(dir_ / "keys.txt") << timeline;
-    const std::string command = "cd '" + dir_.string() + "' && '" + QTOD_BINARY +
-                                "' --headless --keys-file keys.txt > output.txt 2>&1";
-    return std::system(command.c_str());
+    dir_.Write("keys.txt", timeline);
+    const qtod::testing::RunResult run =
+        qtod::testing::RunProgram(dir_.path(), {"--keys-file", "keys.txt"});
+    output_ = run.out;
+    return run.status;
   }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Read(const std::string& name) const { return dir_.Read(name); }
 
   // The number a state dump gives a variable (the first one of that name).
   long Field(const std::string& json, const std::string& name) const {
@@ -68,7 +55,8 @@ class EditorProgramRun : public ::testing::Test {
     return std::stol(m[1]);
   }
 
-  fs::path dir_;
+  qtod::testing::TempDir dir_;
+  std::string output_;  // what the last run wrote to its standard output and error
 };
 
 std::vector<std::string> Repeat(const std::string& key, int n) {
@@ -116,7 +104,7 @@ TEST_F(EditorProgramRun, BuildSaveEraseLoadAndPlayALevel) {
                          "{SHOT saved.png}", "C", "Y", "{STATE erased.json}", "D", "L", "{ENTER}",
                          "Y", "{SHOT loaded.png}", "{STATE loaded.json}", "E", "Y", "P", "B",
                          "{WAIT 3000}", "6", "{WAIT 8000}", "{STATE played.json}", "{CLOSE}"});
-  EXPECT_EQ(status, 0) << Read("output.txt");
+  EXPECT_EQ(status, 0) << output_;
   EXPECT_EQ(Read("TOD00.SCR"), ExpectedLevelFile());
 
   const std::string erased = Read("erased.json");
@@ -165,15 +153,15 @@ TEST_F(EditorProgramRun, OverwriteRefusedKeepsTheOldFile) {
 // A save that cannot be written ends in the error screen (location 100) and leaves
 // what stood under the level's name as it was.
 TEST_F(EditorProgramRun, FailedSaveGoesToTheErrorScreen) {
-  fs::remove(dir_ / "TOD01.SCR");
-  fs::create_directory(dir_ / "TOD01.SCR");
-  std::ofstream(dir_ / "TOD01.SCR" / "keep") << "kept";
+  fs::remove(dir_.path() / "TOD01.SCR");
+  fs::create_directory(dir_.path() / "TOD01.SCR");
+  std::ofstream(dir_.path() / "TOD01.SCR" / "keep") << "kept";
   const int status =
       Run({"U", "D", "S", "3", "{ENTER}", "Y", "Y", "{WAIT 2000}", " ", "{WAIT 3000}", "{ESC}"});
   EXPECT_NE(status, 0);
-  EXPECT_NE(Read("output.txt").find("in line  100"), std::string::npos) << Read("output.txt");
+  EXPECT_NE(output_.find("in line  100"), std::string::npos) << output_;
   EXPECT_EQ(Read("TOD01.SCR/keep"), "kept");
-  EXPECT_TRUE(fs::is_directory(dir_ / "TOD01.SCR"));
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "TOD01.SCR"));
 }
 
 }  // namespace

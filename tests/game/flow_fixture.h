@@ -22,6 +22,7 @@
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "shell/program.h"
+#include "support/temp_dir.h"
 
 namespace qtod::flowtest {
 
@@ -173,39 +174,6 @@ struct Flow {
   }
 };
 
-// Both boards Blank inside the frame, then the rows laid in from row 1, column 1,
-// as the level start shows them: '*' is the player's start and '(' an enemy, both
-// on a Blank; '$' and 'I' look Blank and 'A' looks like a Sol. Wall.
-inline void LayBoard(Program& p, const std::vector<std::string>& rows) {
-  for (int r = 0; r <= 41; ++r) {
-    for (int c = 0; c <= 41; ++c) {
-      const char t = (r == 0 || r == 41 || c == 0 || c == 41) ? '@' : '.';
-      p.level.Board[r][c] = t;
-      p.level.TerrainBoard[r][c] = t;
-    }
-  }
-  p.level.EnemyCount = 0;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    for (size_t j = 0; j < rows[i].size(); ++j) {
-      const int r = static_cast<int>(i) + 1, c = static_cast<int>(j) + 1;
-      char t = rows[i][j];
-      if (t == '*') {
-        p.game.PlayerRow = static_cast<int16_t>(r);
-        p.game.PlayerCol = static_cast<int16_t>(c);
-        t = '.';
-      } else if (t == '(') {
-        EnemyRecord& e = p.level.EnemyTable[++p.level.EnemyCount];
-        e = EnemyRecord{};
-        e.Col = e.PrevCol = static_cast<int16_t>(c);
-        e.Row = e.PrevRow = static_cast<int16_t>(r);
-        t = '.';
-      }
-      p.level.TerrainBoard[r][c] = t;
-      p.level.Board[r][c] = (t == '$' || t == 'I') ? '.' : (t == 'A' ? '@' : t);
-    }
-  }
-}
-
 // The text of a level file: 40 quoted rows (the given ones padded with Blanks,
 // then rows of Blanks), 20 empty teleporter slots and the wall-walk flag.
 inline std::string LevelFileText(const std::vector<std::string>& rows, int noWallWalk = 0) {
@@ -221,30 +189,6 @@ inline std::string LevelFileText(const std::vector<std::string>& rows, int noWal
 }
 
 // A fresh temporary directory that is the working directory while it lives.
-class WorkDir {
- public:
-  WorkDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qtod-flow-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~WorkDir() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path old_;
-};
+using testing::WorkDir;
 
 }  // namespace qtod::flowtest

@@ -3,10 +3,7 @@
 // on which every life is lost, the game over, back to the options screen and out.
 // The run's standard output, its state dumps and its screenshots are checked.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +16,7 @@
 #include "platform/host.h"
 #include "platform/screen.h"
 #include "shell/program.h"
+#include "support/program_run.h"
 
 namespace qtod {
 namespace {
@@ -26,6 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using flowtest::LevelFileText;
 using flowtest::WorkDir;
+using testing::ReadShot;
+using testing::RunResult;
+using testing::Shot;
 
 // Level 00: the player on a floor, one gold to his right, a hidden exit ladder
 // beyond it up to the top row, and a wall that stops him at the ladder.
@@ -41,31 +42,6 @@ const std::vector<std::string> kDeathLevel = {
 // The options screen's values stand from pixel row 128, inside its panel.
 constexpr int kPanelAboveValues = 128 - 41;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct RunResult {
-  std::string out;
-  int status = -1;
-};
-
-RunResult RunGame(const fs::path& dir, const std::string& keys) {
-  const std::string command = "cd " + Quote(dir.string()) + " && " + Quote(QTOD_BINARY) +
-                              " --headless --keys " + Quote(keys) + " 2>&1";
-  RunResult r;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  const int raw = ::pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -80,28 +56,6 @@ std::string GameValue(const std::string& json, const std::string& name) {
   const size_t from = at + name.size() + 4;
   const size_t to = json.find_first_of(",\n}", from);
   return json.substr(from, to - from);
-}
-
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-bool ReadShot(const fs::path& file, Shot& shot) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.string().c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
-  shot.width = static_cast<int>(image.width);
-  shot.height = static_cast<int>(image.height);
-  shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
-  for (size_t i = 0; i < shot.pixels.size(); ++i) {
-    shot.pixels[i] = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
-  }
-  return true;
 }
 
 // The sprites and panels cut from the run's own sprite sheet, drawn the way the
@@ -162,13 +116,8 @@ class Reference {
 class GameRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& entry : fs::directory_iterator(QTOD_RUN_DIR)) {
-      const std::string name = entry.path().filename().string();
-      const bool level = name.rfind("TOD", 0) == 0;
-      if (entry.is_regular_file() && !level && name != "quarrytod") {
-        fs::copy_file(entry.path(), dir.path() / name);
-      }
-    }
+    // The run directory's files but its levels: each test writes its own.
+    testing::CopyRunFiles(dir.path(), /*levels=*/false);
   }
   std::string State(const std::string& name) const { return ReadFile(dir.path() / name); }
   Shot Screen(const std::string& name) const {
@@ -196,7 +145,7 @@ TEST_F(GameRunTest, AGameWonOnOneLevelAndLostOnTheNext) {
       "{STATE over.json}{SHOT over.png}x{WAIT 300}{STATE still.json}"
       "{SPACE}{WAIT 300}{STATE again.json}{SHOT again.png}"
       "E{WAIT 300}Y{WAIT 500}{ESC}";
-  const RunResult run = RunGame(dir.path(), keys);
+  const RunResult run = testing::RunProgram(dir.path(), {"--keys", keys});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out.rfind("Quarrytod - Version 1.1\n", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("Thank you for playing."), std::string::npos) << run.out;
@@ -280,7 +229,7 @@ TEST_F(GameRunTest, WithoutLevelFilesTheSessionGoesBackToTheTitle) {
   const std::string keys =
       "{WAIT 7000}P{WAIT 500}B{WAIT 5000}{STATE title.json}"
       "P{WAIT 500}{SHOT options.png}E{WAIT 300}Y{WAIT 500}{ESC}";
-  const RunResult run = RunGame(dir.path(), keys);
+  const RunResult run = testing::RunProgram(dir.path(), {"--keys", keys});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("Thank you for playing."), std::string::npos) << run.out;
   // The title menu took the second P: the options screen opened again.

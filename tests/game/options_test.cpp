@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "rules_board.h"
 
 namespace qtod {
 namespace {
@@ -161,7 +162,7 @@ TEST_F(OptionsTest, ExitAnsweredYesLeavesWithoutSettingUpAGame) {
 class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    flowtest::LayBoard(p, {});
+    test::SetBoards(p, {});
     p.level.EnemyCount = 2;
     p.level.EnemyTable[1] = EnemyRecord{3, 15, 3, 15, 'S', 'Y', 0};
     p.level.EnemyTable[2] = EnemyRecord{4, 35, 4, 35, 'S', 'N', 9};

@@ -13,12 +13,13 @@
 #include "game/pacing.h"
 #include "platform/sound.h"
 #include "platform/timing.h"
+#include "rules_board.h"
 
 namespace qtod {
 namespace {
 
 using flowtest::Flow;
-using flowtest::LayBoard;
+using test::SetBoards;
 
 // A level with a floor of Dig. Wall under row 5 and the player at (5, 5).
 const std::vector<std::string> kFloorLevel = {
@@ -33,7 +34,7 @@ const std::vector<std::string> kFloorLevel = {
 class TickTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LayBoard(p, kFloorLevel);
+    SetBoards(p, kFloorLevel);
     GameState& g = p.game;
     g.PlayerDir = 'S';
     g.GameDelay = 1;

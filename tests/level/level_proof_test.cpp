@@ -11,6 +11,7 @@
 
 #include "level/level.h"
 #include "level_test_support.h"
+#include "support/program_run.h"
 
 namespace qtod {
 namespace {
@@ -39,13 +40,10 @@ TEST_P(LevelProof, TheLevelIsWonByItsTimeline) {
   ASSERT_TRUE(fs::exists(proof)) << proof;
 
   leveltest::WorkDir dir;
-  for (const auto& entry : fs::directory_iterator(QTOD_RUN_DIR)) {
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), dir.path() / entry.path().filename());
-  }
-  const std::string command = std::string("\"") + QTOD_BINARY +
-                              "\" --headless --time 12:00:00 --keys-file \"" + proof.string() +
-                              "\" >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  testing::CopyRunFiles(dir.path());
+  const testing::RunResult run =
+      testing::RunProgram(dir.path(), {"--time", "12:00:00", "--keys-file", proof.string()});
+  ASSERT_EQ(run.status, 0) << run.out;
 
   const std::string dump = dir.Read("proof.json");
   ASSERT_FALSE(dump.empty()) << "the timeline recorded no state";

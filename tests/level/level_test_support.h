@@ -16,45 +16,12 @@
 
 #include "platform/errors.h"
 #include "platform/machine.h"
+#include "support/temp_dir.h"
 
 namespace qtod::leveltest {
 
 // A fresh temporary directory that is the working directory while it lives.
-class WorkDir {
- public:
-  WorkDir() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qtod-level-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~WorkDir() {
-    std::error_code ec;
-    std::filesystem::current_path(previous_, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) {
-      names.push_back(e.path().filename().string());
-    }
-    return names;
-  }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
+using testing::WorkDir;
 
 // A level as the editor would write it: 40 rows (each padded with "." to 40),
 // the 20 slots and the flag.

@@ -12,26 +12,23 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/timing.h"
-#include "temp_dir.h"
+#include "support/headless_machine.h"
+#include "support/temp_dir.h"
 
 namespace qtod {
 namespace {
 
-struct Headless {
+HostOptions Options(const std::string& keys, const std::string& time, const std::string& wav) {
+  HostOptions options = testing::KeysOnly(keys);
+  options.timeOfDay = time;
+  options.wavFile = wav;
+  return options;
+}
+
+struct Headless : testing::HeadlessMachine {
   explicit Headless(const std::string& keys, const std::string& time = "12:00:00",
-                    const std::string& wav = "") {
-    HostOptions options;
-    options.headless = true;
-    options.keys = keys;
-    options.timeOfDay = time;
-    options.wavFile = wav;
-    std::string error;
-    host = MakeHeadlessBackend(options, error);
-    EXPECT_NE(host, nullptr) << error;
-    m->host = host.get();
-  }
-  std::unique_ptr<HostBackend> host;
-  std::unique_ptr<Machine> m = std::make_unique<Machine>();
+                    const std::string& wav = "")
+      : HeadlessMachine(Options(keys, time, wav)) {}
 };
 
 // Width and height from a PNG file's header.

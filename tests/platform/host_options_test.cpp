@@ -6,7 +6,7 @@
 
 #include "platform/host.h"
 #include "platform/timeline.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace qtod {
 namespace {

@@ -10,23 +10,14 @@
 #include "platform/errors.h"
 #include "platform/host.h"
 #include "platform/timing.h"
+#include "support/headless_machine.h"
 
 namespace qtod {
 namespace {
 
 // A machine on the headless backend with the given key timeline.
-struct KeyMachine {
-  explicit KeyMachine(const std::string& keys = "") {
-    HostOptions options;
-    options.headless = true;
-    options.keys = keys;
-    std::string error;
-    host = MakeHeadlessBackend(options, error);
-    EXPECT_NE(host, nullptr) << error;
-    m->host = host.get();
-  }
-  std::unique_ptr<HostBackend> host;
-  std::unique_ptr<Machine> m = std::make_unique<Machine>();
+struct KeyMachine : testing::HeadlessMachine {
+  explicit KeyMachine(const std::string& keys = "") : HeadlessMachine(testing::KeysOnly(keys)) {}
 };
 
 std::string Ext(uint8_t code) {

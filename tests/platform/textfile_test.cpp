@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/errors.h"
-#include "platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace qtod {
 namespace {

@@ -13,7 +13,7 @@ namespace qtod {
 namespace {
 
 using testing::HeadlessProgram;
-using testing::RunDir;
+using testing::WorkDir;
 
 const std::vector<std::string> kOptionHelp = {
     "Quarrytod options.....",
@@ -45,7 +45,7 @@ class CommandLine : public ::testing::Test {
     maxLevel = hp->shell.MaxLevel;
     return testing::TextLines(hp.m());
   }
-  RunDir dir;
+  WorkDir dir;
 };
 
 TEST_F(CommandLine, EachOptionPrintsItsLinesAndSetsTheHighestLevel) {

@@ -16,7 +16,7 @@
 namespace qtod {
 namespace {
 
-using testing::RunDir;
+using testing::WorkDir;
 
 int TitlePixel(int x, int y) {
   return (y >= 90 && y < 100) ? 10 : (x + y) % 8;
@@ -45,7 +45,7 @@ class Entry : public ::testing::Test {
     testing::WriteSheet(dir);
     dir.Write("QTODH.DTA", testing::HelpFile(63));
   }
-  RunDir dir;
+  WorkDir dir;
 };
 
 TEST_F(Entry, StartUpLeavesTheTitlePictureUnseenOnPageZero) {

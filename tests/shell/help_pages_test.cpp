@@ -15,7 +15,7 @@ namespace qtod {
 namespace {
 
 using testing::HeadlessProgram;
-using testing::RunDir;
+using testing::WorkDir;
 
 // True when text cell (row, col) of the page shows the character in attribute 15.
 bool CellShows(const Machine& m, int page, int row, int col, char c) {
@@ -77,7 +77,7 @@ class HelpPages : public ::testing::Test {
     CutSpriteSheet(*hp);
     PaletteBlack(hp.m());
   }
-  RunDir dir;
+  WorkDir dir;
   HeadlessProgram hp;
 };
 

@@ -8,8 +8,9 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "platform/temp_dir.h"
 #include "shell/shell.h"
+#include "support/headless_machine.h"
+#include "support/temp_dir.h"
 
 namespace qtod {
 namespace {
@@ -18,13 +19,8 @@ using testing::TempDir;
 
 // A program on the headless machine, keys from the given timeline.
 struct Headless {
-  explicit Headless(const std::string& keys = "") {
-    HostOptions options;
-    options.headless = true;
-    options.keys = keys;
-    std::string error;
-    backend = MakeHeadlessBackend(options, error);
-    EXPECT_NE(backend, nullptr) << error;
+  explicit Headless(const std::string& keys = "")
+      : backend(testing::HeadlessHost(testing::KeysOnly(keys))) {
     p->machine.host = backend.get();
   }
   std::unique_ptr<HostBackend> backend;

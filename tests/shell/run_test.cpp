@@ -1,21 +1,27 @@
 // Whole runs of the real program on the headless machine, in a run directory of
 // fixture files: standard output, exit status and screenshots.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/screen.h"
 #include "shell/test_support.h"
+#include "support/program_run.h"
 
 namespace qtod {
 namespace {
 
-using testing::RunDir;
+using testing::ReadShot;
+using testing::RunResult;
+using testing::Shot;
+using testing::WorkDir;
+
+// The program run headless in the directory with the arguments.
+RunResult RunGame(const WorkDir& dir, const std::vector<std::string>& args) {
+  return testing::RunProgram(dir.path(), args);
+}
 
 // The opening picture is red with a blue square; the title picture green on the
 // left, yellow on the right, with a band of the flashing attribute 10 across it.
@@ -25,56 +31,6 @@ int OpeningPixel(int x, int y) {
 int TitlePixel(int x, int y) {
   if (y >= 90 && y < 100) return 10;
   return x < 160 ? 2 : 14;
-}
-
-struct RunResult {
-  std::string out;
-  int status = -1;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-RunResult RunGame(const RunDir& dir, const std::vector<std::string>& args) {
-  std::string command = "cd " + Quote(dir.path()) + " && " + Quote(QTOD_BINARY) + " --headless";
-  for (const std::string& a : args) command += " " + Quote(a);
-  command += " 2>&1";
-  RunResult r;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  int raw = ::pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-// A screenshot as 0xRRGGBB pixels with its size.
-struct Shot {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-bool ReadShot(const std::string& file, Shot& shot) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
-  shot.width = static_cast<int>(image.width);
-  shot.height = static_cast<int>(image.height);
-  shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
-  for (size_t i = 0; i < shot.pixels.size(); ++i) {
-    shot.pixels[i] = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
-  }
-  return true;
 }
 
 // The colour shot at a pixel of the 320 by 200 graphics screen.
@@ -95,7 +51,7 @@ class Runs : public ::testing::Test {
     testing::WriteSheet(dir);
     dir.Write("QTODH.DTA", testing::HelpFile(63));
   }
-  RunDir dir;
+  WorkDir dir;
 };
 
 TEST_F(Runs, EscapeOnTheTitleMenuEndsThroughTheClosingScreen) {

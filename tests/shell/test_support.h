@@ -20,50 +20,16 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "shell/program.h"
+#include "support/headless_machine.h"
+#include "support/temp_dir.h"
 
 namespace qtod::testing {
-
-// A fresh temporary directory that is the working directory while it lives.
-class RunDir {
- public:
-  RunDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qtod-shell-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~RunDir() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  RunDir(const RunDir&) = delete;
-  RunDir& operator=(const RunDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(File(name), std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
- private:
-  std::string path_;
-  std::filesystem::path old_;
-};
 
 // A program on the headless machine with an empty key timeline: keys are put into
 // the keyboard buffer by the test, and a wait for a key that never comes ends the
 // run as a closed window would.
 struct HeadlessProgram {
-  HeadlessProgram() {
-    HostOptions options;
-    options.headless = true;
-    std::string error;
-    backend = MakeHeadlessBackend(options, error);
+  HeadlessProgram() : backend(HeadlessHost(HostOptions{})) {
     p = std::make_unique<Program>();
     p->machine.host = backend.get();
   }
@@ -124,7 +90,7 @@ inline std::string PlaneFile(const PixelRule& rule, int plane, int marker = 253,
 }
 
 // Writes base.bp1 .. base.bp4 for the picture the rule paints.
-inline void WritePicture(const RunDir& dir, const std::string& base, const PixelRule& rule) {
+inline void WritePicture(const WorkDir& dir, const std::string& base, const PixelRule& rule) {
   for (int plane = 0; plane < 4; ++plane) {
     dir.Write(base + ".bp" + std::to_string(plane + 1), PlaneFile(rule, plane));
   }
@@ -150,7 +116,7 @@ inline int SheetPixel(int x, int y) {
   return (3 * x + 5 * y + (x * y) % 7) % 16;
 }
 
-inline void WriteSheet(const RunDir& dir) {
+inline void WriteSheet(const WorkDir& dir) {
   WritePicture(dir, "sprsheet", SheetPixel);
 }
 
