@@ -48,17 +48,7 @@ void BlockCommand(Program& p, BlockMode mode) {
   };
 
   e.LegendSuppressed = -1;
-  PaletteBlack(p.machine);
-  for (int page = 1; page <= 3; ++page) {
-    SetActivePage(p.machine, page);
-    ClearStatusPanel(p);
-    PrintAt(p, 21, 1, "Move cursor to opposite corner");
-    PrintAt(p, 22, 1, "and press ENTER.  ESC to exit.");
-  }
-  SetActivePage(p.machine, d.CurrentPage);
-  PaletteDefault(p.machine);
-  e.XText = "  ";
-  e.YText = "  ";
+  BeginTwoCellChoice(p, "Move cursor to opposite corner", "and press ENTER.  ESC to exit.");
 
   // Corner selection.
   const std::string originalLine =
@@ -77,12 +67,7 @@ void BlockCommand(Program& p, BlockMode mode) {
       RedrawEditorPanel(p);
       return;
     }
-    e.XText = TwoCharField(e.CursorCol);
-    e.YText = TwoCharField(e.CursorRow);
-    PrintAt(p, 23, 1, "Original Y,X");
-    PrintAt(p, 24, 1, originalLine);
-    PrintAt(p, 23, 20, "Current Y,X");
-    PrintAt(p, 24, 20, "Y:" + e.YText + "  X:" + e.XText);
+    ShowPositions(p, "Original Y,X", originalLine, "Current Y,X");
     if (key == std::string(1, kEnter)) break;
   }
 

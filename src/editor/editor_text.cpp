@@ -61,4 +61,29 @@ std::string TwoCharField(int value) {
   return text;
 }
 
+void BeginTwoCellChoice(Program& p, std::string_view firstLine, std::string_view secondLine) {
+  PaletteBlack(p.machine);
+  for (int page = 1; page <= 3; ++page) {
+    SetActivePage(p.machine, page);
+    ClearStatusPanel(p);
+    PrintAt(p, 21, 1, firstLine);
+    PrintAt(p, 22, 1, secondLine);
+  }
+  SetActivePage(p.machine, p.display.CurrentPage);
+  PaletteDefault(p.machine);
+  p.editor.XText = "  ";
+  p.editor.YText = "  ";
+}
+
+void ShowPositions(Program& p, std::string_view fixedHeading, std::string_view fixedLine,
+                   std::string_view cursorHeading) {
+  EditorState& e = p.editor;
+  e.XText = TwoCharField(e.CursorCol);
+  e.YText = TwoCharField(e.CursorRow);
+  PrintAt(p, 23, 1, fixedHeading);
+  PrintAt(p, 24, 1, fixedLine);
+  PrintAt(p, 23, 20, cursorHeading);
+  PrintAt(p, 24, 20, "Y:" + e.YText + "  X:" + e.XText);
+}
+
 }  // namespace qtod::editor_text

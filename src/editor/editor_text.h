@@ -32,5 +32,14 @@ void DrawCellFromBoard(Program& p, int column, int row);
 std::string TwoDigits(int value);
 // The number's digits in a 2-character field, a blank after a one-digit number.
 std::string TwoCharField(int value);
+// The start of a choice between two cells: the two lines of instructions on text rows
+// 21 and 22 of the status panel of each play page, written under the black palette so
+// they show all at once, and the editor's X and Y fields blanked.
+void BeginTwoCellChoice(Program& p, std::string_view firstLine, std::string_view secondLine);
+// The position lines of a choice between two cells: the cursor's column and row go
+// into the editor's X and Y fields, and text rows 23 and 24 show the fixed cell's
+// heading and position line at column 1 and the cursor's, under its heading, at 20.
+void ShowPositions(Program& p, std::string_view fixedHeading, std::string_view fixedLine,
+                   std::string_view cursorHeading);
 
 }  // namespace qtod::editor_text

@@ -62,17 +62,8 @@ void LinkTeleporters(Program& p) {
   l.TeleporterRow[e.TeleporterCount] = static_cast<int16_t>(firstRow);
   ++e.TeleporterCount;
 
-  PaletteBlack(p.machine);
-  for (int page = 1; page <= 3; ++page) {
-    SetActivePage(p.machine, page);
-    ClearStatusPanel(p);
-    PrintAt(p, 21, 1, "Move cursor to matching teleporter and");
-    PrintAt(p, 22, 1, "press <ENTER>, or <ESC> to abort.");
-  }
-  SetActivePage(p.machine, d.CurrentPage);
-  PaletteDefault(p.machine);
-  e.XText = "  ";
-  e.YText = "  ";
+  BeginTwoCellChoice(p, "Move cursor to matching teleporter and",
+                     "press <ENTER>, or <ESC> to abort.");
 
   const std::string firstLine = "Y:" + std::to_string(firstRow) + "  X:" + std::to_string(firstCol);
   const std::string keys = std::string{kEscape, kEnter} + "13792468";
@@ -98,12 +89,7 @@ void LinkTeleporters(Program& p) {
       RedrawEditorPanel(p);
       return;
     }
-    e.XText = TwoCharField(e.CursorCol);
-    e.YText = TwoCharField(e.CursorRow);
-    PrintAt(p, 23, 1, "First Y,X");
-    PrintAt(p, 24, 1, firstLine);
-    PrintAt(p, 23, 20, "Second Y,X");
-    PrintAt(p, 24, 20, "Y:" + e.YText + "  X:" + e.XText);
+    ShowPositions(p, "First Y,X", firstLine, "Second Y,X");
     if (key != std::string(1, kEnter)) continue;
     // The second end must be another cell, and not one that already is a teleporter.
     const bool sameCell = e.CursorCol == firstCol && e.CursorRow == firstRow;

@@ -65,13 +65,7 @@ void EnemyStep(Program& p, int n) {
   if (n < 1 || n > kEnemySlots) return;
   GameState& g = p.game;
   EnemyRecord& e = p.level.EnemyTable[n];
-  g.MoveCol = e.Col;
-  g.MoveRow = e.Row;
-  g.MoveDir = e.Dir;
-  MoveOneStep(p);
-  e.Col = g.MoveCol;
-  e.Row = g.MoveRow;
-  e.Dir = g.MoveDir;
+  StepMover(p, e.Col, e.Row, e.Dir);
 
   if (e.Alive == 'Y' && e.Col == g.PlayerCol && e.Row == g.PlayerRow) {
     g.PlayerDied = -1;

@@ -2,6 +2,7 @@
 // screen and page viewer, the movement rules, the player, the enemies and paging.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "shell/program.h"
@@ -26,6 +27,9 @@ void ViewPages(Program& p, std::string_view helpPages);
 
 // Movement rules.
 void MoveOneStep(Program& p);
+// One step of a mover (the player or an enemy): its place and direction go into the
+// movement registers, MoveOneStep moves them, and they are taken back.
+void StepMover(Program& p, int16_t& col, int16_t& row, char& dir);
 void RevealInvisibleWall(Program& p, int column, int row);
 
 // Player.

@@ -102,4 +102,15 @@ void MoveOneStep(Program& p) {
   }
 }
 
+void StepMover(Program& p, int16_t& col, int16_t& row, char& dir) {
+  GameState& g = p.game;
+  g.MoveCol = col;
+  g.MoveRow = row;
+  g.MoveDir = dir;
+  MoveOneStep(p);
+  col = g.MoveCol;
+  row = g.MoveRow;
+  dir = g.MoveDir;
+}
+
 }  // namespace qtod

@@ -70,13 +70,7 @@ void PlayerStep(Program& p) {
   if (FallsEarly(terrain[g.PlayerRow][g.PlayerCol], terrain[g.PlayerRow + 1][g.PlayerCol])) {
     g.PlayerDir = 'D';
   }
-  g.MoveCol = g.PlayerCol;
-  g.MoveRow = g.PlayerRow;
-  g.MoveDir = g.PlayerDir;
-  MoveOneStep(p);
-  g.PlayerCol = g.MoveCol;
-  g.PlayerRow = g.MoveRow;
-  g.PlayerDir = g.MoveDir;
+  StepMover(p, g.PlayerCol, g.PlayerRow, g.PlayerDir);
   const char reached = terrain[g.PlayerRow][g.PlayerCol];
   if (reached == 'R') g.LevelWon = -1;
   if (reached == 'F') {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
@@ -12,8 +13,6 @@ namespace qtod {
 
 namespace {
 
-constexpr int kNoAdapterError = 5;
-constexpr int kGraphicsSwitchLocation = 50;
 constexpr int kBlinkingWhite = 31;
 constexpr int kDarkGrey = 8;
 constexpr int kAdapterMessageSeconds = 5;
@@ -43,7 +42,7 @@ void ErrorHandler(Program& p, int errorNumber, int location) {
   m.exitStatus = kErrorExitStatus;
   SetTextMode(m);
   ClearScreen(m);
-  if (errorNumber == kNoAdapterError && location == kGraphicsSwitchLocation) {
+  if (errorNumber == kErrIllegalFunctionCall && location == kGraphicsSwitchLocation) {
     Beep(m);
     SetTextColour(m, kBlinkingWhite);
     Locate(m, 12, 6);

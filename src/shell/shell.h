@@ -20,6 +20,10 @@ void TitleMenu(Program& p);
 // Command line and level discovery.
 void ReadCommandLine(Program& p);
 
+// The location of the start-up's switch to the graphics mode: an error there is the
+// display that cannot show it, and the error screen says so.
+inline constexpr int kGraphicsSwitchLocation = 50;
+
 // Error handler and closing screen; both end the program (they throw ProgramEnd).
 [[noreturn]] void ErrorHandler(Program& p, int errorNumber, int location);
 [[noreturn]] void ClosingScreen(Program& p);

@@ -13,7 +13,6 @@ namespace qtod {
 
 namespace {
 
-constexpr int kGraphicsSwitchLocation = 50;
 constexpr int kTitlePictureLocation = 100;
 constexpr int kVersionWaitSeconds = 1;
 constexpr int kOpeningPictureSeconds = 5;

@@ -29,6 +29,18 @@ bool IsBlankOrComment(const std::string& line) {
   return t.empty() || t[0] == '#';
 }
 
+// The lines of a text file; false, with the error said, when it cannot be read.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+  std::ifstream f(path);
+  if (!f) {
+    error = "cannot read " + path;
+    return false;
+  }
+  lines.clear();
+  for (std::string line; std::getline(f, line);) lines.push_back(line);
+  return true;
+}
+
 // Splits a command line into words; "..." is one word (quotes removed, \" and \\ kept).
 bool Tokenise(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted) {
   words.clear();
@@ -67,13 +79,8 @@ class Scene {
       : src_(src), pic_(pic), flashes_(flashes) {}
 
   bool Run(const std::string& path, std::string& error) {
-    std::ifstream f(path);
-    if (!f) {
-      error = "cannot read " + path;
-      return false;
-    }
     std::vector<std::string> lines;
-    for (std::string line; std::getline(f, line);) lines.push_back(line);
+    if (!ReadLines(path, lines, error)) return false;
     for (size_t n = 0; n < lines.size(); ++n) {
       if (IsBlankOrComment(lines[n])) continue;
       std::string what;
@@ -346,13 +353,8 @@ class Scene {
 bool LoadArtSources(const std::string& dir, ArtSources& out, std::string& error) {
   // Sprites: "sprite NAME [comment]" then eight rows of eight colour digits.
   std::string path = dir + "/sprites.txt";
-  std::ifstream f(path);
-  if (!f) {
-    error = "cannot read " + path;
-    return false;
-  }
   std::vector<std::string> lines;
-  for (std::string line; std::getline(f, line);) lines.push_back(line);
+  if (!ReadLines(path, lines, error)) return false;
   for (size_t n = 0; n < lines.size(); ++n) {
     if (IsBlankOrComment(lines[n])) continue;
     std::istringstream words(lines[n]);
@@ -386,13 +388,7 @@ bool LoadArtSources(const std::string& dir, ArtSources& out, std::string& error)
   }
   // Small font: "glyph C" (C a character, or "space") then seven rows of 'X' and '.'.
   path = dir + "/font7.txt";
-  std::ifstream g(path);
-  if (!g) {
-    error = "cannot read " + path;
-    return false;
-  }
-  lines.clear();
-  for (std::string line; std::getline(g, line);) lines.push_back(line);
+  if (!ReadLines(path, lines, error)) return false;
   for (size_t n = 0; n < lines.size(); ++n) {
     if (IsBlankOrComment(lines[n])) continue;
     std::istringstream words(lines[n]);
