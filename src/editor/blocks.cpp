@@ -45,6 +45,8 @@ void BlockCommand(Program& p, BlockMode mode) {
     d.ViewLeft = startLeft;
     d.ViewTop = startTop;
     d.CurrentPage = startPage;
+    // The X and Y fields held the corner; they show the cursor's cell again.
+    SetCursorFields(p);
   };
 
   e.LegendSuppressed = -1;
@@ -105,10 +107,7 @@ void BlockCommand(Program& p, BlockMode mode) {
   }
 
   // The cursor and the window go back to where the command began.
-  e.CursorCol = startCol;
-  e.CursorRow = startRow;
-  d.CurrentPage = startPage;
-  d.ViewTop = startTop;
+  returnToStart();
   PaletteBlack(p.machine);
   e.LegendSuppressed = 0;
   RedrawEditorPanel(p);

@@ -61,6 +61,11 @@ std::string TwoCharField(int value) {
   return text;
 }
 
+void SetCursorFields(Program& p) {
+  p.editor.XText = TwoDigits(p.editor.CursorCol);
+  p.editor.YText = TwoDigits(p.editor.CursorRow);
+}
+
 void BeginTwoCellChoice(Program& p, std::string_view firstLine, std::string_view secondLine) {
   PaletteBlack(p.machine);
   for (int page = 1; page <= 3; ++page) {

@@ -32,6 +32,8 @@ void DrawCellFromBoard(Program& p, int column, int row);
 std::string TwoDigits(int value);
 // The number's digits in a 2-character field, a blank after a one-digit number.
 std::string TwoCharField(int value);
+// The editor's X and Y fields take the cursor's column and row, two digits each.
+void SetCursorFields(Program& p);
 // The start of a choice between two cells: the two lines of instructions on text rows
 // 21 and 22 of the status panel of each play page, written under the black palette so
 // they show all at once, and the editor's X and Y fields blanked.
@@ -39,6 +41,7 @@ void BeginTwoCellChoice(Program& p, std::string_view firstLine, std::string_view
 // The position lines of a choice between two cells: the cursor's column and row go
 // into the editor's X and Y fields, and text rows 23 and 24 show the fixed cell's
 // heading and position line at column 1 and the cursor's, under its heading, at 20.
+// When the choice ends and the cursor is back, SetCursorFields puts the fields right.
 void ShowPositions(Program& p, std::string_view fixedHeading, std::string_view fixedLine,
                    std::string_view cursorHeading);
 

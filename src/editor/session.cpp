@@ -132,8 +132,7 @@ void EditorStep(Program& p) {
   const std::string keyText(1, key);
   MoveCursor(p, keyText);
   SelectTile(p, keyText);
-  e.XText = TwoDigits(e.CursorCol);
-  e.YText = TwoDigits(e.CursorRow);
+  SetCursorFields(p);
 
   switch (key) {
     case 'E':

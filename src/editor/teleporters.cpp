@@ -72,6 +72,8 @@ void LinkTeleporters(Program& p) {
     e.CursorRow = static_cast<int16_t>(firstRow);
     d.CurrentPage = startPage;
     d.ViewTop = startTop;
+    // The X and Y fields held the second end; they show the cursor's cell again.
+    SetCursorFields(p);
   };
 
   for (;;) {

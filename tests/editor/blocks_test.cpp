@@ -3,6 +3,8 @@
 // cells inside a block, and the cursor and window put back.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "editor/editor.h"
 #include "editor_harness.h"
 
@@ -170,6 +172,27 @@ TEST_F(EditorBlocks, PositionLinesShowTheAnchorFromTheFirstKey) {
   EXPECT_FALSE(Until([&] { BlockCommand(*p, BlockMode::Outline); }));
   EXPECT_EQ(TextAt(1, 21, 1, 38), "Choose a character (F1-F10) or <C> for");
   EXPECT_EQ(TextAt(1, 22, 1, 39), "the current block.  Press ESC to abort.");
+}
+
+// However the command ends, the X and Y fields show the cursor's cell again, two
+// digits each, not the corner that was chosen.
+TEST_F(EditorBlocks, CursorFieldsShowTheAnchorAgainAtTheEnd) {
+  for (const char* keys :
+       {"{ESC}", "666222{ESC}", "666222{ENTER}{ESC}", "666222{ENTER}@", "666222{ENTER}*"}) {
+    FreshEditor();
+    p->editor.CursorCol = 4;
+    p->editor.CursorRow = 7;
+    Keys(Spaced(keys));
+    EXPECT_TRUE(Until([&] { BlockCommand(*p, BlockMode::Outline); })) << keys;
+    EXPECT_EQ(p->editor.XText, "04") << keys;
+    EXPECT_EQ(p->editor.YText, "07") << keys;
+  }
+  // Through the editor: the panel shows column 04 and row 07 after the block.
+  EXPECT_FALSE(RunEditorOn(Spaced("666222222B66622{ENTER}@")));
+  EXPECT_EQ(p->editor.CursorCol, 4);
+  for (const auto& [x, y, digit] : {std::tuple{20, 21, '0'}, std::tuple{21, 21, '4'},
+                                    std::tuple{20, 22, '0'}, std::tuple{21, 22, '7'}})
+    EXPECT_TRUE(CellShows(1, x, y, digit)) << x << "," << y;
 }
 
 TEST_F(EditorBlocks, TeleporterCellsInABlockLoseTheirPairs) {

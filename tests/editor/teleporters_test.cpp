@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 
 #include "display/display.h"
 #include "editor/editor.h"
@@ -91,6 +92,26 @@ TEST_F(EditorTeleporters, EscapeLeavesBoardAndTableAsTheyWere) {
   EXPECT_TRUE(CellShows(2, 4, 12, '.'));  // the cell where the cursor stood, drawn again
   EXPECT_EQ(p->editor.LegendSuppressed, 0);
   EXPECT_TRUE(TableRuleHolds());
+}
+
+// Whether linking is escaped or completed, the X and Y fields show the first end, where
+// the cursor is back, two digits each, and not the second end.
+TEST_F(EditorTeleporters, CursorFieldsShowTheFirstEndAgainAtTheEnd) {
+  for (const char* keys : {"{ESC}", "66662{ESC}", "66662{ENTER}"}) {
+    FreshEditor();
+    p->editor.CursorCol = 3;
+    p->editor.CursorRow = 8;
+    Keys(Spaced(keys));
+    EXPECT_TRUE(Until([&] { LinkTeleporters(*p); })) << keys;
+    EXPECT_EQ(p->editor.XText, "03") << keys;
+    EXPECT_EQ(p->editor.YText, "08") << keys;
+  }
+  // Through the editor: the panel shows column 03 and row 01 after the link.
+  EXPECT_FALSE(RunEditorOn(Spaced("66T666666{ENTER}")));
+  ASSERT_EQ(p->editor.TeleporterCount, 2);
+  for (const auto& [x, y, digit] : {std::tuple{20, 21, '0'}, std::tuple{21, 21, '3'},
+                                    std::tuple{20, 22, '0'}, std::tuple{21, 22, '1'}})
+    EXPECT_TRUE(CellShows(1, x, y, digit)) << x << "," << y;
 }
 
 TEST_F(EditorTeleporters, PositionLinesAndInstructions) {
