@@ -101,9 +101,13 @@ class HeadlessBackend : public HostBackend {
       const TimelineEvent& ev = events_[next_++];
       switch (ev.kind) {
         case TimelineEvent::Kind::Key:
+          // The Insert key toggles the Insert state of the flag byte, as on the PC.
+          if (ev.key.ch == 0 && ev.key.scan == scan::kInsert) m.flagByte ^= kFlagInsert;
           PushKeyStroke(m, ev.key);
           break;
         case TimelineEvent::Kind::Keypad:
+          // So does keypad 0 while it is the Insert key (NumLock off).
+          if (ev.digit == 0 && !(m.flagByte & kFlagNumLock)) m.flagByte ^= kFlagInsert;
           PushKeypadKey(m, ev.digit);
           break;
         case TimelineEvent::Kind::Shot:

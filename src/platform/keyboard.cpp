@@ -80,7 +80,12 @@ void SetFunctionKeyText(Machine& m, int n, const std::string& text) {
 }
 
 void TimedWait(Machine& m, int seconds) {
-  if (seconds <= 0 || m.host == nullptr) return;
+  if (seconds <= 0) return;
+  if (m.host == nullptr) {
+    // Without a backend no key can come: the whole wait passes.
+    m.nowMs += seconds * 1000.0;
+    return;
+  }
   PumpHost(m);  // keys that came before the wait count as already waiting
   const uint64_t arrivedBefore = m.keysArrived;
   const double endMs = m.nowMs + seconds * 1000.0;

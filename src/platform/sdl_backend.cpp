@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -96,12 +97,11 @@ class WindowBackend : public HostBackend {
   }
 
   bool OpenGraphics(Machine& m) override {
-    Attach(m);
+    (void)m;
     return window_ != nullptr;
   }
 
   void Pump(Machine& m) override {
-    Attach(m);
     UpdateClock(m);
     if (window_ == nullptr) return;
     SDL_Event e;
@@ -115,14 +115,15 @@ class WindowBackend : public HostBackend {
   }
 
   void Sleep(Machine& m, double ms) override {
-    Attach(m);
     UpdateClock(m);
+    // Every sleep lasts at least what was asked, in whole milliseconds of SDL_Delay,
+    // so a caller waiting for a moment never spins on its last fraction.
     const double target = m.nowMs + ms;
     for (;;) {
       Pump(m);
       double remaining = target - m.nowMs;
-      if (remaining < 0.5) break;
-      SDL_Delay(static_cast<Uint32>(std::clamp(remaining + 0.5, 1.0, kSleepSliceMs)));
+      if (remaining <= 0) break;
+      SDL_Delay(static_cast<Uint32>(std::clamp(std::ceil(remaining), 1.0, kSleepSliceMs)));
       UpdateClock(m);
     }
   }
@@ -151,7 +152,6 @@ class WindowBackend : public HostBackend {
   }
 
   void QueueNote(Machine& m, const Note& note) override {
-    Attach(m);
     if (audio_ == 0) return;
     UpdateClock(m);
     std::vector<int16_t> samples;
@@ -247,13 +247,6 @@ class WindowBackend : public HostBackend {
     SDL_AudioSpec have{};
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
-  }
-
-  // The emulated flag byte starts from the host's lock states, once.
-  void Attach(Machine& m) {
-    if (attached_) return;
-    attached_ = true;
-    m.flagByte = static_cast<uint8_t>((m.flagByte & 0x0F) | HostLockBits());
   }
 
   void UpdateClock(Machine& m) {
@@ -461,7 +454,6 @@ class WindowBackend : public HostBackend {
   std::chrono::steady_clock::time_point start_;
   bool videoInit_ = false;
   bool audioInit_ = false;
-  bool attached_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* graphicsTexture_ = nullptr;

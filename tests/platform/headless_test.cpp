@@ -69,6 +69,26 @@ TEST(HeadlessClock, TimeOfDayComesFromTheOption) {
   EXPECT_EQ(h.host->SecondsSinceMidnight(), 1);
 }
 
+TEST(HeadlessKeys, TheInsertKeysToggleTheInsertStateAsInTheWindow) {
+  struct Case {
+    const char* keys;
+    uint8_t numLock;
+    bool insertOn;
+  };
+  const Case cases[] = {
+      {"{INS}", kFlagNumLock, true},  {"{INS}{INS}", 0, false}, {"{KP0}", 0, true},
+      {"{KP0}", kFlagNumLock, false}, {"{KP0}{INS}", 0, false}, {"{DEL}{HOME}", 0, false},
+  };
+  for (const Case& c : cases) {
+    Headless h(c.keys);
+    Machine& m = *h.m;
+    m.flagByte = static_cast<uint8_t>(c.numLock | 0x02);
+    PumpHost(m);
+    EXPECT_EQ((m.flagByte & kFlagInsert) != 0, c.insertOn) << c.keys;
+    EXPECT_EQ(m.flagByte & ~kFlagInsert, c.numLock | 0x02) << c.keys;
+  }
+}
+
 TEST(HeadlessEnd, UsedUpTimelineEndsAWaitForAKey) {
   Headless h("x");
   Machine& m = *h.m;

@@ -104,6 +104,14 @@ TEST(TimedWait, AKeyWaitingBeforeTheWaitDoesNotEndIt) {
   EXPECT_DOUBLE_EQ(m.nowMs, 2000.0);
 }
 
+TEST(TimedWait, WithoutABackendTheWholeWaitPasses) {
+  auto m = std::make_unique<Machine>();
+  PushKeyStroke(*m, KeyStroke{'k', 0x25});
+  TimedWait(*m, 3);
+  EXPECT_DOUBLE_EQ(m->nowMs, 3000.0);
+  EXPECT_EQ(m->keyCount, 1);
+}
+
 TEST(KeyWait, ReadKeyStrokeWaitsForTheNextKey) {
   KeyMachine k("{WAIT 250}{F5}");
   Machine& m = *k.m;

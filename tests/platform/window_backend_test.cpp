@@ -109,6 +109,31 @@ TEST_F(WindowBackendTest, LockKeysToggleTheEmulatedFlagByteOnly) {
   EXPECT_NE(m.flagByte & kFlagInsert, 0);
 }
 
+TEST_F(WindowBackendTest, LockStatesSetBeforeTheFirstPumpStay) {
+  Machine& m = *m_;
+  // Start-up forces its lock states before the window is first pumped; the window
+  // must not put the host's back over them.
+  const uint8_t locks = kFlagCapsLock | kFlagNumLock | kFlagScrollLock;
+  const uint8_t forced =
+      static_cast<uint8_t>(((host_->HostLockBits() ^ locks) & locks) | kFlagInsert);
+  m.flagByte = forced;
+  PumpHost(m);
+  SleepMs(m, 5);
+  EXPECT_EQ(m.flagByte & 0xF0, forced);
+  EXPECT_EQ(Key("Keypad 8"), (forced & kFlagNumLock) ? "8" : Ext(0x48));
+}
+
+TEST_F(WindowBackendTest, ASleepLastsAtLeastWhatWasAsked) {
+  Machine& m = *m_;
+  PumpHost(m);
+  // Even a fraction of a millisecond is slept, so no wait spins on its last moment.
+  for (double ms : {0.2, 0.6, 1.0, 2.5, 12.0}) {
+    const double before = m.nowMs;
+    SleepMs(m, ms);
+    EXPECT_GE(m.nowMs, before + ms) << ms;
+  }
+}
+
 TEST_F(WindowBackendTest, CloseEndsTheRunAndNoKeyCanComeAfterIt) {
   Machine& m = *m_;
   PumpHost(m);
