@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "game/pacing.h"
+#include "game/play_cell.h"
 #include "platform/numbers.h"
 #include "platform/timing.h"
 
@@ -127,10 +128,10 @@ void MoveEnemies(Program& p) {
       if (e.RespawnTimer <= 0) ReturnEnemy(p, e);
     }
     if (IsRowShown(p, e.PrevRow) && InLevel(e.PrevRow, e.PrevCol)) {
-      DrawAtCell(p, p.level.Board[e.PrevRow][e.PrevCol], e.PrevRow, e.PrevCol);
+      DrawAtCell(p, ShownAt(p, e.PrevCol, e.PrevRow), e.PrevRow, e.PrevCol);
     }
     if (IsRowShown(p, e.Row) && InLevel(e.Row, e.Col)) {
-      DrawAtCell(p, e.Alive == 'Y' ? '(' : p.level.Board[e.Row][e.Col], e.Row, e.Col);
+      DrawAtCell(p, e.Alive == 'Y' ? '(' : ShownAt(p, e.Col, e.Row), e.Row, e.Col);
     }
   }
 }
@@ -188,7 +189,7 @@ void GameTick(Program& p) {
 
   // 5. - 6. The player's old cell, then his sprite at the new one.
   if (IsRowShown(p, g.PrevRow) && InLevel(g.PrevRow, g.PrevCol)) {
-    DrawAtCell(p, p.level.Board[g.PrevRow][g.PrevCol], g.PrevRow, g.PrevCol);
+    DrawAtCell(p, ShownAt(p, g.PrevCol, g.PrevRow), g.PrevRow, g.PrevCol);
   }
   DrawAtCell(p, '*', g.PlayerRow, g.PlayerCol);
 

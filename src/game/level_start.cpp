@@ -8,6 +8,7 @@
 
 #include "display/display.h"
 #include "game/game.h"
+#include "game/play_cell.h"
 #include "level/level.h"
 #include "platform/keyboard.h"
 #include "platform/numbers.h"
@@ -241,7 +242,7 @@ void DrawView(Program& p) {
     for (int x = 0; x < kViewColumns; ++x) {
       const int col = d.ViewLeft + x;
       if (col < 0 || col > kBoardSize + 1) continue;
-      DrawTile(p, p.level.Board[row][col], x, y);
+      DrawTile(p, PictureOf(p, p.level.Board[row][col]), x, y);
     }
   }
   PutImage(p.machine, 0, 160, p.display.GameStatusStrip);

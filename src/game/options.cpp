@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "game/game.h"
+#include "game/play_cell.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
@@ -113,7 +114,7 @@ void ViewPages(Program& p, std::string_view helpPages) {
   for (int n = 1; n <= count; ++n) {
     const EnemyRecord& e = enemies[n];
     if (e.Row >= 0 && e.Row <= 41 && e.Col >= 0 && e.Col <= 41) {
-      DrawBoardCell(p, e.Col, e.Row, p.level.Board[e.Row][e.Col]);
+      DrawBoardCell(p, e.Col, e.Row, ShownAt(p, e.Col, e.Row));
     }
   }
   SetPages(m, p.display.CurrentPage, p.display.CurrentPage);

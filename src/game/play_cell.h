@@ -2,6 +2,8 @@
 // every play page that shows its row.
 #pragma once
 
+#include <string_view>
+
 #include "display/display.h"
 #include "shell/program.h"
 
@@ -24,11 +26,18 @@ inline int EnemySlotsInUse(const Program& p) {
   return count < 0 ? 0 : count > kEnemySlots ? kEnemySlots : count;
 }
 
-// The shown tile of a cell, or a space (no sprite) for a position off the
-// board, so that a stale position never reads outside it.
+// What a shown tile looks like in play: the tile itself, or a Blank for a tile
+// without a picture (the blanks of a short row in a hand-made file), so that such
+// a cell never keeps an old picture or a figure that has left it.
+inline char PictureOf(const Program& p, char tile) {
+  return SpriteFor(p, std::string_view(&tile, 1)).empty() ? '.' : tile;
+}
+
+// The picture of a cell's shown tile, or a space (no sprite) for a position off
+// the board, so that a stale position never reads outside it.
 inline char ShownAt(const Program& p, int column, int row) {
   if (column < 0 || column > 41 || row < 0 || row > 41) return ' ';
-  return p.level.Board[row][column];
+  return PictureOf(p, p.level.Board[row][column]);
 }
 
 }  // namespace qtod

@@ -42,7 +42,10 @@ void Teleport(Program& p) {
     FlipViewPage(p);
     return;
   }
-  DrawBoardCell(p, g.PlayerCol, g.PlayerRow, lv.Board[g.PlayerRow][g.PlayerCol]);
+  // The player's sprite still stands where the last tick drew it, on the cell he
+  // has just left; it goes from every page as well as the teleporter cell.
+  DrawBoardCell(p, g.PrevCol, g.PrevRow, ShownAt(p, g.PrevCol, g.PrevRow));
+  DrawBoardCell(p, g.PlayerCol, g.PlayerRow, ShownAt(p, g.PlayerCol, g.PlayerRow));
   for (int n = 1; n <= EnemySlotsInUse(p); ++n) {
     const EnemyRecord& e = lv.EnemyTable[n];
     DrawBoardCell(p, e.Col, e.Row, ShownAt(p, e.Col, e.Row));

@@ -82,6 +82,8 @@ void WallWalk(Program& p) {
   Machine& m = p.machine;
   int counter = kWallWalkSteps;
   g.PlayerDir = 'S';
+  // The sprite the last tick drew stands on the cell the player has just left.
+  DrawBoardCell(p, g.PrevCol, g.PrevRow, ShownAt(p, g.PrevCol, g.PrevRow));
   DrawBoardCell(p, g.PlayerCol, g.PlayerRow, ShownAt(p, g.PlayerCol, g.PlayerRow));
   bool stopKey = false;
   do {
@@ -107,6 +109,10 @@ void WallWalk(Program& p) {
   }
   g.WallWalks -= 1;
   FilledBox(m, 161, 162, 212, 164, 0);
+  // Back to play, the player is drawn on the shown page only; the steps drew him on
+  // every page that holds his row, and the others would keep that picture.
+  DrawBoardCell(p, g.PlayerCol, g.PlayerRow, ShownAt(p, g.PlayerCol, g.PlayerRow));
+  DrawTile(p, '*', g.PlayerCol - p.display.ViewLeft, g.PlayerRow - p.display.ViewTop);
 }
 
 }  // namespace qtod

@@ -435,6 +435,36 @@ TEST_F(LevelStart, DrawViewDrawsTheBandFromViewTop) {
   EXPECT_EQ(GetPixel(p->machine, 1, 3, 1), 0);  // other pages untouched
 }
 
+// A short row of a hand-made file leaves cells without a picture; they show as
+// Blank, not as what the page held before (here the brick of the level before).
+TEST_F(LevelStart, CellsWithoutAPictureShowAsBlank) {
+  LevelText bricks;
+  for (int r = 1; r <= 40; ++r) bricks.rows[r] = std::string(40, '!');
+  bricks.Set(40, 1, '*');
+  dir.Write("TOD00.SCR", bricks.Bytes());
+  LoadLevel(*p);
+  LevelText shortRows;
+  shortRows.rows[2] = "....";
+  shortRows.rows[15] = "#";
+  shortRows.Set(40, 1, '*');
+  dir.Write("TOD00.SCR", shortRows.Bytes());
+  LoadLevel(*p);
+  ASSERT_EQ(p->level.Board[2][5], ' ');
+  ASSERT_EQ(p->level.Board[15][2], ' ');
+  const int blank = SpriteIndex(*p, '.');
+  const int ladder = SpriteIndex(*p, '#');
+  struct Seen {
+    int page, x, y, sprite;
+  };
+  for (const Seen& s : {Seen{1, 4, 1, blank}, Seen{1, 39, 1, blank}, Seen{1, 0, 14, ladder},
+                        Seen{1, 1, 14, blank}, Seen{2, 1, 4, blank}, Seen{2, 39, 4, blank}}) {
+    SCOPED_TRACE("page " + std::to_string(s.page) + " tile " + std::to_string(s.x) + ", " +
+                 std::to_string(s.y));
+    EXPECT_EQ(GetPixel(p->machine, s.page, 8 * s.x + 3, 8 * s.y + 2), SpritePixel(s.sprite, 3, 2));
+    EXPECT_EQ(GetPixel(p->machine, s.page, 8 * s.x + 6, 8 * s.y + 5), SpritePixel(s.sprite, 6, 5));
+  }
+}
+
 TEST_F(LevelStart, APlayerRowOffTheBoardLeavesThePageAsItIs) {
   p->display.CurrentPage = 2;
   p->display.ViewTop = 11;

@@ -337,5 +337,51 @@ TEST_F(RespawnTest, ABoardWithoutBlankKeepsTheEnemyWaiting) {
   EXPECT_EQ(p.level.EnemyTable[1].Col, 30);
 }
 
+// The player walks from (5, 5) onto the teleporter at (5, 6), which sends him to
+// page 3: the picture the last tick drew of him on page 1 goes as well.
+TEST_F(TickTest, ATeleportLeavesNoPictureOfThePlayerBehind) {
+  p.level.Board[5][6] = p.level.TerrainBoard[5][6] = 'F';
+  p.level.Board[30][20] = p.level.TerrainBoard[30][20] = 'F';
+  p.level.Board[31][20] = p.level.TerrainBoard[31][20] = '!';
+  p.level.TeleporterCol[1] = 6;
+  p.level.TeleporterRow[1] = 5;
+  p.level.TeleporterCol[2] = 20;
+  p.level.TeleporterRow[2] = 30;
+  p.game.PlayerDir = 'R';
+  DrawTile(p, '*', 4, 4);  // as the tick before drew him
+  GameTick(p);
+  ASSERT_EQ(p.game.PlayerRow, 30);
+  ASSERT_EQ(p.display.CurrentPage, 3);
+  EXPECT_TRUE(flow.Shows(1, 4, 4, '.'));
+  EXPECT_TRUE(flow.Shows(1, 5, 4, 'F'));
+  EXPECT_TRUE(flow.Shows(3, 19, 9, '*'));
+}
+
+// T pressed while walking: the step has already taken the player to (5, 6) when
+// the walk starts; it stops at once there, and (5, 5) shows no player.
+TEST_F(TickTest, AWallWalkLeavesNoPictureOfThePlayerBehind) {
+  p.game.PlayerDir = 'R';
+  DrawTile(p, '*', 4, 4);  // as the tick before drew him
+  flow.host->Type(flowtest::Typed("T"));
+  flow.host->Type({{1, flowtest::Char('x')}});
+  GameTick(p);
+  ASSERT_EQ(p.game.WallWalks, 0);
+  EXPECT_EQ(p.game.PlayerCol, 6);
+  EXPECT_TRUE(flow.Shows(1, 4, 4, '.'));
+  EXPECT_TRUE(flow.Shows(1, 5, 4, '*'));
+}
+
+// A cell without a picture (a blank of a short row in a hand-made file) shows as
+// Blank once the player has walked off it, not as the player.
+TEST_F(TickTest, ACellWithoutAPictureShowsBlankWhenThePlayerLeavesIt) {
+  UnderPlayer(' ', ' ');
+  p.game.PlayerDir = 'R';
+  DrawTile(p, '*', 4, 4);  // as the tick before drew him
+  GameTick(p);
+  ASSERT_EQ(p.game.PlayerCol, 6);
+  EXPECT_TRUE(flow.Shows(1, 4, 4, '.'));
+  EXPECT_TRUE(flow.Shows(1, 5, 4, '*'));
+}
+
 }  // namespace
 }  // namespace qtod

@@ -222,11 +222,22 @@ TEST(WallWalk, DrawsThePlayerOnEveryPageShowingTheRow) {
   for (int r = 1; r <= 40; ++r) {
     for (int c = 1; c <= 40; ++c) DrawBoardCell(*w.p, c, r, w.p->level.Board[r][c]);
   }
+  // What pages 1 and 2 show at the old and the new cell during each step's wait.
+  std::vector<std::string> shown;
+  w.host.onSleep = [&](Machine&) {
+    shown.push_back({test::CellShownOnPage(*w.p, 1, 15, 5), test::CellShownOnPage(*w.p, 2, 15, 5),
+                     test::CellShownOnPage(*w.p, 1, 15, 6), test::CellShownOnPage(*w.p, 2, 15, 6)});
+  };
   Type(*w.p, "6x");
   WallWalk(*w.p);
-  EXPECT_EQ(test::CellShownOnPage(*w.p, 1, 15, 5), '.');
-  EXPECT_EQ(test::CellShownOnPage(*w.p, 2, 15, 5), '.');
-  EXPECT_EQ(test::CellShownOnPage(*w.p, 1, 15, 6), '*');
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "..**");
+  EXPECT_EQ(shown[1], "..**");
+  // Once the walk is over the player is drawn on the shown page only, as in every
+  // tick (page 2 for row 15), so that page 1 keeps no picture of him when he
+  // walks on.
+  ASSERT_EQ(w.p->display.CurrentPage, 2);
+  EXPECT_EQ(test::CellShownOnPage(*w.p, 1, 15, 6), '.');
   EXPECT_EQ(test::CellShownOnPage(*w.p, 2, 15, 6), '*');
 }
 
