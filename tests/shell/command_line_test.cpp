@@ -75,6 +75,31 @@ TEST_F(CommandLine, EachOptionPrintsItsLinesAndSetsTheHighestLevel) {
   }
 }
 
+struct PauseCase {
+  std::string tail;
+  double waitMs;  // how long the loading line stays when no key comes
+  bool beeps;
+};
+
+TEST_F(CommandLine, LoadingLineStaysTwoSecondsThenBeeps) {
+  const std::vector<PauseCase> cases = {
+      {"", 2000, true}, {"/L05", 2000, true}, {"/A", 2000, true},
+      {"/?", 0, false}, {"/X", 0, false},
+  };
+  for (const PauseCase& c : cases) {
+    HeadlessProgram hp;
+    hp->shell.CommandLine = c.tail;
+    ReadCommandLine(*hp);
+    const Machine& m = hp.m();
+    EXPECT_EQ(m.nowMs, c.waitMs) << "'" << c.tail << "'";
+    ASSERT_EQ(m.noteQueue.size(), c.beeps ? 1u : 0u) << "'" << c.tail << "'";
+    // The beep comes after the wait, not before it.
+    if (c.beeps) {
+      EXPECT_EQ(m.noteQueue.front().startMs, c.waitMs) << "'" << c.tail << "'";
+    }
+  }
+}
+
 TEST_F(CommandLine, LowerCaseAndLeadingBlanksAreFormedByTheHost) {
   int maxLevel = -1;
   EXPECT_EQ(Run(FormCommandTail({"  /l05"}), maxLevel), BoardLines("5"));

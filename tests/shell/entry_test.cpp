@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "platform/host.h"
@@ -74,6 +75,32 @@ TEST_F(Entry, StartUpLeavesTheTitlePictureUnseenOnPageZero) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(p.display.TileSprites[0][0], 8);  // the sprites are cut
   EXPECT_NE(GetPixel(m, 5, 0, 0) | GetPixel(m, 6, 4, 4) | GetPixel(m, 7, 2, 2), 0);
+}
+
+// The start-up waits when no key comes: the version line 1 second, the loading line
+// 2 seconds (none after the option help), the opening picture 5 seconds, and the
+// missing-picture messages 4 seconds instead of the opening picture.
+TEST_F(Entry, StartUpWaitsTheirWholeSecondsWhenNoKeyComes) {
+  struct WaitCase {
+    std::string tail;
+    bool pictureMissing;
+    double endMs;
+  };
+  const std::vector<WaitCase> cases = {
+      {"", false, 8000}, {"/?", false, 6000}, {"", true, 7000}, {"/?", true, 5000}};
+  for (const WaitCase& c : cases) {
+    if (c.pictureMissing) std::filesystem::remove(dir.File("opnscrn.bp3"));
+    TimedRun run("");
+    Program& p = *run.p;
+    p.shell.CommandLine = c.tail;
+    try {
+      StartUp(p);
+    } catch (const ProgramEnd&) {
+      EXPECT_TRUE(c.pictureMissing) << "'" << c.tail << "'";
+    }
+    EXPECT_EQ(p.shell.QuitFlag, c.pictureMissing ? -1 : 0) << "'" << c.tail << "'";
+    EXPECT_EQ(p.machine.nowMs, c.endMs) << "'" << c.tail << "' missing " << c.pictureMissing;
+  }
 }
 
 TEST_F(Entry, RandomSeedComesFromTheTimeOfDay) {

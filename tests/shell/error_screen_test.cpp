@@ -98,6 +98,9 @@ TEST(ErrorHandler, NoDisplayAdapterShowsTheBlinkingMessage) {
   EXPECT_EQ(out.find("unforseen"), std::string::npos);
   EXPECT_GE(m.nowMs, 5000.0);  // the message stays up to 5 seconds
   ExpectClosingScreen(m);
+  // The closing screen sets no colour of its own: its lines keep the dark grey.
+  EXPECT_EQ(testing::TextAttr(m, 1, 1), 8);
+  EXPECT_EQ(testing::TextAttr(m, 12, 1), 8);
 }
 
 TEST(ErrorHandler, AdapterMessageBlinksAtRowTwelveColumnSix) {
