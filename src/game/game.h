@@ -23,6 +23,8 @@ void GameTick(Program& p);
 
 // Options screen and page viewer ("Y" help pages, "N" board bands).
 void OptionsScreen(Program& p);
+// A new game's lives, score, charges and start level, as the options screen sets them.
+void ResetGame(Program& p);
 void ViewPages(Program& p, std::string_view helpPages);
 
 // Movement rules.

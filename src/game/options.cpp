@@ -47,7 +47,7 @@ bool ConfirmExit(Program& p) {
 
 }  // namespace
 
-void OptionsScreen(Program& p) {
+void ResetGame(Program& p) {
   GameState& g = p.game;
   g.Lives = 3;
   g.Score = 0;
@@ -57,6 +57,11 @@ void OptionsScreen(Program& p) {
   g.NextLifeScore = 10000;
   g.StartLevelCounter = 0;
   g.StartLevel = "00";
+}
+
+void OptionsScreen(Program& p) {
+  GameState& g = p.game;
+  ResetGame(p);
 
   std::string key;
   do {

@@ -408,12 +408,7 @@ int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold
   close(savedStdout);
   // The play session up to the first tick, as the options screen leaves it.
   StartSession(p);
-  p.game.Lives = 3;
-  p.game.Score = 0;
-  p.game.WallWalks = 1;
-  p.game.GameOver = 0;
-  p.game.PlayerDied = 0;
-  p.game.NextLifeScore = 10000;
+  ResetGame(p);
   char number[3];
   std::snprintf(number, sizeof number, "%02d", level);
   p.game.LevelNumber = number;
