@@ -5,12 +5,22 @@
 // the headless game replays from the title menu to the level's end.
 //
 // Usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N] [--ticks N]
-//        [--hold N] [--stay PENALTY] [--doom PENALTY] [--verbose]
+//        [--hold N] [--stay PENALTY] [--doom PENALTY] [--without KEYS] [--verbose]
+//
+// --without KEYS withholds play keys from the search: it never types any of them
+// (Z and X dig, T starts the wall walk, 8 2 4 6 5 steer), and F, which no key
+// names, keeps the player off every teleporter cell. Before its search the solver
+// then looks over the whole board for every cell the player could possibly reach
+// so (with the wall walk withheld or refused); when gold or the way out lies
+// beyond them it says so and stops: the level's negative proof. Otherwise the
+// search runs as usual within its bounds. Exit status 0 with a win, 1 without, 2
+// on bad use.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -54,6 +64,18 @@ struct Line {
 
 constexpr char kNoKey = 'Q';  // a key play ignores: it keeps a tick's key slot filled
 
+// What the search may not do (--without): keys it never types, and F for the
+// teleporter cells it never steps onto.
+struct Withheld {
+  std::string keys;  // upper case
+  bool Has(char k) const {
+    return keys.find(static_cast<char>(std::toupper(static_cast<unsigned char>(k)))) !=
+           std::string::npos;
+  }
+  bool Teleporters() const { return Has('F'); }
+  bool WallWalk() const { return Has('T'); }
+};
+
 bool Blocking(char t) {
   return t == '!' || t == '@' || t == 'I';
 }
@@ -92,7 +114,7 @@ bool Partner(const Program& p, int r, int c, int& pr, int& pc) {
 using DistanceMap = std::array<int, 2 * 42 * 42>;
 constexpr int kLayer = 42 * 42;
 
-void Distances(const Program& p, DistanceMap& dist) {
+void Distances(const Program& p, const Withheld& without, DistanceMap& dist) {
   dist.fill(-1);
   std::deque<std::pair<int, int>> todo;  // (layer offset + cell, unused)
   int layer = 0;
@@ -115,6 +137,7 @@ void Distances(const Program& p, DistanceMap& dist) {
     for (int guard = 0; guard < 45; ++guard) {
       const char t = Terrain(p, r, c);
       if (t == '&') return;
+      if (t == 'F' && without.Teleporters()) return;
       if (t == 'F' && Partner(p, r, c, pr, pc)) {
         r = pr;
         c = pc;
@@ -131,7 +154,7 @@ void Distances(const Program& p, DistanceMap& dist) {
     reach(r, c, d);
   };
   const int r0 = p.game.PlayerRow, c0 = p.game.PlayerCol;
-  const bool canWallWalk = p.level.NoWallWalk == 0 && p.game.WallWalks > 0;
+  const bool canWallWalk = p.level.NoWallWalk == 0 && p.game.WallWalks > 0 && !without.WallWalk();
   dist[r0 * 42 + c0] = 0;
   todo.emplace_back(r0 * 42 + c0, 0);
   while (!todo.empty()) {
@@ -165,7 +188,8 @@ void Distances(const Program& p, DistanceMap& dist) {
       if (!Blocking(Terrain(p, r, c + dc))) settle(r, c + dc, d + 1, false);
       const char side = p.level.Board[r][c + dc];
       const char below = p.level.Board[r + 1][c + dc];
-      if (std::string_view("!@#$%").find(side) == std::string_view::npos && below == '!') {
+      const bool dig = !without.Has(dc < 0 ? 'Z' : 'X');
+      if (dig && std::string_view("!@#$%").find(side) == std::string_view::npos && below == '!') {
         settle(r + 1, c + dc, d + 10, true);
       }
     }
@@ -182,11 +206,11 @@ constexpr double kStayMemory = 0.97;  // how long the search remembers where it 
 
 // How promising a position is: gold left first, then the way to the next gold or
 // out, with a dead end (gold or the way out cut off for good) worst of all.
-double Value(const Program& p) {
+double Value(const Program& p, const Withheld& without) {
   const GameState& g = p.game;
   if (g.LevelWon != 0) return 1e9;
   DistanceMap dist;
-  Distances(p, dist);
+  Distances(p, without, dist);
   int toGold = -1, toExit = -1, toImmediate = -1;
   bool goldCutOff = false;
   for (int r = 1; r <= 40; ++r) {
@@ -226,10 +250,81 @@ double Value(const Program& p) {
   return v;
 }
 
+// Every cell a player could possibly reach without what is withheld, searched
+// over the whole board. It errs on the side of reaching: exit ladders count as
+// climbable, a catwalk may catch anyone, enemies stop no one and, unless both dig
+// keys are withheld, any brick may be an open hole or a floor. Only walls, death
+// and withheld teleporters stop the player; the wall walk must be withheld or
+// refused, since it passes anything.
+using CellSet = std::array<bool, 42 * 42>;
+
+CellSet Reachable(const Program& p, const Withheld& without) {
+  const bool dig = !(without.Has('Z') && without.Has('X'));
+  CellSet seen{};
+  std::vector<int> todo;
+  auto enterable = [&](int r, int c) {
+    const char t = Terrain(p, r, c);
+    if (r < 1 || r > 40 || c < 1 || c > 40 || t == '&') return false;
+    if (t == 'F' && without.Teleporters()) return false;
+    return !Blocking(t) || (dig && t == '!');
+  };
+  auto visit = [&](int r, int c) {
+    if (seen[r * 42 + c]) return;
+    seen[r * 42 + c] = true;
+    todo.push_back(r * 42 + c);
+    int pr, pc;
+    if (Terrain(p, r, c) == 'F' && Partner(p, r, c, pr, pc)) {
+      if (!seen[pr * 42 + pc]) {
+        seen[pr * 42 + pc] = true;
+        todo.push_back(pr * 42 + pc);
+      }
+    }
+  };
+  visit(p.game.PlayerRow, p.game.PlayerCol);
+  while (!todo.empty()) {
+    const int r = todo.back() / 42, c = todo.back() % 42;
+    todo.pop_back();
+    const char own = Terrain(p, r, c) == '!' ? 'X' : Terrain(p, r, c);  // a brick cell is a hole
+    if (Holding(own) || Footing(Terrain(p, r + 1, c))) {
+      for (int dc : {-1, 1}) {
+        if (enterable(r, c + dc)) visit(r, c + dc);
+      }
+      if ((own == '#' || own == '$') && enterable(r - 1, c)) visit(r - 1, c);
+    }
+    if (LeavableDown(own) && enterable(r + 1, c)) visit(r + 1, c);
+  }
+  return seen;
+}
+
+// Says why the level cannot be won without what is withheld, or nothing when the
+// whole-board search cannot tell: gold or the way out lies beyond every cell the
+// player could reach (an immediate exit within reach wins whatever gold is left).
+std::string NoWinWithout(const Program& p, const Withheld& without) {
+  if (!without.WallWalk() && p.level.NoWallWalk == 0) return "";
+  const CellSet seen = Reachable(p, without);
+  bool exit = false;
+  std::string gold;
+  for (int r = 1; r <= 40; ++r) {
+    for (int c = 1; c <= 40; ++c) {
+      const char t = Terrain(p, r, c);
+      if (!seen[r * 42 + c]) {
+        if (gold.empty() && p.level.Board[r][c] == '^') {
+          gold = "gold at row " + std::to_string(r) + ", column " + std::to_string(c);
+        }
+        continue;
+      }
+      if (t == 'R') return "";
+      if (r == 1 && t == '$') exit = true;
+    }
+  }
+  if (!gold.empty()) return gold + " cannot be reached";
+  return exit ? "" : "the way out cannot be reached";
+}
+
 // True when some gold or the way out can be reached only with a wall walk.
-bool WallWalkNeeded(const Program& p) {
+bool WallWalkNeeded(const Program& p, const Withheld& without) {
   DistanceMap dist;
-  Distances(p, dist);
+  Distances(p, without, dist);
   for (int r = 1; r <= 40; ++r) {
     for (int c = 1; c <= 40; ++c) {
       if (p.level.Board[r][c] == '^' && dist[r * 42 + c] < 0) return true;
@@ -269,9 +364,10 @@ struct Move {
   int ticks = 1;           // ticks to run
 };
 
-std::vector<Move> Moves(const Program& p, int hold) {
+std::vector<Move> Moves(const Program& p, int hold, const Withheld& without) {
   std::vector<Move> moves;
   for (char k : {kNoKey, '8', '2', '4', '6', '5', 'Z', 'X'}) {
+    if (k != kNoKey && without.Has(k)) continue;
     Move m;
     m.keys.push_back(k);
     for (int i = 1; i < hold; ++i) m.keys.push_back(kNoKey);
@@ -279,15 +375,23 @@ std::vector<Move> Moves(const Program& p, int hold) {
     moves.push_back(m);
   }
   // The wall walk is spent only where nothing else reaches the next target.
-  if (p.level.NoWallWalk == 0 && p.game.WallWalks > 0 && WallWalkNeeded(p)) {
-    // A short wall walk in one direction, stopped with X after some steps.
+  if (p.level.NoWallWalk == 0 && p.game.WallWalks > 0 && !without.WallWalk() &&
+      WallWalkNeeded(p, without)) {
+    // A short wall walk in one direction, stopped with X (or Z) after some steps;
+    // with both withheld it stops moving on 5 and runs out its 99 steps.
+    const char stop = !without.Has('X') ? 'X' : !without.Has('Z') ? 'Z' : '5';
+    constexpr int kWalkSteps = 99;
     for (char d : {'8', '2', '4', '6'}) {
+      if (without.Has(d)) continue;
       for (int steps = 2; steps <= 8; ++steps) {
         Move m;
         m.keys.push_back('T');
         m.keys.push_back(d);
         for (int i = 2; i < steps; ++i) m.keys.push_back(kNoKey);
-        m.keys.push_back('X');
+        m.keys.push_back(stop);
+        if (stop == '5') {
+          for (int i = steps; i < kWalkSteps; ++i) m.keys.push_back(kNoKey);
+        }
         m.ticks = 1;
         moves.push_back(m);
       }
@@ -296,9 +400,22 @@ std::vector<Move> Moves(const Program& p, int hold) {
   return moves;
 }
 
+// The player stands on a teleporter: he has just been sent here by one.
+bool OnTeleporter(const Program& p) {
+  return Terrain(p, p.game.PlayerRow, p.game.PlayerCol) == 'F';
+}
+
+// The player's next step (the same whatever key the tick reads) puts him on a
+// teleporter, so every move from here uses one.
+bool NextStepTeleports(const Program& from) {
+  auto p = std::make_unique<Program>(from);
+  PlayerStep(*p);
+  return OnTeleporter(*p);
+}
+
 // Where the player's own letter takes him in the next ticks with no key: a key
 // acts from the tick after it, so a move is judged by what follows from it.
-double Lookahead(const Program& from) {
+double Lookahead(const Program& from, const Withheld& without) {
   constexpr int kTicks = 3;
   auto p = std::make_unique<Program>(from);
   double best = kDeadEnd;
@@ -307,7 +424,8 @@ double Lookahead(const Program& from) {
       GameTick(*p);
       if (p->game.PlayerDied != 0) return kDeadEnd;
       if (p->game.LevelWon != 0) return 1e8;
-      best = std::max(best, Value(*p) - 0.5 * (t + 1));
+      if (without.Teleporters() && OnTeleporter(*p)) return kDeadEnd;
+      best = std::max(best, Value(*p, without) - 0.5 * (t + 1));
     }
   } catch (const WindowClosed&) {
     return kDeadEnd;
@@ -316,7 +434,8 @@ double Lookahead(const Program& from) {
 }
 
 // Runs a move from a line; false when the player died or the run ended.
-bool Play(const Line& from, const Move& move, double doomPenalty, Line& out) {
+bool Play(const Line& from, const Move& move, double doomPenalty, const Withheld& without,
+          Line& out) {
   out.state = std::make_shared<Program>(*from.state);
   out.keys = from.keys;
   out.readAt = from.readAt;
@@ -341,6 +460,7 @@ bool Play(const Line& from, const Move& move, double doomPenalty, Line& out) {
       ++out.ticks;
       if (p.game.PlayerDied != 0) return false;
       if (p.game.LevelWon != 0) break;
+      if (without.Teleporters() && OnTeleporter(p)) return false;
     }
   } catch (const WindowClosed&) {
     return false;
@@ -349,9 +469,9 @@ bool Play(const Line& from, const Move& move, double doomPenalty, Line& out) {
   }
   // Every key of the move must have been read, or the replay would drift.
   if (next != move.keys.size() || p.machine.keyCount != 0) return false;
-  out.value = Value(p);
+  out.value = Value(p, without);
   if (p.game.LevelWon == 0) {
-    const double ahead = Lookahead(p);
+    const double ahead = Lookahead(p, without);
     // A line whose own letter walks into death is kept only as a last resort.
     out.value = ahead <= kDeadEnd ? out.value - doomPenalty : std::max(out.value, ahead);
   }
@@ -387,7 +507,8 @@ std::string Timeline(const Line& win, int level, double firstTickMs) {
 }
 
 int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold,
-          double stayPenalty, double doomPenalty, bool verbose, const std::string& outFile) {
+          double stayPenalty, double doomPenalty, const Withheld& without, bool verbose,
+          const std::string& outFile) {
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "qtod_levelsolve: cannot enter %s\n", dir.c_str());
     return 2;
@@ -416,18 +537,26 @@ int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold
   LoadLevel(p);
   DrawView(p);
   const double firstTickMs = p.machine.nowMs;
+  if (!without.keys.empty()) {
+    const std::string why = NoWinWithout(p, without);
+    if (!why.empty()) {
+      std::printf("TOD%02d: no win without %s: %s\n", level, without.keys.c_str(), why.c_str());
+      return 1;
+    }
+  }
 
   std::array<double, 42 * 42> visits{};
   std::vector<Line> lines(1);
   lines[0].state = start;
-  lines[0].value = Value(p);
+  lines[0].value = Value(p, without);
   for (int round = 0; round * hold < maxTicks; ++round) {
     std::vector<Line> next;
     std::unordered_set<uint64_t> seen;
     for (const Line& line : lines) {
-      for (const Move& move : Moves(*line.state, hold)) {
+      if (without.Teleporters() && NextStepTeleports(*line.state)) continue;
+      for (const Move& move : Moves(*line.state, hold, without)) {
         Line child;
-        if (!Play(line, move, doomPenalty, child)) continue;
+        if (!Play(line, move, doomPenalty, without, child)) continue;
         if (child.state->game.LevelWon != 0) {
           const std::string text = Timeline(child, level, firstTickMs);
           FILE* f = std::fopen(outFile.c_str(), "w");
@@ -479,6 +608,7 @@ int main(int argc, char** argv) {
   size_t beam = 24;
   double stay = 2.0, doom = 500;
   bool verbose = false, bad = false;
+  qtod::Withheld without;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--verbose") {
@@ -505,12 +635,18 @@ int main(int argc, char** argv) {
       doom = std::atof(argv[++i]);
     else if (a == "--out")
       out = argv[++i];
+    else if (a == "--without")
+      for (const char* k = argv[++i]; *k; ++k)
+        without.keys += static_cast<char>(std::toupper(static_cast<unsigned char>(*k)));
     else
       bad = true;
   }
   if (bad || level < 0 || level > 99 || out.empty() || hold < 1) {
-    std::fprintf(stderr, "usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE\n");
+    std::fprintf(stderr,
+                 "usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N]\n"
+                 "       [--ticks N] [--hold N] [--stay PENALTY] [--doom PENALTY]\n"
+                 "       [--without KEYS] [--verbose]\n");
     return 2;
   }
-  return qtod::Solve(dir, level, beam, maxTicks, hold, stay, doom, verbose, out);
+  return qtod::Solve(dir, level, beam, maxTicks, hold, stay, doom, without, verbose, out);
 }

@@ -6,11 +6,15 @@
 //   qtod_planepng --to-planes IN.png DIR BASE
 //   qtod_planepng --contact-sheet DIR OUT.png
 //   qtod_planepng --screens DIR OUT.png
+//   qtod_planepng --levels DIR OUT.png
 //
 // --screens puts the strips, panels and flags where the game puts them, with sample
 // values drawn into their cells the way the game draws them, for checking that the
 // captions line up (play status line, options screen, level-complete and game-over
 // panels, editor panel).
+//
+// --levels draws every level file of DIR whole, as the editor shows its tiles, with
+// the teleporter pairs joined by lines: the level set at a glance.
 //
 // A PNG made at scale 1 holds the 16 standard colours as a palette; reading it back
 // gives the same plane files byte for byte. PNGs read back must be 320 by 200 and use
@@ -20,19 +24,12 @@
 
 #include "../artlib/art_picture.h"
 #include "../artlib/art_png.h"
+#include "level_sheet.h"
+#include "sheet_label.h"
 
 using namespace qtod::art;
 
 namespace {
-
-void Label(RgbImage& img, int x, int y, const std::string& text, uint32_t colour) {
-  for (size_t i = 0; i < text.size(); ++i)
-    for (int r = 0; r < 8; ++r) {
-      uint8_t bits = qtod::FontRow(static_cast<uint8_t>(text[i]), r);
-      for (int b = 0; b < 8; ++b)
-        if (bits & (0x80 >> b)) img.Set(x + static_cast<int>(i) * 8 + b, y + r, colour);
-    }
-}
 
 // Puts rectangle r of the sheet at (x, y), each pixel as a scale by scale block, in
 // a thin frame.
@@ -200,10 +197,18 @@ int main(int argc, char** argv) {
     if (!ReadPlaneFiles(argv[2], "sprsheet", sheet, error)) return Fail(error);
     return WriteRgbPng(argv[3], Screens(sheet), error) ? 0 : Fail(error);
   }
+  if (mode == "--levels" && argc == 4) {
+    Picture sheet;
+    RgbImage img;
+    if (!ReadPlaneFiles(argv[2], "sprsheet", sheet, error)) return Fail(error);
+    if (!LevelSheet(sheet, argv[2], img, error)) return Fail(error);
+    return WriteRgbPng(argv[3], img, error) ? 0 : Fail(error);
+  }
   std::fprintf(stderr,
                "usage: qtod_planepng --to-png DIR BASE OUT.png [--scale N]\n"
                "       qtod_planepng --to-planes IN.png DIR BASE\n"
                "       qtod_planepng --contact-sheet DIR OUT.png\n"
-               "       qtod_planepng --screens DIR OUT.png\n");
+               "       qtod_planepng --screens DIR OUT.png\n"
+               "       qtod_planepng --levels DIR OUT.png\n");
   return 2;
 }
