@@ -25,6 +25,8 @@ constexpr const char* kHelpText =
     "  --scale N           window: whole scale factor 1..10 (default: fit the screen)\n"
     "  --aspect            window: stretch to a 4:3 picture\n"
     "  --fullscreen        window: start full screen (Alt+Enter toggles)\n"
+    "  --renderer soft|gpu window: draw in software (the default but with --aspect)\n"
+    "                      or with the accelerated renderer\n"
     "  --help              show this help\n"
     "Game options: /? (help), /Lnn (highest level nn), /A (all level files found)\n";
 
@@ -72,7 +74,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       hasInlineValue = true;
     }
     const bool takesValue = arg == "--time" || arg == "--keys" || arg == "--keys-file" ||
-                            arg == "--wav" || arg == "--scale";
+                            arg == "--wav" || arg == "--scale" || arg == "--renderer";
     if (takesValue && !hasInlineValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value (see --help)";
@@ -114,6 +116,15 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       out.scale = static_cast<int>(n);
     } else if (arg == "--aspect") {
       out.aspect = true;
+    } else if (arg == "--renderer") {
+      if (value == "soft") {
+        out.renderer = HostOptions::Renderer::Software;
+      } else if (value == "gpu") {
+        out.renderer = HostOptions::Renderer::Gpu;
+      } else {
+        error = "--renderer needs soft or gpu, not '" + value + "'";
+        return false;
+      }
     } else if (arg == "--fullscreen") {
       out.fullscreen = true;
     } else if (arg == "--help") {

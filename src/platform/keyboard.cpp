@@ -92,14 +92,18 @@ void TimedWait(Machine& m, int seconds) {
   for (;;) {
     PumpHost(m);
     if (m.keysArrived != arrivedBefore || m.nowMs >= endMs) return;
-    m.host->Sleep(m, std::min(kIdleMs, endMs - m.nowMs));
+    m.host->SleepUntilKey(m, kIdleMs, endMs);
   }
 }
 
 void IdleWait(Machine& m) {
+  IdleWaitUntil(m, kNoTimeLimit);
+}
+
+void IdleWaitUntil(Machine& m, double untilMs) {
   // Without a backend no key can ever come: the run is over.
   if (m.host == nullptr) throw WindowClosed{};
-  m.host->Idle(m, kIdleMs);
+  m.host->IdleUntil(m, kIdleMs, untilMs);
 }
 
 void PumpHost(Machine& m) {

@@ -1,22 +1,28 @@
-// The window backend on SDL2: a window that shows the graphics and the text screen
-// scaled by a whole factor, PC keystrokes made from SDL key events, the emulated
-// lock keys, real-time sleeps and the loudspeaker as a square wave on the audio
-// device. The only file of the program that talks to SDL.
+// The window backend on SDL2: the window (its picture lives in sdl_screen.cpp), PC
+// keystrokes made from SDL key events, the emulated lock keys, sleeps on the real
+// clock that wake only when something is due, and the loudspeaker as a square wave
+// on the audio device. Only the window backend's files talk to SDL.
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/errors.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/screen_changes.h"
+#include "platform/sdl_screen.h"
 #include "platform/timeline.h"
 #include "platform/wav_file.h"
 
@@ -24,10 +30,8 @@ namespace qtod {
 namespace {
 
 constexpr int kAudioRate = 44100;
-constexpr double kPresentIntervalMs = 1000.0 / 60.0;
-constexpr double kRefreshMs = 250.0;
+constexpr int kDefaultRefreshHz = 60;
 constexpr double kBlinkHalfPeriodMs = 267.0;
-constexpr double kSleepSliceMs = 10.0;
 constexpr double kMaxSilenceGapMs = 2000.0;
 
 // The US-layout characters of the main keyboard block by SDL scancode, unshifted
@@ -70,15 +74,44 @@ constexpr SDL_Scancode kKeypadDigits[10] = {
     SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_4,
     SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_7, SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_9};
 
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool BlinkPhaseOn(double nowMs) {
+  return static_cast<long>(nowMs / kBlinkHalfPeriodMs) % 2 == 0;
+}
+
+// How long one refresh of the window's display lasts.
+double RefreshMs(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  int hz = kDefaultRefreshHz;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    hz = mode.refresh_rate;
+  }
+  return 1000.0 / hz;
+}
+
 class WindowBackend : public HostBackend {
  public:
-  explicit WindowBackend(const HostOptions& options)
-      : options_(options), start_(std::chrono::steady_clock::now()) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  explicit WindowBackend(const HostOptions& options) : start_(std::chrono::steady_clock::now()) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       videoInit_ = true;
-      OpenWindow();
+      const char* driver = SDL_GetCurrentVideoDriver();
+      if (VideoDriverShowsNothing(driver != nullptr ? driver : "", SDL_getenv("SDL_VIDEODRIVER"))) {
+        // SDL fell back to a driver nobody can see: that is no display at all.
+        std::fprintf(stderr, "quarrytod: no display (SDL found only its %s video driver)\n",
+                     driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoInit_ = false;
+      } else if (screen_.Open(options)) {
+        refreshMs_ = RefreshMs(screen_.Window());
+      }
     } else {
       std::fprintf(stderr, "quarrytod: no display: %s\n", SDL_GetError());
     }
@@ -90,7 +123,7 @@ class WindowBackend : public HostBackend {
 
   ~WindowBackend() override {
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-    CloseWindow();
+    screen_.Close();
     if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
@@ -98,40 +131,38 @@ class WindowBackend : public HostBackend {
 
   bool OpenGraphics(Machine& m) override {
     (void)m;
-    return window_ != nullptr;
+    return screen_.IsOpen();
   }
 
   void Pump(Machine& m) override {
     UpdateClock(m);
-    if (window_ == nullptr) return;
+    if (!screen_.IsOpen()) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(m, e);
-    if (closeRequested_) {
-      closeRequested_ = false;
-      CloseWindow();  // the run leaves through the closing screen, on stdout alone
-      throw WindowClosed{};
-    }
+    CloseIfAsked();
     MaybePresent(m);
   }
 
   void Sleep(Machine& m, double ms) override {
     UpdateClock(m);
-    // Every sleep lasts at least what was asked, in whole milliseconds of SDL_Delay,
-    // so a caller waiting for a moment never spins on its last fraction.
-    const double target = m.nowMs + ms;
-    for (;;) {
-      Pump(m);
-      double remaining = target - m.nowMs;
-      if (remaining <= 0) break;
-      SDL_Delay(static_cast<Uint32>(std::clamp(std::ceil(remaining), 1.0, kSleepSliceMs)));
-      UpdateClock(m);
-    }
+    WaitUntil(m, m.nowMs + ms, false);
   }
 
   void Idle(Machine& m, double ms) override {
+    UpdateClock(m);
+    IdleUntil(m, ms, m.nowMs + ms);
+  }
+
+  void IdleUntil(Machine& m, double stepMs, double untilMs) override {
+    (void)stepMs;
     // Without a window no key can ever come.
-    if (window_ == nullptr) throw WindowClosed{};
-    Sleep(m, ms);
+    if (!screen_.IsOpen()) throw WindowClosed{};
+    WaitUntil(m, untilMs, true);
+  }
+
+  void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
+    (void)stepMs;
+    WaitUntil(m, untilMs, true);
   }
 
   int32_t SecondsSinceMidnight() override {
@@ -168,7 +199,8 @@ class WindowBackend : public HostBackend {
     }
   }
 
-  // Test hooks: events as the window system would deliver them.
+  // Test hooks: events as the window system would deliver them, and what the
+  // backend has done.
   void PostClose() {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -182,62 +214,16 @@ class WindowBackend : public HostBackend {
     e.key.keysym.scancode = SDL_GetScancodeFromName(name.c_str());
     e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
     e.key.keysym.mod = static_cast<Uint16>((shift ? KMOD_LSHIFT : 0) | (ctrl ? KMOD_LCTRL : 0));
-    if (window_ != nullptr) e.key.windowID = SDL_GetWindowID(window_);
+    if (screen_.IsOpen()) e.key.windowID = SDL_GetWindowID(screen_.Window());
     SDL_PushEvent(&e);
   }
 
-  bool HasWindow() const { return window_ != nullptr; }
-  bool HasAudio() const { return audio_ != 0; }
+  bool HasWindow() const { return screen_.IsOpen(); }
+  WindowStats Stats() const {
+    return WindowStats{presents_, sleeps_, screen_.LastPresentPixels(), screen_.Software()};
+  }
 
  private:
-  int BaseHeight() const { return options_.aspect ? 240 : 200; }
-
-  void OpenWindow() {
-    int scale = options_.scale;
-    if (scale == 0) {
-      SDL_Rect usable{0, 0, 640, 480};
-      if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 640, 480};
-      // Room for the window frame and title bar.
-      scale = std::clamp(std::min(usable.w / 320, (usable.h - 40) / BaseHeight()), 1, 10);
-    }
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Quarrytod", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               320 * scale, BaseHeight() * scale, flags);
-    if (window_ == nullptr) {
-      std::fprintf(stderr, "quarrytod: no window: %s\n", SDL_GetError());
-      return;
-    }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ != nullptr) {
-      graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, 320, 200);
-      textTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, 640, 200);
-    }
-    if (renderer_ == nullptr || graphicsTexture_ == nullptr || textTexture_ == nullptr) {
-      std::fprintf(stderr, "quarrytod: no renderer: %s\n", SDL_GetError());
-      CloseWindow();
-      return;
-    }
-    windowedW_ = 320 * scale;
-    windowedH_ = BaseHeight() * scale;
-    SDL_StopTextInput();  // keystrokes are made from key events alone
-    fullscreen_ = options_.fullscreen;
-    image_ = std::make_unique<ScreenImage>();
-  }
-
-  void CloseWindow() {
-    if (graphicsTexture_ != nullptr) SDL_DestroyTexture(graphicsTexture_);
-    if (textTexture_ != nullptr) SDL_DestroyTexture(textTexture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    graphicsTexture_ = textTexture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
-  }
-
   void OpenAudio() {
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
@@ -254,6 +240,57 @@ class WindowBackend : public HostBackend {
     m.nowMs = std::max(m.nowMs, since.count());
   }
 
+  void CloseIfAsked() {
+    if (!closeRequested_) return;
+    closeRequested_ = false;
+    screen_.Close();  // the run leaves through the closing screen, on stdout alone
+    throw WindowClosed{};
+  }
+
+  // Sleeps until untilMs on the machine clock (or, with keyEnds, until a keystroke
+  // arrives), waking only for window events and for the moments the window has to
+  // show something: a change held back to the next refresh, or blinking text.
+  void WaitUntil(Machine& m, double untilMs, bool keyEnds) {
+    const uint64_t arrivedBefore = m.keysArrived;
+    for (;;) {
+      Pump(m);
+      if ((keyEnds && m.keysArrived != arrivedBefore) || m.nowMs >= untilMs) return;
+      const double wakeMs = std::min(untilMs, NextShowMoment(m));
+      // Whole milliseconds, rounded up: a wait never spins on its last fraction.
+      const double timeoutMs = std::ceil(wakeMs - m.nowMs);
+      ++sleeps_;
+      if (!screen_.IsOpen()) {
+        // No window, no events: the time simply passes.
+        SDL_Delay(static_cast<Uint32>(std::clamp(timeoutMs, 1.0, double{INT_MAX})));
+      } else {
+        SDL_Event e;
+        const int timeout =
+            wakeMs >= kNoTimeLimit ? -1 : static_cast<int>(std::clamp(timeoutMs, 1.0, 1e9));
+        if (SDL_WaitEventTimeout(&e, timeout) == 1) HandleEvent(m, e);
+        CloseIfAsked();
+      }
+      UpdateClock(m);
+    }
+  }
+
+  // When the window next has to show something, if nothing else happens first.
+  double NextShowMoment(const Machine& m) const {
+    if (!screen_.IsOpen()) return kNoTimeLimit;
+    if (screen_.Behind(m, BlinkPhaseOn(m.nowMs))) return lastPresentMs_ + refreshMs_;
+    if (HasBlinkingText(m)) {
+      return (std::floor(m.nowMs / kBlinkHalfPeriodMs) + 1) * kBlinkHalfPeriodMs;
+    }
+    return kNoTimeLimit;
+  }
+
+  // At most one present per refresh of the display, and none when nothing changed.
+  void MaybePresent(Machine& m) {
+    const bool blinkOn = BlinkPhaseOn(m.nowMs);
+    if (!screen_.Behind(m, blinkOn) || m.nowMs - lastPresentMs_ < refreshMs_) return;
+    lastPresentMs_ = m.nowMs;
+    if (screen_.Present(m, blinkOn)) ++presents_;
+  }
+
   void HandleEvent(Machine& m, const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
@@ -261,10 +298,7 @@ class WindowBackend : public HostBackend {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          dirty_ = true;
-        }
+        screen_.WindowEvent(e.window);
         break;
       case SDL_KEYDOWN:
         KeyDown(m, e.key);
@@ -397,79 +431,18 @@ class WindowBackend : public HostBackend {
     PushKeyStroke(m, KeyStroke{ch, pcScan});
   }
 
-  void ToggleFullscreen() {
-    fullscreen_ = !fullscreen_;
-    if (fullscreen_) {
-      SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
-      SDL_SetWindowFullscreen(window_, 0);
-      // Not every window manager gives the old size back by itself.
-      if (windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
-    }
-    dirty_ = true;
-  }
+  void ToggleFullscreen() { screen_.ToggleFullscreen(); }
 
-  void MaybePresent(Machine& m) {
-    const bool text = m.mode == ScreenMode::Text;
-    const bool blinkOn = static_cast<long>(m.nowMs / kBlinkHalfPeriodMs) % 2 == 0;
-    const bool changed = dirty_ || m.screenVersion != shownVersion_ || m.palette != shownPalette_ ||
-                         text != shownText_ || (text && blinkOn != shownBlink_);
-    const double sinceMs = m.nowMs - lastPresentMs_;
-    // A slow refresh shows even a change that was not announced.
-    if ((!changed && sinceMs < kRefreshMs) || sinceMs < kPresentIntervalMs) return;
-    lastPresentMs_ = m.nowMs;
-    shownVersion_ = m.screenVersion;
-    shownPalette_ = m.palette;
-    shownText_ = text;
-    shownBlink_ = blinkOn;
-    dirty_ = false;
-    RenderScreen(m, *image_, blinkOn);
-    SDL_Texture* texture = text ? textTexture_ : graphicsTexture_;
-    SDL_UpdateTexture(texture, nullptr, image_->pixels.data(),
-                      image_->width * static_cast<int>(sizeof(uint32_t)));
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect dest = PictureRect();
-    SDL_RenderCopy(renderer_, texture, nullptr, &dest);
-    SDL_RenderPresent(renderer_);
-  }
-
-  // Where the picture goes in the window: the largest whole multiple of the 320 by
-  // 200 (or 4:3) picture that fits, centred; a smaller window gets the picture fitted.
-  SDL_Rect PictureRect() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const int bw = 320, bh = BaseHeight();
-    int scale = std::min(w / bw, h / bh);
-    int pw = bw * scale, ph = bh * scale;
-    if (scale < 1) {
-      pw = std::min(w, h * bw / bh);
-      ph = pw * bh / bw;
-    }
-    return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
-  }
-
-  HostOptions options_;
   std::chrono::steady_clock::time_point start_;
   bool videoInit_ = false;
   bool audioInit_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* graphicsTexture_ = nullptr;
-  SDL_Texture* textTexture_ = nullptr;
+  WindowScreen screen_;
   SDL_AudioDeviceID audio_ = 0;
-  std::unique_ptr<ScreenImage> image_;
   bool closeRequested_ = false;
-  bool fullscreen_ = false;
-  int windowedW_ = 0;
-  int windowedH_ = 0;
-  bool dirty_ = true;
-  uint64_t shownVersion_ = ~uint64_t{0};
-  std::array<uint8_t, 16> shownPalette_{};
-  bool shownText_ = false;
-  bool shownBlink_ = false;
-  double lastPresentMs_ = -1000.0;
+  double refreshMs_ = 1000.0 / kDefaultRefreshHz;
+  double lastPresentMs_ = -1e9;
+  long presents_ = 0;
+  long sleeps_ = 0;
 };
 
 WindowBackend* AsWindow(HostBackend& backend) {
@@ -480,6 +453,22 @@ WindowBackend* AsWindow(HostBackend& backend) {
 
 std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options) {
   return std::make_unique<WindowBackend>(options);
+}
+
+bool VideoDriverShowsNothing(std::string_view driver, const char* requested) {
+  constexpr std::string_view kUnseen[] = {"offscreen", "dummy", "evdev"};
+  if (std::none_of(std::begin(kUnseen), std::end(kUnseen),
+                   [&](std::string_view name) { return SameName(name, driver); })) {
+    return false;
+  }
+  // SDL_VIDEODRIVER may name several drivers, separated by commas.
+  std::string_view asked = requested != nullptr ? requested : "";
+  while (!asked.empty()) {
+    const std::size_t comma = asked.find(',');
+    if (SameName(asked.substr(0, comma), driver)) return false;
+    asked = comma == std::string_view::npos ? std::string_view{} : asked.substr(comma + 1);
+  }
+  return true;
 }
 
 bool WindowIsOpenForTest(HostBackend& backend) {
@@ -493,6 +482,11 @@ void PostWindowCloseForTest(HostBackend& backend) {
 
 void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl) {
   if (WindowBackend* w = AsWindow(backend)) w->PostKey(keyName, shift, ctrl);
+}
+
+WindowStats WindowStatsForTest(HostBackend& backend) {
+  WindowBackend* w = AsWindow(backend);
+  return w != nullptr ? w->Stats() : WindowStats{};
 }
 
 }  // namespace qtod
