@@ -87,7 +87,13 @@ for scale in "${scales[@]}"; do
   title=$(measure)
   key p; key s; key b
   sleep 1.5
+  # The figure runs left and right, so the enemies chase it and the board changes.
+  (for _ in $(seq $((seconds / 2 + 1))); do
+     xdotool key 4; sleep 1; xdotool key 6; sleep 1
+   done) &
+  walker=$!
   play=$(measure)
+  wait "$walker" 2>/dev/null || true
   hwm=$(status_field "$game" VmHWM)
   threads=$(status_field "$game" Threads)
   mb=$(awk -v k="$hwm" 'BEGIN {printf "%.1f", k/1024}')

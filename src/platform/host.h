@@ -3,6 +3,7 @@
 // and the backend is chosen once: the window, or the headless machine for tests.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,5 +55,7 @@ struct WindowStats {
   bool software = false;
 };
 WindowStats WindowStatsForTest(HostBackend& backend);
+// What the window shows, as 0xRRGGBB pixels row by row (empty without a window).
+std::vector<uint32_t> WindowPixelsForTest(HostBackend& backend, int& width, int& height);
 
 }  // namespace qtod

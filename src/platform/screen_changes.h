@@ -36,6 +36,7 @@ struct PictureRect {
   int y = 0;
   int w = 0;
   int h = 0;
+  bool operator==(const PictureRect&) const = default;
 };
 
 // The picture a window shows: colour numbers, 320 by 200 for the graphics screen or

@@ -219,6 +219,9 @@ class WindowBackend : public HostBackend {
   }
 
   bool HasWindow() const { return screen_.IsOpen(); }
+  std::vector<uint32_t> ReadPixels(int& width, int& height) {
+    return screen_.ReadPixels(width, height);
+  }
   WindowStats Stats() const {
     return WindowStats{presents_, sleeps_, screen_.LastPresentPixels(), screen_.Software()};
   }
@@ -482,6 +485,12 @@ void PostWindowCloseForTest(HostBackend& backend) {
 
 void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl) {
   if (WindowBackend* w = AsWindow(backend)) w->PostKey(keyName, shift, ctrl);
+}
+
+std::vector<uint32_t> WindowPixelsForTest(HostBackend& backend, int& width, int& height) {
+  width = height = 0;
+  WindowBackend* w = AsWindow(backend);
+  return w != nullptr ? w->ReadPixels(width, height) : std::vector<uint32_t>{};
 }
 
 WindowStats WindowStatsForTest(HostBackend& backend) {

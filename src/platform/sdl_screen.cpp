@@ -249,4 +249,36 @@ bool WindowScreen::PresentAccelerated(const std::vector<PictureRect>& rects) {
   return true;
 }
 
+std::vector<uint32_t> WindowScreen::ReadPixels(int& width, int& height) {
+  width = height = 0;
+  std::vector<uint32_t> pixels;
+  if (window_ == nullptr) return pixels;
+  if (software_) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return pixels;
+    width = surface->w;
+    height = surface->h;
+    pixels.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+      const auto* line = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < width; ++x) {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(line[x], surface->format, &r, &g, &b);
+        pixels[y * width + x] = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+      }
+    }
+    return pixels;
+  }
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  pixels.resize(static_cast<std::size_t>(width) * height);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                           width * static_cast<int>(sizeof(uint32_t))) != 0) {
+    width = height = 0;
+    return {};
+  }
+  for (uint32_t& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
 }  // namespace qtod

@@ -44,6 +44,8 @@ class WindowScreen {
   bool Present(Machine& m, bool blinkPhaseOn);
   // Window pixels the last present sent.
   long LastPresentPixels() const { return lastPresentPixels_; }
+  // What the window shows, as 0xRRGGBB pixels row by row (for tests).
+  std::vector<uint32_t> ReadPixels(int& width, int& height);
 
  private:
   bool OpenRenderer();
