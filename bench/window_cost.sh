@@ -8,6 +8,7 @@
 #   bash bench/window_cost.sh [RUN_DIR] [SCALES...]
 #
 # RUN_DIR is the run directory with the game and its data (default build/run).
+# WINDOW_ARGS adds host options to every start (for example "--renderer gpu").
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 run_dir="$(cd "${1:-$here/build/run}" && pwd)"
@@ -78,7 +79,7 @@ printf '%-5s %-6s %6s %6s %6s %8s %8s %7s\n' scale where game% X% total% present
 for scale in "${scales[@]}"; do
   head -c 8 /dev/zero >"$counter"
   (cd "$run_dir" && QTOD_PRESENT_COUNTER="$counter" LD_PRELOAD="$tmp/present_counter.so" \
-    exec ./quarrytod --scale "$scale" >"$tmp/game.log" 2>&1) &
+    exec ./quarrytod --scale "$scale" ${WINDOW_ARGS:-} >"$tmp/game.log" 2>&1) &
   game=$!
   xdotool search --sync --name '^Quarrytod$' windowfocus --sync >/dev/null 2>&1 || true
   # Keys cut the start-up waits short; a space is no menu key.

@@ -28,9 +28,15 @@ TEST(HostOptions, GoodOptionsAndTheTail) {
   EXPECT_EQ(o.scale, 3);
   EXPECT_TRUE(o.aspect);
   EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.renderer, HostOptions::Renderer::Auto);
   EXPECT_FALSE(o.headless);
   EXPECT_EQ(o.timeOfDay, "12:00:00");
   EXPECT_EQ(o.commandTail, "");
+
+  ASSERT_TRUE(ParseHostOptions({"--renderer", "gpu"}, o, error)) << error;
+  EXPECT_EQ(o.renderer, HostOptions::Renderer::Gpu);
+  ASSERT_TRUE(ParseHostOptions({"--renderer=soft", "--aspect"}, o, error)) << error;
+  EXPECT_EQ(o.renderer, HostOptions::Renderer::Software);
 
   ASSERT_TRUE(ParseHostOptions({"--", "--not-ours"}, o, error)) << error;
   EXPECT_EQ(o.commandTail, "--NOT-OURS");
@@ -52,6 +58,8 @@ TEST(HostOptions, BadOptionsAndTimelinesAreRefusedWithAMessage) {
       {"--scale", "0"},
       {"--scale", "11"},
       {"--scale", "2x"},
+      {"--renderer", "GPU"},
+      {"--renderer"},
       {"--headless=1"},
       {"--headless", "--keys", "{NOPE}"},
       {"--headless", "--keys", "abc{ESC"},

@@ -27,6 +27,35 @@ struct Path {
   bool software;
 };
 
+// Whether the window is w by h pixels and each of its pixels shows the screen's pixel
+// it scales up (nearest neighbour, the picture filling the window).
+void ExpectWindowShows(HostBackend& host, const Machine& m, int w, int h) {
+  int width = 0, height = 0;
+  const std::vector<uint32_t> window = WindowPixelsForTest(host, width, height);
+  ASSERT_EQ(width, w);
+  ASSERT_EQ(height, h);
+  auto image = std::make_unique<ScreenImage>();
+  RenderScreen(m, *image);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t want =
+          image->pixels[(y * image->height / h) * image->width + x * image->width / w];
+      if (window[y * w + x] != want) {
+        ADD_FAILURE() << "window pixel " << x << ", " << y << " is " << std::hex
+                      << window[y * w + x] << ", not " << want;
+        return;
+      }
+    }
+  }
+}
+
+// Neighbouring pixels differ, so a pixel scaled from the wrong place shows.
+void DrawPattern(Machine& m) {
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) SetPixel(m, 0, x, y, (x + y / 3 + (x * y) % 5) % 16);
+  }
+}
+
 void PrintTo(const Path& path, std::ostream* out) {
   *out << path.name;
 }
@@ -43,36 +72,14 @@ class WindowDrawingTest : public ::testing::TestWithParam<Path> {
     ASSERT_TRUE(WindowIsOpenForTest(*host_));
     m().host = host_.get();
     SetGraphicsMode(m());
-    // Neighbouring pixels differ, so a pixel scaled from the wrong place shows.
-    for (int y = 0; y < 200; ++y) {
-      for (int x = 0; x < 320; ++x) SetPixel(m(), 0, x, y, (x + y / 3 + (x * y) % 5) % 16);
-    }
+    DrawPattern(m());
     SleepMs(m(), 40);  // the whole first picture is shown
   }
 
   Machine& m() { return *m_; }
   WindowStats Stats() { return WindowStatsForTest(*host_); }
 
-  // Whether every window pixel shows the screen's pixel it scales up.
-  void ExpectWindowShowsTheScreen() {
-    int w = 0, h = 0;
-    const std::vector<uint32_t> window = WindowPixelsForTest(*host_, w, h);
-    ASSERT_EQ(w, 320 * kScale);
-    ASSERT_EQ(h, 200 * kScale);
-    auto image = std::make_unique<ScreenImage>();
-    RenderScreen(m(), *image);
-    const int across = image->width / 320;  // the text screen is 640 pixels wide
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const uint32_t want = image->pixels[(y / kScale) * image->width + x * across / kScale];
-        if (window[y * w + x] != want) {
-          ADD_FAILURE() << "window pixel " << x << ", " << y << " is " << std::hex
-                        << window[y * w + x] << ", not " << want;
-          return;
-        }
-      }
-    }
-  }
+  void ExpectWindowShowsTheScreen() { ExpectWindowShows(*host_, m(), 320 * kScale, 200 * kScale); }
 
   std::unique_ptr<HostBackend> host_;
   std::unique_ptr<Machine> m_ = std::make_unique<Machine>();
@@ -191,6 +198,32 @@ TEST_P(WindowDrawingTest, BlinkingTextWakesTheWindowAtEachTurnOfTheBlink) {
   EXPECT_LE(after.sleeps - before.sleeps, 12);
   if (GetParam().software) {
     EXPECT_EQ(after.lastPresentPixels, 6L * 4 * kScale * 8 * kScale);
+  }
+}
+
+TEST(WindowDrawing, TheFourToThreePictureTakesTheRendererUnlessSoftwareIsAsked) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (auto renderer : {HostOptions::Renderer::Auto, HostOptions::Renderer::Software}) {
+    HostOptions options;
+    options.scale = 2;
+    options.aspect = true;
+    options.renderer = renderer;
+    auto host = MakeWindowBackend(options);
+    auto m = std::make_unique<Machine>();
+    m->host = host.get();
+    SetGraphicsMode(*m);
+    DrawPattern(*m);
+    SleepMs(*m, 40);
+    const WindowStats stats = WindowStatsForTest(*host);
+    EXPECT_GE(stats.presents, 1);
+    if (renderer == HostOptions::Renderer::Auto) {
+      EXPECT_FALSE(stats.software);  // the renderer's own rounding picks the rows
+    } else {
+      EXPECT_TRUE(stats.software);
+      // 200 rows fill 480: some rows show twice, some three times.
+      ExpectWindowShows(*host, *m, 640, 480);
+    }
   }
 }
 
