@@ -56,6 +56,12 @@ void DrawPattern(Machine& m) {
   }
 }
 
+// One of the program's waits, for a table of cases.
+struct NamedWait {
+  const char* what;
+  void (*wait)(Machine&);
+};
+
 void PrintTo(const Path& path, std::ostream* out) {
   *out << path.name;
 }
@@ -140,18 +146,14 @@ TEST_P(WindowDrawingTest, AtMostOnePresentPerRefresh) {
 }
 
 TEST_P(WindowDrawingTest, WaitsSleepTheirWholeLengthAtOnce) {
-  struct Case {
-    const char* what;
-    void (*wait)(Machine&);
-  };
-  const Case cases[] = {
+  const NamedWait cases[] = {
       {"a sleep of 300 ms", [](Machine& m) { SleepMs(m, 300); }},
       {"an empty loop of 300 passes", [](Machine& m) { EmptyLoop(m, 300); }},
       {"a timed wait of 1 s", [](Machine& m) { TimedWait(m, 1); }},
       {"a wait for a key until a moment 200 ms on",
        [](Machine& m) { IdleWaitUntil(m, m.nowMs + 200); }},
   };
-  for (const Case& c : cases) {
+  for (const NamedWait& c : cases) {
     const long before = Stats().sleeps;
     c.wait(m());
     // One sleep, and one more should the clock wake a hair early.
@@ -160,15 +162,11 @@ TEST_P(WindowDrawingTest, WaitsSleepTheirWholeLengthAtOnce) {
 }
 
 TEST_P(WindowDrawingTest, AKeyEndsATimedWaitAndAWaitForAKey) {
-  struct Case {
-    const char* what;
-    void (*wait)(Machine&);
-  };
-  const Case cases[] = {
+  const NamedWait cases[] = {
       {"a timed wait of 20 s", [](Machine& m) { TimedWait(m, 20); }},
       {"a wait for a key", [](Machine& m) { IdleWait(m); }},
   };
-  for (const Case& c : cases) {
+  for (const NamedWait& c : cases) {
     const long before = Stats().sleeps;
     const uint64_t arrived = m().keysArrived;
     std::thread typist([this] {
