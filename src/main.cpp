@@ -1,11 +1,12 @@
-// Program entry: the host layer takes its own options and picks the backend once,
-// then the game runs from start-up to the closing screen.
+// Program entry: the host layer takes its own options, the run directory is chosen,
+// the backend is picked once, then the game runs from start-up to the closing screen.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "shell/run_directory.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
     return 2;
   }
+  std::string note;
+  if (!qtod::EnterRunDirectory(options, error, note)) {
+    std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
+    return 2;
+  }
+  if (!note.empty()) std::fprintf(stderr, "quarrytod: %s\n", note.c_str());
   std::unique_ptr<qtod::HostBackend> backend = options.headless
                                                    ? qtod::MakeHeadlessBackend(options, error)
                                                    : qtod::MakeWindowBackend(options);

@@ -31,7 +31,7 @@ class HeadlessBackend : public HostBackend {
   HeadlessBackend(const HostOptions& options, std::vector<TimelineEvent> events)
       : events_(std::move(events)),
         startSeconds_(ParseTimeOfDay(options.timeOfDay)),
-        wavFile_(options.wavFile) {
+        wavFile_(StartFolderPath(options, options.wavFile)) {
     lastEventMs_ = events_.empty() ? 0 : events_.back().atMs;
   }
 
@@ -151,6 +151,7 @@ class HeadlessBackend : public HostBackend {
 std::unique_ptr<HostBackend> MakeHeadlessBackend(const HostOptions& options, std::string& error) {
   std::vector<TimelineEvent> events;
   if (!ParseTimeline(options.keys, events, error)) return nullptr;
+  for (TimelineEvent& ev : events) ev.file = StartFolderPath(options, ev.file);
   return std::make_unique<HeadlessBackend>(options, std::move(events));
 }
 

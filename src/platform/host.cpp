@@ -25,6 +25,7 @@ constexpr const char* kHelpText =
     "  --scale N           window: whole scale factor 1..10 (default: fit the screen)\n"
     "  --aspect            window: stretch to a 4:3 picture\n"
     "  --fullscreen        window: start full screen (Alt+Enter toggles)\n"
+    "  --data DIR          run in DIR: its pictures, help file and levels; saves go there\n"
     "  --help              show this help\n"
     "Game options: /? (help), /Lnn (highest level nn), /A (all level files found)\n";
 
@@ -72,7 +73,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       hasInlineValue = true;
     }
     const bool takesValue = arg == "--time" || arg == "--keys" || arg == "--keys-file" ||
-                            arg == "--wav" || arg == "--scale";
+                            arg == "--wav" || arg == "--scale" || arg == "--data";
     if (takesValue && !hasInlineValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value (see --help)";
@@ -112,6 +113,12 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
         return false;
       }
       out.scale = static_cast<int>(n);
+    } else if (arg == "--data") {
+      if (value.empty()) {
+        error = "--data needs a folder";
+        return false;
+      }
+      out.dataDir = value;
     } else if (arg == "--aspect") {
       out.aspect = true;
     } else if (arg == "--fullscreen") {
@@ -132,6 +139,11 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
   if (!ParseTimeline(out.keys, events, error)) return false;
   out.commandTail = FormCommandTail(words);
   return true;
+}
+
+std::string StartFolderPath(const HostOptions& options, const std::string& file) {
+  if (options.startFolder.empty() || file.empty() || file[0] == '/') return file;
+  return options.startFolder + "/" + file;
 }
 
 std::string FormCommandTail(const std::vector<std::string>& words) {

@@ -19,11 +19,17 @@ struct HostOptions {
   int scale = 0;                       // window: whole scale factor, 0 = fit the screen
   bool aspect = false;                 // window: stretch to 4:3
   bool fullscreen = false;
+  std::string dataDir;      // --data: the run directory, named outright
+  std::string startFolder;  // the folder started in, when the run directory is another;
+                            // shots, state dumps and WAV files named relatively go there
   std::string commandTail;  // leading blanks removed, letters upper-cased
 };
 
 // Parses argv. On a bad option or a malformed timeline returns false with a message.
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, std::string& error);
+// A file named on the command line or in the timeline: relative names are taken from
+// the folder the program was started in.
+std::string StartFolderPath(const HostOptions& options, const std::string& file);
 // Forms the game's command-line tail from the words left after the host options.
 std::string FormCommandTail(const std::vector<std::string>& words);
 

@@ -41,6 +41,8 @@ void Guarded(Program& p, int location, Op&& op) {
 
 // Help pages on display pages 5 to 7.
 void BuildHelpPages(Program& p);
+// The help text file's name, as the help pages look for it.
+std::string_view HelpFileName();
 
 // Machine services.
 int16_t FileExists(Program& p, std::string_view name);

@@ -45,6 +45,30 @@ inline bool WriteRgbPng(const std::string& path, const RgbImage& img, std::strin
   return true;
 }
 
+// An RGBA PNG: the pixels in transparent are left fully transparent, the others opaque.
+inline bool WriteRgbaPng(const std::string& path, const RgbImage& img, uint32_t transparent,
+                         std::string& error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = img.width;
+  image.height = img.height;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba(size_t(img.width) * img.height * 4);
+  for (size_t i = 0; i < img.px.size(); ++i) {
+    const bool clear = img.px[i] == transparent;
+    rgba[i * 4] = clear ? 0 : img.px[i] >> 16 & 0xFF;
+    rgba[i * 4 + 1] = clear ? 0 : img.px[i] >> 8 & 0xFF;
+    rgba[i * 4 + 2] = clear ? 0 : img.px[i] & 0xFF;
+    rgba[i * 4 + 3] = clear ? 0 : 0xFF;
+  }
+  if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr)) {
+    error = path + ": " + image.message;
+    return false;
+  }
+  return true;
+}
+
 // A picture as a 16-entry palette PNG: entry n is standard colour n, each pixel's
 // index is its attribute, so paint programs keep the attributes as they are.
 inline bool WritePicturePng(const std::string& path, const Picture& pic, std::string& error) {
