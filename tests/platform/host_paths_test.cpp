@@ -3,7 +3,9 @@
 #include "platform/host_paths.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -76,9 +78,13 @@ TEST(HostPaths, DataAndConfigHomesFromTheEnvironment) {
 TEST(HostPaths, HomeFallsBackToTheAccountWhenHomeIsUnset) {
   ScopedEnv home("HOME", nullptr);
   ScopedEnv data("XDG_DATA_HOME", nullptr);
-  const std::string account = HomeDirectory();
-  ASSERT_FALSE(account.empty());
-  EXPECT_EQ(account[0], '/');
+  const passwd* entry = ::getpwuid(::getuid());
+  if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/') {
+    EXPECT_EQ(XdgDataHome(), "");  // an account without a home: no data home either
+    return;
+  }
+  const std::string account = entry->pw_dir;
+  EXPECT_EQ(HomeDirectory(), account);
   EXPECT_EQ(XdgDataHome(), (account.back() == '/' ? account : account + "/") + ".local/share");
 }
 
