@@ -19,7 +19,11 @@ struct HostOptions {
   int scale = 0;                       // window: whole scale factor, 0 = fit the screen
   bool aspect = false;                 // window: stretch to 4:3
   bool fullscreen = false;
-  std::string commandTail;  // leading blanks removed, letters upper-cased
+  std::string recordFile;     // the whole run's input goes here when it ends
+  std::string replayFile;     // the run's input comes from this recording
+  bool replayAnyway = false;  // replay even when the data files differ from the recorded
+  std::string stateAtExit;    // the state dump goes here just before the program ends
+  std::string commandTail;    // leading blanks removed, letters upper-cased
 };
 
 // Parses argv. On a bad option or a malformed timeline returns false with a message.

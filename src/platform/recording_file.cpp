@@ -35,6 +35,12 @@ bool ParseNumber(std::string_view word, T& out, int base = 10) {
   return ec == std::errc{} && ptr == word.data() + word.size();
 }
 
+bool ParseNumber(std::string_view word, double& out) {
+  if (word.empty()) return false;
+  auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  return ec == std::errc{} && ptr == word.data() + word.size();
+}
+
 std::string LineError(int line, const std::string& what) {
   return "recording line " + std::to_string(line) + ": " + what;
 }
@@ -45,6 +51,8 @@ const char* KindName(RecordedEvent::Kind kind) {
       return "key";
     case RecordedEvent::Kind::Flags:
       return "flags";
+    case RecordedEvent::Kind::Clock:
+      return "clock";
     case RecordedEvent::Kind::Close:
       return "close";
   }
@@ -82,6 +90,10 @@ std::string FormatRecording(const Recording& rec) {
       out += " " + std::to_string(e.ch) + " " + std::to_string(e.scan);
     } else if (e.kind == RecordedEvent::Kind::Flags) {
       out += " " + std::to_string(e.scan);
+    } else if (e.kind == RecordedEvent::Kind::Clock) {
+      // Seventeen digits give the very same double back.
+      std::snprintf(buf, sizeof buf, " %.17g", e.ms);
+      out += buf;
     }
     out += "\n";
   }
@@ -183,6 +195,9 @@ bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
       ok = ParseNumber(NextWord(rest), value) && value < 256;
       e.kind = RecordedEvent::Kind::Flags;
       e.scan = static_cast<uint8_t>(value);
+    } else if (ok && kind == "clock") {
+      ok = ParseNumber(NextWord(rest), e.ms) && e.ms >= 0;
+      e.kind = RecordedEvent::Kind::Clock;
     } else if (ok && kind == "close") {
       e.kind = RecordedEvent::Kind::Close;
     } else {

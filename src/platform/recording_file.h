@@ -25,11 +25,12 @@ struct RecordedFile {
 
 // One input event. `call` counts the backend's calls from the start of the run.
 struct RecordedEvent {
-  enum class Kind : uint8_t { Key, Flags, Close };
+  enum class Kind : uint8_t { Key, Flags, Clock, Close };
   Kind kind = Kind::Key;
   uint64_t call = 0;
   uint8_t ch = 0;    // Key: the character (0 for none)
   uint8_t scan = 0;  // Key: the scan code; Flags: the new flag byte
+  double ms = 0;     // Clock: where the machine clock stood after the call
 };
 
 // A host setting that changes what the game sees, as "name value".

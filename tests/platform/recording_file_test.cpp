@@ -18,6 +18,7 @@ Recording SampleRecording() {
   rec.events = {{RecordedEvent::Kind::Key, 3, 'p', 0x19},
                 {RecordedEvent::Kind::Key, 3, 0, 0x48},
                 {RecordedEvent::Kind::Flags, 10, 0, 0xA0},
+                {RecordedEvent::Kind::Clock, 12, 0, 0, 1234.5678901234567},
                 {RecordedEvent::Kind::Close, 99, 0, 0}};
   rec.totalCalls = 99;
   return rec;
@@ -46,6 +47,7 @@ TEST(RecordingFile, RoundTripKeepsEveryField) {
     EXPECT_EQ(back.events[i].call, rec.events[i].call);
     EXPECT_EQ(back.events[i].ch, rec.events[i].ch);
     EXPECT_EQ(back.events[i].scan, rec.events[i].scan);
+    EXPECT_EQ(back.events[i].ms, rec.events[i].ms);
   }
   EXPECT_EQ(back.totalCalls, 99u);
   EXPECT_EQ(FormatRecording(back), text);
@@ -84,11 +86,12 @@ TEST(RecordingFile, DamageNamesItsLine) {
       {replaceLine(8, "volume 7"), "line 8: a damaged header line"},
       {replaceLine(11, "3 key 300 1"), "line 11: a damaged event line"},
       {replaceLine(12, "2 key 0 72"), "line 12: a damaged event line"},  // goes back in time
-      {replaceLine(14, "99 close now"), "line 14: a damaged event line"},
-      {replaceLine(15, "end 50"), "line 15: a damaged end line"},  // before the last event
-      {good.substr(0, good.size() - 1), "line 15: cut short (no line end)"},
-      {good.substr(0, good.find("99 close")), "line 14: cut short (no end line)"},
-      {good + "1 key 0 0\n", "line 16: text after the end line"},
+      {replaceLine(14, "12 clock -5"), "line 14: a damaged event line"},
+      {replaceLine(15, "99 close now"), "line 15: a damaged event line"},
+      {replaceLine(16, "end 50"), "line 16: a damaged end line"},  // before the last event
+      {good.substr(0, good.size() - 1), "line 16: cut short (no line end)"},
+      {good.substr(0, good.find("99 close")), "line 15: cut short (no end line)"},
+      {good + "1 key 0 0\n", "line 17: text after the end line"},
   };
   for (const Case& c : cases) {
     Recording rec;
