@@ -2,8 +2,6 @@
 // note or make the changes each call brings to the machine.
 #include "platform/recording_backend.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -26,53 +24,24 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The game's data files by name: the level files, the help file and the picture planes.
-bool IsDataFileName(const std::string& name) {
-  const std::string up = Upper(name);
-  if (up.size() == 9 && up.compare(0, 3, "TOD") == 0 && std::isdigit((unsigned char)up[3]) &&
-      std::isdigit((unsigned char)up[4]) && up.compare(5, 4, ".SCR") == 0) {
-    return true;
-  }
-  if (up == "QTODH.DTA") return true;
-  for (const char* base : {"OPNSCRN.BP", "TTLSCRN.BP", "SPRSHEET.BP"}) {
-    const std::string b = base;
-    if (up.size() == b.size() + 1 && up.compare(0, b.size(), b) == 0 && up.back() >= '1' &&
-        up.back() <= '4') {
-      return true;
-    }
-  }
-  return false;
-}
-
-// Every data file in the run directory with its digest, in name order.
-std::vector<RecordedFile> DigestDataFiles() {
-  std::vector<RecordedFile> files;
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) return files;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (!IsDataFileName(name)) continue;
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(name, bytes)) continue;
-    RecordedFile f;
-    f.name = name;
+// A data file as it is now: its digest and size, or absent.
+RecordedFile LookAtFile(const std::string& name) {
+  RecordedFile f;
+  f.name = name;
+  std::vector<uint8_t> bytes;
+  f.present = HostFileReadable(name) && ReadWholeFile(name, bytes);
+  if (f.present) {
     f.size = bytes.size();
     f.digest =
         DigestBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    files.push_back(std::move(f));
   }
-  ::closedir(dir);
-  std::sort(files.begin(), files.end(),
-            [](const RecordedFile& a, const RecordedFile& b) { return a.name < b.name; });
-  return files;
+  return f;
 }
 
 class RecordingBackend : public HostBackend {
  public:
   RecordingBackend(std::unique_ptr<HostBackend> inner, Recording header, std::string path)
-      : inner_(std::move(inner)), rec_(std::move(header)), path_(std::move(path)) {
-    rec_.files = DigestDataFiles();
-  }
+      : inner_(std::move(inner)), rec_(std::move(header)), path_(std::move(path)) {}
 
   bool OpenGraphics(Machine& m) override { return inner_->OpenGraphics(m); }
 
@@ -97,6 +66,14 @@ class RecordingBackend : public HostBackend {
     return rec_.startFlags;
   }
   void QueueNote(Machine& m, const Note& note) override { inner_->QueueNote(m, note); }
+  void FileLookedAt(const std::string& name) override {
+    // Only the first look counts: what the run found before it changed anything.
+    const std::string key = Upper(name);
+    for (const RecordedFile& f : rec_.files) {
+      if (Upper(f.name) == key) return;
+    }
+    rec_.files.push_back(LookAtFile(name));
+  }
   void SetStateSource(std::function<std::string()> source) override {
     inner_->SetStateSource(std::move(source));
   }
@@ -242,24 +219,14 @@ std::unique_ptr<HostBackend> MakeReplayBackend(std::unique_ptr<HostBackend> view
 }
 
 bool CheckRecordedFiles(const Recording& rec, std::string& message) {
-  const std::vector<RecordedFile> now = DigestDataFiles();
   for (const RecordedFile& f : rec.files) {
-    auto it = std::find_if(now.begin(), now.end(),
-                           [&](const RecordedFile& g) { return Upper(g.name) == Upper(f.name); });
-    if (it == now.end()) {
-      message = f.name + " is missing from the run directory";
+    const RecordedFile now = LookAtFile(f.name);
+    if (now.present != f.present) {
+      message = f.name + (f.present ? " is missing" : " was not there when it was recorded");
       return false;
     }
-    if (it->digest != f.digest || it->size != f.size) {
+    if (now.digest != f.digest || now.size != f.size) {
       message = f.name + " differs from the recorded one";
-      return false;
-    }
-  }
-  for (const RecordedFile& g : now) {
-    auto it = std::find_if(rec.files.begin(), rec.files.end(),
-                           [&](const RecordedFile& f) { return Upper(g.name) == Upper(f.name); });
-    if (it == rec.files.end()) {
-      message = g.name + " was not in the run directory of the recording";
       return false;
     }
   }

@@ -80,6 +80,10 @@ std::string FormatRecording(const Recording& rec) {
   out += "flags " + std::to_string(rec.startFlags) + "\n";
   for (const RecordedSetting& s : rec.settings) out += "setting " + s.name + " " + s.value + "\n";
   for (const RecordedFile& f : rec.files) {
+    if (!f.present) {
+      out += "absent " + f.name + "\n";
+      continue;
+    }
     std::snprintf(buf, sizeof buf, "file %016" PRIx64 " %" PRIu64 " ", f.digest, f.size);
     out += buf + f.name + "\n";
   }
@@ -168,6 +172,12 @@ bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
         ok = ParseNumber(NextWord(rest), f.digest, 16) && ParseNumber(NextWord(rest), f.size) &&
              !rest.empty();
         f.name = std::string(rest);
+        rec.files.push_back(std::move(f));
+      } else if (word == "absent") {
+        RecordedFile f;
+        f.present = false;
+        f.name = std::string(AfterWord(line, word));
+        ok = !f.name.empty();
         rec.files.push_back(std::move(f));
       } else if (word == "events") {
         ok = rest.empty() && haveSeed;

@@ -19,6 +19,7 @@ constexpr int kRecordingFormatVersion = 1;
 // One data file the run read, by its name as the game asked for it.
 struct RecordedFile {
   std::string name;
+  bool present = true;  // false: the file was looked for and not found
   uint64_t digest = 0;
   uint64_t size = 0;
 };

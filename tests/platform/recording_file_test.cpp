@@ -14,7 +14,9 @@ Recording SampleRecording() {
   rec.commandTail = "/L05 EXTRA WORDS";
   rec.startFlags = 0x20;
   rec.settings = {{"arrows", "keypad"}, {"pace", "9.5 cells a second"}};
-  rec.files = {{"TOD00.SCR", 0x0123456789abcdefull, 1681}, {"my level.SCR", 7, 0}};
+  rec.files = {{"TOD00.SCR", true, 0x0123456789abcdefull, 1681},
+               {"my level.SCR", true, 7, 0},
+               {"TOD07.SCR", false}};
   rec.events = {{RecordedEvent::Kind::Key, 3, 'p', 0x19},
                 {RecordedEvent::Kind::Key, 3, 0, 0x48},
                 {RecordedEvent::Kind::Flags, 10, 0, 0xA0},
@@ -37,7 +39,9 @@ TEST(RecordingFile, RoundTripKeepsEveryField) {
   EXPECT_EQ(back.startFlags, rec.startFlags);
   ASSERT_EQ(back.settings.size(), 2u);
   EXPECT_EQ(back.settings[1].value, "9.5 cells a second");
-  ASSERT_EQ(back.files.size(), 2u);
+  ASSERT_EQ(back.files.size(), 3u);
+  EXPECT_FALSE(back.files[2].present);
+  EXPECT_EQ(back.files[2].name, "TOD07.SCR");
   EXPECT_EQ(back.files[0].digest, rec.files[0].digest);
   EXPECT_EQ(back.files[0].size, 1681u);
   EXPECT_EQ(back.files[1].name, "my level.SCR");
@@ -84,14 +88,14 @@ TEST(RecordingFile, DamageNamesItsLine) {
       {replaceLine(5, "flags x"), "line 5: a damaged header line"},
       {replaceLine(8, "file zz 1 TOD00.SCR"), "line 8: a damaged header line"},
       {replaceLine(8, "volume 7"), "line 8: a damaged header line"},
-      {replaceLine(11, "3 key 300 1"), "line 11: a damaged event line"},
-      {replaceLine(12, "2 key 0 72"), "line 12: a damaged event line"},  // goes back in time
-      {replaceLine(14, "12 clock -5"), "line 14: a damaged event line"},
-      {replaceLine(15, "99 close now"), "line 15: a damaged event line"},
-      {replaceLine(16, "end 50"), "line 16: a damaged end line"},  // before the last event
-      {good.substr(0, good.size() - 1), "line 16: cut short (no line end)"},
-      {good.substr(0, good.find("99 close")), "line 15: cut short (no end line)"},
-      {good + "1 key 0 0\n", "line 17: text after the end line"},
+      {replaceLine(12, "3 key 300 1"), "line 12: a damaged event line"},
+      {replaceLine(13, "2 key 0 72"), "line 13: a damaged event line"},  // goes back in time
+      {replaceLine(15, "12 clock -5"), "line 15: a damaged event line"},
+      {replaceLine(16, "99 close now"), "line 16: a damaged event line"},
+      {replaceLine(17, "end 50"), "line 17: a damaged end line"},  // before the last event
+      {good.substr(0, good.size() - 1), "line 17: cut short (no line end)"},
+      {good.substr(0, good.find("99 close")), "line 16: cut short (no end line)"},
+      {good + "1 key 0 0\n", "line 18: text after the end line"},
   };
   for (const Case& c : cases) {
     Recording rec;
