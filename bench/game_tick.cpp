@@ -12,8 +12,8 @@
 #include "platform/machine.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
+#include "program.h"
 #include "quiet_host.h"
-#include "shell/program.h"
 
 namespace qtod {
 namespace {

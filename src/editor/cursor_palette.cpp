@@ -32,19 +32,19 @@ std::string_view LegendName(char tile) {
   return {};
 }
 
-void RedrawCursorCell(Program& p) {
+void RedrawCursorCell(EditorPart& p) {
   editor_text::DrawCellFromBoard(p, p.editor.CursorCol, p.editor.CursorRow);
 }
 
 // Makes the current page the active and the shown one and gives it the legend.
-void ShowWindowPage(Program& p) {
+void ShowWindowPage(EditorPart& p) {
   SetPages(p.machine, p.display.CurrentPage, p.display.CurrentPage);
   ShowTileLegend(p);
 }
 
 }  // namespace
 
-void MoveCursor(Program& p, std::string_view key) {
+void MoveCursor(EditorPart& p, std::string_view key) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
   int colStep = 0;
@@ -94,7 +94,7 @@ void MoveCursor(Program& p, std::string_view key) {
   FollowCursor(p);
 }
 
-void FollowCursor(Program& p) {
+void FollowCursor(EditorPart& p) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
   e.CursorCol = static_cast<int16_t>(std::clamp<int>(e.CursorCol, 1, 40));
@@ -117,7 +117,7 @@ void FollowCursor(Program& p) {
   }
 }
 
-void SelectTile(Program& p, std::string_view key) {
+void SelectTile(EditorPart& p, std::string_view key) {
   if (key.size() != 1) return;
   const char k = editor_text::UpperCase(key[0]);
   if (LegendName(k).empty()) return;
@@ -125,14 +125,14 @@ void SelectTile(Program& p, std::string_view key) {
   ShowTileLegend(p);
 }
 
-void ShowTileLegend(Program& p) {
+void ShowTileLegend(EditorPart& p) {
   if (p.editor.LegendSuppressed == -1) return;
   DrawTile(p, p.editor.CurrentTile, 37, 21);
   std::string_view name = LegendName(p.editor.CurrentTile);
   if (!name.empty()) editor_text::PrintAt(p, 24, 29, name);
 }
 
-void ShowEditorFlags(Program& p) {
+void ShowEditorFlags(EditorPart& p) {
   const DisplayState& d = p.display;
   PutImage(p.machine, 78, 189, p.level.NoWallWalk != 0 ? d.WallWalkFlagOn : d.WallWalkFlagOff);
   PutImage(p.machine, 35, 180, p.editor.DrawMode != 0 ? d.DrawModeOn : d.DrawModeOff);

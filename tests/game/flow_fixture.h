@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "display/display.h"
+#include "game/game.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
-#include "shell/program.h"
 #include "support/temp_dir.h"
 
 namespace qtod::flowtest {
@@ -103,9 +103,9 @@ inline int PanelPixel(int id, int x, int y) {
 }
 
 struct Flow {
-  std::unique_ptr<Program> program = std::make_unique<Program>();
+  std::unique_ptr<PlayPart> program = std::make_unique<PlayPart>();
   std::unique_ptr<FlowHost> host = std::make_unique<FlowHost>();
-  Program& p = *program;
+  PlayPart& p = *program;
   Machine& m = program->machine;
 
   Flow() {
