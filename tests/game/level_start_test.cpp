@@ -20,7 +20,7 @@ namespace qtod {
 namespace {
 
 using leveltest::LevelText;
-using leveltest::QuietBackend;
+using leveltest::NoteCountingBackend;
 using leveltest::WorkDir;
 
 // Test sprites: sprite i has colour (i + dx * (1 + i / 16) + dy) % 16 at (dx, dy),
@@ -88,7 +88,7 @@ class LevelStart : public ::testing::Test {
   bool LoadedLevel(int n) const { return p->level.Board[1][n % 40 + 1] == '#'; }
 
   WorkDir dir;
-  QuietBackend backend;
+  NoteCountingBackend backend;
   std::unique_ptr<PlayPart> p;
   int notesPerBeep = 0;
 };

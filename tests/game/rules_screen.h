@@ -12,6 +12,7 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "platform/errors.h"
+#include "platform/quiet_backend.h"
 #include "platform/screen.h"
 
 namespace qtod::test {
@@ -56,21 +57,16 @@ inline char CellShownOnPage(const PlayPart& p, int page, int row, int col) {
 
 // A host that never waits for real: each sleep advances the machine clock and is
 // reported to a watcher, so a test can look at the state during a wall walk.
-class WatchingHost : public HostBackend {
+class WatchingHost : public QuietBackend {
  public:
+  WatchingHost() : QuietBackend({.secondsSinceMidnight = 0}) {}
   std::function<void(Machine&)> onSleep;
   int sleeps = 0;
-  bool OpenGraphics(Machine&) override { return true; }
-  void Pump(Machine&) override {}
   void Sleep(Machine& m, double ms) override {
-    m.nowMs += ms;
+    QuietBackend::Sleep(m, ms);
     ++sleeps;
     if (onSleep) onSleep(m);
   }
-  void Idle(Machine&, double) override { throw WindowClosed{}; }
-  int32_t SecondsSinceMidnight() override { return 0; }
-  uint8_t HostLockBits() override { return 0; }
-  void QueueNote(Machine&, const Note&) override {}
 };
 
 // The frequencies of the notes queued on the loudspeaker so far.

@@ -21,26 +21,11 @@
 
 #include "game/game.h"
 #include "platform/keyboard.h"
+#include "platform/quiet_backend.h"
 #include "shell/shell.h"
 
 namespace qtod {
 namespace {
-
-// A machine with nobody at the keyboard: time passes only in sleeps.
-class QuietHost : public HostBackend {
- public:
-  explicit QuietHost(int32_t startSeconds) : startSeconds_(startSeconds) {}
-  bool OpenGraphics(Machine&) override { return true; }
-  void Pump(Machine&) override {}
-  void Sleep(Machine& m, double ms) override { m.nowMs += ms > 0 ? ms : 0; }
-  void Idle(Machine&, double) override { throw WindowClosed{}; }
-  int32_t SecondsSinceMidnight() override { return startSeconds_; }
-  uint8_t HostLockBits() override { return 0; }
-  void QueueNote(Machine&, const Note&) override {}
-
- private:
-  int32_t startSeconds_;
-};
 
 // One candidate line of play: the program state after its keys, the keys given
 // (one per key the game reads: ticks and wall-walk steps), and when each is read.
@@ -392,7 +377,8 @@ int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold
     std::fprintf(stderr, "qtod_levelsolve: cannot enter %s\n", dir.c_str());
     return 2;
   }
-  auto host = std::make_unique<QuietHost>(12 * 3600);
+  // Nobody at the keyboard: time passes only in sleeps, a wait for a key ends a line.
+  auto host = std::make_unique<QuietBackend>();
   auto start = std::make_shared<Program>();
   Program& p = *start;
   p.machine.host = host.get();
