@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "editor/editor.h"
 #include "editor/editor_text.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 
 namespace qtod {
@@ -14,22 +15,10 @@ namespace {
 
 constexpr char kCursorPicture = ')';
 
-// The tiles a tile key can choose, and their legend names (11 characters each).
-struct LegendEntry {
-  char tile;
-  std::string_view name;
-};
-constexpr LegendEntry kLegend[] = {
-    {'.', "   Blank   "}, {'!', " Dig. Wall "}, {'@', " Sol. Wall "}, {'#', "  Ladder   "},
-    {'$', "Exit Ladder"}, {'%', "  Catwalk  "}, {'*', "  Player   "}, {'(', "   Enemy   "},
-    {'&', "   Death   "}, {'^', "   Gold    "}, {'I', "Invis. Wall"}, {'A', " Fake Wall "},
-    {'R', "Immed. Exit"},
-};
-
+// A tile's legend name from the tile table; empty for a tile the keys cannot choose.
 std::string_view LegendName(char tile) {
-  for (const LegendEntry& e : kLegend)
-    if (e.tile == tile) return e.name;
-  return {};
+  const TileInfo* t = FindTile(tile);
+  return t != nullptr ? t->legendName : std::string_view{};
 }
 
 void RedrawCursorCell(EditorPart& p) {
