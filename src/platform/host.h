@@ -34,11 +34,4 @@ std::string FormCommandTail(const std::vector<std::string>& words);
 std::unique_ptr<HostBackend> MakeHeadlessBackend(const HostOptions& options, std::string& error);
 std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options);
 
-// Test hooks of the window backend (no effect on another backend): whether its window
-// is open, and a window close or a key press (SDL key name, e.g. "A", "Keypad 7",
-// "F1") delivered as the window system would.
-bool WindowIsOpenForTest(HostBackend& backend);
-void PostWindowCloseForTest(HostBackend& backend);
-void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl);
-
 }  // namespace qtod
