@@ -31,7 +31,7 @@ class HeadlessBackend : public HostBackend {
   HeadlessBackend(const HostOptions& options, std::vector<TimelineEvent> events)
       : events_(std::move(events)),
         startSeconds_(ParseTimeOfDay(options.timeOfDay)),
-        wavFile_(StartFolderPath(options, options.wavFile)) {
+        wavFile_(options.wavFile) {
     lastEventMs_ = events_.empty() ? 0 : events_.back().atMs;
   }
 

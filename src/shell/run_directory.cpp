@@ -208,7 +208,10 @@ bool EnterRunDirectory(HostOptions& options, std::string& error, std::string& no
     error = "cannot use the folder " + choice.folder + ": " + std::strerror(errno);
     return false;
   }
-  if (!ec) options.startFolder = start.string();
+  if (!ec) {
+    options.startFolder = start.string();
+    TakeFilesFromStartFolder(options);
+  }
   return true;
 }
 

@@ -51,7 +51,8 @@ bool PreparePlayerFolder(const std::string& folder, const std::string& shareDir,
                          std::string& error);
 
 // Chooses the run directory for these options and makes it the working directory;
-// options.startFolder then names the folder the program was started in. False with
+// options.startFolder then names the folder the program was started in, and the files
+// the options name are taken from there (TakeFilesFromStartFolder). False with
 // a message when --data names a folder that cannot be used. A player's folder that
 // cannot be made leaves the game in the shipped data, with a note saying so.
 bool EnterRunDirectory(HostOptions& options, std::string& error, std::string& note);

@@ -29,10 +29,11 @@ if(left_in_empty)
 endif()
 
 # The editor saves into the player's folder: level 01 saved over with an empty
-# board. A shot named in the timeline lands in the folder the program started in.
+# board. A shot named in the timeline and the state dump named by an option land in
+# the folder the program started in.
 set(save "{WAIT 9000}U{WAIT 20}D{WAIT 20}S{WAIT 20}3{WAIT 20}{ENTER}{WAIT 20}Y{WAIT 20}Y")
 run_game(edit ${game} ${empty} ${home} ""
-         --keys "${save}{WAIT 20}{SHOT saved.png}E{WAIT 20}Y{WAIT 20}{ESC}")
+         --state-at-exit end.json --keys "${save}{WAIT 20}{SHOT saved.png}E{WAIT 20}Y{WAIT 20}{ESC}")
 if(NOT edit_STATUS EQUAL 0)
   fail("the editor run ended with ${edit_STATUS}:\n${edit_OUT}")
 endif()
@@ -50,7 +51,8 @@ if(shipped STREQUAL saved)
   fail("the save changed the shipped level instead of the player's")
 endif()
 expect_exists(${empty}/saved.png)
-if(EXISTS ${empty}/TOD01.SCR OR EXISTS ${share}/saved.png OR EXISTS ${player}/saved.png)
+expect_exists(${empty}/end.json)
+if(EXISTS ${empty}/TOD01.SCR OR EXISTS ${player}/saved.png OR EXISTS ${player}/end.json)
   fail("a file went to the wrong folder")
 endif()
 

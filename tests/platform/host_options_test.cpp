@@ -50,6 +50,16 @@ TEST(HostOptions, FilesNamedRelativelyAreTakenFromTheStartFolder) {
   EXPECT_EQ(StartFolderPath(o, "out/state.json"), "/home/p/work/out/state.json");
   EXPECT_EQ(StartFolderPath(o, "/tmp/a.wav"), "/tmp/a.wav");
   EXPECT_EQ(StartFolderPath(o, ""), "");  // no file named stays none
+
+  o.wavFile = "run.wav";
+  o.recordFile = "/abs/run.rec";
+  o.replayFile = "old.rec";
+  o.stateAtExit = "end.json";
+  TakeFilesFromStartFolder(o);
+  EXPECT_EQ(o.wavFile, "/home/p/work/run.wav");
+  EXPECT_EQ(o.recordFile, "/abs/run.rec");
+  EXPECT_EQ(o.replayFile, "/home/p/work/old.rec");
+  EXPECT_EQ(o.stateAtExit, "/home/p/work/end.json");
 }
 
 TEST(HostOptions, CommandTailDropsLeadingBlanksAndUpperCasesLetters) {
