@@ -27,6 +27,11 @@ constexpr const char* kHelpText =
     "  --fullscreen        window: start full screen (Alt+Enter toggles)\n"
     "  --renderer soft|gpu window: draw in software (the default but with --aspect)\n"
     "                      or with the accelerated renderer\n"
+    "  --record FILE       write the whole run's input to FILE when it ends\n"
+    "  --replay FILE       play a recorded run again (with --headless: at once)\n"
+    "  --replay-anyway     replay even when the data files differ from the recorded\n"
+    "  --state-at-exit FILE  write the program's state to FILE as it ends\n"
+    "  --data DIR          run in DIR: its pictures, help file and levels; saves go there\n"
     "  --help              show this help\n"
     "Game options: /? (help), /Lnn (highest level nn), /A (all level files found)\n";
 
@@ -74,7 +79,9 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       hasInlineValue = true;
     }
     const bool takesValue = arg == "--time" || arg == "--keys" || arg == "--keys-file" ||
-                            arg == "--wav" || arg == "--scale" || arg == "--renderer";
+                            arg == "--wav" || arg == "--scale" || arg == "--record" ||
+                            arg == "--replay" || arg == "--state-at-exit" || arg == "--data" ||
+                            arg == "--renderer";
     if (takesValue && !hasInlineValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value (see --help)";
@@ -114,6 +121,22 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
         return false;
       }
       out.scale = static_cast<int>(n);
+    } else if (arg == "--record" || arg == "--replay" || arg == "--state-at-exit") {
+      if (value.empty()) {
+        error = arg + " needs a file name";
+        return false;
+      }
+      (arg == "--record"   ? out.recordFile
+       : arg == "--replay" ? out.replayFile
+                           : out.stateAtExit) = value;
+    } else if (arg == "--replay-anyway") {
+      out.replayAnyway = true;
+    } else if (arg == "--data") {
+      if (value.empty()) {
+        error = "--data needs a folder";
+        return false;
+      }
+      out.dataDir = value;
     } else if (arg == "--aspect") {
       out.aspect = true;
     } else if (arg == "--renderer") {
@@ -139,10 +162,26 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     error = "--keys, --keys-file and --wav work only with --headless";
     return false;
   }
+  if (!out.replayFile.empty() && !out.keys.empty()) {
+    error = "--replay takes its keys from the recording, not from --keys";
+    return false;
+  }
   std::vector<TimelineEvent> events;
   if (!ParseTimeline(out.keys, events, error)) return false;
   out.commandTail = FormCommandTail(words);
   return true;
+}
+
+std::string StartFolderPath(const HostOptions& options, const std::string& file) {
+  if (options.startFolder.empty() || file.empty() || file[0] == '/') return file;
+  return options.startFolder + "/" + file;
+}
+
+void TakeFilesFromStartFolder(HostOptions& options) {
+  for (std::string* file :
+       {&options.wavFile, &options.recordFile, &options.replayFile, &options.stateAtExit}) {
+    *file = StartFolderPath(options, *file);
+  }
 }
 
 std::string FormCommandTail(const std::vector<std::string>& words) {

@@ -25,6 +25,7 @@
 #include "platform/sdl_screen.h"
 #include "platform/timeline.h"
 #include "platform/wav_file.h"
+#include "platform/window_test_hooks.h"
 
 namespace qtod {
 namespace {

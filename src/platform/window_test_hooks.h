@@ -1,0 +1,30 @@
+// Test hooks of the window backend, for its tests only (no effect on another
+// backend): whether its window is open, and a window close or a key press (SDL key
+// name, e.g. "A", "Keypad 7", "F1") delivered as the window system would.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace qtod {
+
+bool WindowIsOpenForTest(HostBackend& backend);
+void PostWindowCloseForTest(HostBackend& backend);
+void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl);
+
+// What the window backend has done so far: the presents it made, the times it went
+// to sleep, the window pixels its last present sent, and whether it draws in software.
+struct WindowStats {
+  long presents = 0;
+  long sleeps = 0;
+  long lastPresentPixels = 0;
+  bool software = false;
+};
+WindowStats WindowStatsForTest(HostBackend& backend);
+// What the window shows, as 0xRRGGBB pixels row by row (empty without a window).
+std::vector<uint32_t> WindowPixelsForTest(HostBackend& backend, int& width, int& height);
+
+}  // namespace qtod
