@@ -59,6 +59,26 @@ std::vector<PictureRect> CellRects(const CellMarks& cells, int columns, bool who
   return rects;
 }
 
+// The colour numbers of a graphics cell of the visible page; returns which
+// attributes the cell holds (bit a for attribute a).
+uint16_t GraphicsCellColours(const Machine& m, int row, int col,
+                             std::array<uint8_t, kCellPixels * kCellPixels>& out) {
+  uint16_t present = 0;
+  int offset = m.visiblePage * kPageStride + row * kCellPixels * kRowBytes + col;
+  for (int y = 0; y < kCellPixels; ++y, offset += kRowBytes) {
+    const unsigned p0 = m.planes[0][offset], p1 = m.planes[1][offset];
+    const unsigned p2 = m.planes[2][offset], p3 = m.planes[3][offset];
+    for (int x = 0; x < kCellPixels; ++x) {
+      const int bit = 7 - x;
+      const unsigned attr = ((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) |
+                            (((p2 >> bit) & 1) << 2) | (((p3 >> bit) & 1) << 3);
+      present |= static_cast<uint16_t>(1u << attr);
+      out[y * kCellPixels + x] = m.palette[attr] & 0x0F;
+    }
+  }
+  return present;
+}
+
 }  // namespace
 
 void MarkPagePixels(Machine& m, int page, int x1, int y1, int x2, int y2) {
@@ -91,17 +111,7 @@ void MarkWholeText(Machine& m) {
 void CellColours(const Machine& m, int row, int col, bool blinkPhaseOn,
                  std::array<uint8_t, kCellPixels * kCellPixels>& out) {
   if (m.mode == ScreenMode::Graphics) {
-    int offset = m.visiblePage * kPageStride + row * kCellPixels * kRowBytes + col;
-    for (int y = 0; y < kCellPixels; ++y, offset += kRowBytes) {
-      const unsigned p0 = m.planes[0][offset], p1 = m.planes[1][offset];
-      const unsigned p2 = m.planes[2][offset], p3 = m.planes[3][offset];
-      for (int x = 0; x < kCellPixels; ++x) {
-        const int bit = 7 - x;
-        const unsigned attr = ((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) |
-                              (((p2 >> bit) & 1) << 2) | (((p3 >> bit) & 1) << 3);
-        out[y * kCellPixels + x] = m.palette[attr] & 0x0F;
-      }
-    }
+    GraphicsCellColours(m, row, col, out);
     return;
   }
   const TextCell& cell = m.textScreen[row * kTextColumns + col];
@@ -121,9 +131,13 @@ std::vector<PictureRect> UpdateShownPicture(Machine& m, ShownPicture& shown, boo
   const int columns = text ? kTextColumns : kGraphicsCellColumns;
   // A new mode lays the picture out anew: every cell is shown again.
   const bool relayout = !shown.valid || shown.mode != m.mode;
-  // Another page or palette can change any cell: all are looked at.
-  const bool lookAtAll =
-      relayout || (!text && (shown.page != m.visiblePage || shown.palette != m.palette));
+  // Another page can change any cell: all are looked at. Another colour for an
+  // attribute changes the cells that hold it.
+  const bool lookAtAll = relayout || (!text && shown.page != m.visiblePage);
+  uint16_t recoloured = 0;
+  for (int a = 0; a < 16 && !text; ++a) {
+    if (m.palette[a] != shown.palette[a]) recoloured |= static_cast<uint16_t>(1u << a);
+  }
   const bool blinkTurned = text && shown.blinkPhaseOn != blinkPhaseOn;
   const CellMarks& marks = text ? m.textChanges : m.pageChanges[m.visiblePage];
 
@@ -139,11 +153,17 @@ std::vector<PictureRect> UpdateShownPicture(Machine& m, ShownPicture& shown, boo
   bool anyChanged = false;
   std::array<uint8_t, kCellPixels * kCellPixels> cell{};
   for (int row = 0; row < kTextRows; ++row) {
-    if (!lookAtAll && !blinkTurned && marks[row].none()) continue;
+    if (!lookAtAll && !blinkTurned && recoloured == 0 && marks[row].none()) continue;
     for (int col = 0; col < columns; ++col) {
-      const bool blinks = blinkTurned && (m.textScreen[row * kTextColumns + col].attr & 0x80);
-      if (!lookAtAll && !blinks && !marks[row][col]) continue;
-      CellColours(m, row, col, blinkPhaseOn, cell);
+      if (text) {
+        const bool blinks = blinkTurned && (m.textScreen[row * kTextColumns + col].attr & 0x80);
+        if (!lookAtAll && !blinks && !marks[row][col]) continue;
+        CellColours(m, row, col, blinkPhaseOn, cell);
+      } else {
+        uint16_t& holds = shown.attributesHeld[row * kGraphicsCellColumns + col];
+        if (!lookAtAll && !marks[row][col] && (recoloured & holds) == 0) continue;
+        holds = GraphicsCellColours(m, row, col, cell);
+      }
       uint8_t* at = shown.colours.data() + row * kCellPixels * shown.width + col * kCellPixels;
       bool differs = relayout;
       for (int y = 0; y < kCellPixels; ++y) {

@@ -50,6 +50,9 @@ struct ShownPicture {
   int width = 0;
   int height = 0;
   std::array<uint8_t, kPictureMaxWidth * kScreenHeight> colours{};
+  // Graphics: the attributes each cell holds (bit a for attribute a), so that a new
+  // colour for one attribute looks at its cells alone.
+  std::array<uint16_t, kGraphicsCellColumns * kTextRows> attributesHeld{};
 };
 
 // Brings the shown picture up to what the machine's screen shows now (blinking ink in
