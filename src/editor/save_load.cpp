@@ -7,6 +7,7 @@
 #include "editor/editor_text.h"
 #include "editor/teleporter_rule.h"
 #include "level/level.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "services/services.h"
@@ -60,9 +61,9 @@ void LoadEditedLevel(EditorPart& p) {
       const char cell = col <= static_cast<int>(text.size()) ? text[col - 1] : ' ';
       l.Board[row][col] = cell;
       DrawCellFromBoard(p, col, row);
-      if (cell == '*') ++e.PlayersPlaced;
-      if (cell == '(') ++e.EnemiesPlaced;
-      if (cell == 'F') ++e.TeleporterCount;
+      if (cell == tile::kPlayer) ++e.PlayersPlaced;
+      if (cell == tile::kEnemy) ++e.EnemiesPlaced;
+      if (cell == tile::kTeleporter) ++e.TeleporterCount;
     }
   }
   // An old-form file reads as twenty empty slots and a zero flag.

@@ -10,8 +10,8 @@ namespace qtod {
 
 void RevealInvisibleWall(PlayPart& p, int column, int row) {
   if (column < 0 || column > 41 || row < 0 || row > 41) return;
-  if (p.level.TerrainBoard[row][column] != 'I') return;
-  SetPlayCell(p, column, row, '@');
+  if (p.level.TerrainBoard[row][column] != tile::kInvisWall) return;
+  SetPlayCell(p, column, row, tile::kSolWall);
 }
 
 namespace {
@@ -37,7 +37,7 @@ void Climb(PlayPart& p, char own) {
   GameState& g = p.game;
   const char above = p.level.TerrainBoard[g.MoveRow - 1][g.MoveCol];
   // An exit ladder cannot be climbed while it is still hidden.
-  if (!IsClimbable(own) || IsBlocking(above) || (own == '$' && g.ExitShown == 0)) {
+  if (!IsClimbable(own) || IsBlocking(above) || (own == tile::kExitLadder && g.ExitShown == 0)) {
     g.MoveDir = 'S';
     RevealInvisibleWall(p, g.MoveCol, g.MoveRow - 1);
     return;
@@ -56,10 +56,13 @@ void GoDown(PlayPart& p, char own, char below) {
     g.MoveRow += 1;
     // A catwalk catches a figure that falls into it out of open space or a hole.
     const char left = terrain[g.MoveRow - 1][g.MoveCol];
-    if ((left == '.' || left == 'X') && terrain[g.MoveRow][g.MoveCol] == '%') g.MoveDir = 'S';
+    if ((left == tile::kBlank || left == tile::kHole) &&
+        terrain[g.MoveRow][g.MoveCol] == tile::kCatwalk)
+      g.MoveDir = 'S';
   }
   // The hole above closes, whether the figure has just left it or stands under it.
-  if (terrain[g.MoveRow - 1][g.MoveCol] == 'X') SetPlayCell(p, g.MoveCol, g.MoveRow - 1, '!');
+  if (terrain[g.MoveRow - 1][g.MoveCol] == tile::kHole)
+    SetPlayCell(p, g.MoveCol, g.MoveRow - 1, tile::kDigWall);
 }
 
 void Stand(PlayPart& p, char own, char below) {

@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "game/game_state.h"
+#include "level/tiles.h"
 
 namespace qtod {
 
@@ -30,7 +31,7 @@ inline int EnemySlotsInUse(const PlayPart& p) {
 // without a picture (the blanks of a short row in a hand-made file), so that such
 // a cell never keeps an old picture or a figure that has left it.
 inline char PictureOf(const PlayPart& p, char tile) {
-  return SpriteFor(p, std::string_view(&tile, 1)).empty() ? '.' : tile;
+  return SpriteFor(p, std::string_view(&tile, 1)).empty() ? tile::kBlank : tile;
 }
 
 // The picture of a cell's shown tile, or a space (no sprite) for a position off

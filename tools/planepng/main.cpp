@@ -62,7 +62,7 @@ RgbImage ContactSheet(const Picture& sheet) {
     if (!r.tile) continue;
     int x = 12 + (n % 10) * 74, ty = y + (n / 10) * 56;
     Cut(img, sheet, r, x + 20, ty, 4);
-    std::string name = std::string(1, r.tile) + " " + r.name;
+    std::string name = std::string(1, r.tile) + " " + std::string(r.name);
     Label(img, x, ty + 38, name.substr(0, 8), ink);
     ++n;
   }
