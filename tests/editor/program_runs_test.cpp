@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "level/tiles.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace tile = qtod::tile;
 
 class EditorProgramRun : public ::testing::Test {
  protected:
@@ -82,13 +84,13 @@ std::vector<std::string> BuildLevel() {
 }
 
 std::string ExpectedLevelFile() {
-  std::vector<std::string> rows(41, std::string(40, '.'));
-  rows[40] = std::string(40, '@');
-  rows[39][1] = '*';
-  rows[39][4] = '^';
-  for (int r = 1; r <= 39; ++r) rows[r][9] = '$';
-  rows[30][14] = 'F';
-  rows[30][24] = 'F';
+  std::vector<std::string> rows(41, std::string(40, tile::kBlank));
+  rows[40] = std::string(40, tile::kSolWall);
+  rows[39][1] = tile::kPlayer;
+  rows[39][4] = tile::kGold;
+  for (int r = 1; r <= 39; ++r) rows[r][9] = tile::kExitLadder;
+  rows[30][14] = tile::kTeleporter;
+  rows[30][24] = tile::kTeleporter;
   std::string file;
   for (int r = 1; r <= 40; ++r) file += "\"" + rows[r] + "\"\r\n";
   file += "15,30\r\n25,30\r\n";

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "editor/editor.h"
 #include "editor_harness.h"
+#include "level/tiles.h"
 
 namespace qtod::editortest {
 namespace {
@@ -58,17 +59,17 @@ TEST_F(EditorChooser, ShowsItsPromptWithTheDigits) {
 
 TEST_F(EditorSaveLoad, SavesANewFile) {
   FreshEditor();
-  p->level.Board[1][1] = '*';
-  p->level.Board[40][40] = '@';
+  p->level.Board[1][1] = tile::kPlayer;
+  p->level.Board[40][40] = tile::kSolWall;
   p->editor.DrawMode = -1;
   Keys(Spaced("s3{ENTER}y"));
   EXPECT_TRUE(Until([&] { SaveLoadLevel(*p); }));
   EXPECT_EQ(p->editor.EditorLevel, "01");
   EXPECT_EQ(p->editor.EditorFileName, "TOD01.SCR");
   EXPECT_EQ(p->editor.DrawMode, 0);
-  std::vector<std::string> rows(40, std::string(40, '.'));
-  rows[0][0] = '*';
-  rows[39][39] = '@';
+  std::vector<std::string> rows(40, std::string(40, tile::kBlank));
+  rows[0][0] = tile::kPlayer;
+  rows[39][39] = tile::kSolWall;
   const std::string bytes = ReadFile("TOD01.SCR");
   EXPECT_EQ(bytes, LevelBytes(rows, {}, 0));
   EXPECT_EQ(bytes.size(), 1863u);
@@ -76,7 +77,7 @@ TEST_F(EditorSaveLoad, SavesANewFile) {
 
 TEST_F(EditorSaveLoad, OverwriteOnlyWhenAnsweredYes) {
   FreshEditor();
-  p->level.Board[2][2] = '#';
+  p->level.Board[2][2] = tile::kLadder;
   const std::string old = LevelBytes({"@@@"}, {}, -1);
   for (const char* answer : {"n", "{ESC}"}) {
     WriteFile("TOD01.SCR", old);
@@ -132,7 +133,7 @@ TEST_F(EditorSaveLoad, NoAtTheQuestionChoosesAgain) {
 TEST_F(EditorSaveLoad, LoadsAFileWithItsCountsTableAndFlag) {
   FreshEditor();
   p->editor.DrawMode = -1;
-  p->editor.CurrentTile = '#';
+  p->editor.CurrentTile = tile::kLadder;
   p->editor.CursorCol = 9;
   WriteFile("TOD05.SCR", LevelBytes({"*((..F", "", "^^^F&"}, {{6, 1}, {4, 3}}, -1));
   Keys(Spaced("L33333{ENTER}Y"));
@@ -144,12 +145,12 @@ TEST_F(EditorSaveLoad, LoadsAFileWithItsCountsTableAndFlag) {
   EXPECT_EQ(p->level.TeleporterCol[1], 6);
   EXPECT_EQ(p->level.TeleporterRow[2], 3);
   EXPECT_EQ(p->level.NoWallWalk, -1);
-  EXPECT_EQ(p->level.Board[3][5], '&');
+  EXPECT_EQ(p->level.Board[3][5], tile::kDeath);
   EXPECT_EQ(e.DrawMode, 0);
-  EXPECT_EQ(e.CurrentTile, '#');
+  EXPECT_EQ(e.CurrentTile, tile::kLadder);
   EXPECT_EQ(e.CursorCol, 9);
   EXPECT_EQ(e.EditorLevel, "05");
-  EXPECT_TRUE(CellShows(1, 3, 2, 'F'));  // drawn as read
+  EXPECT_TRUE(CellShows(1, 3, 2, tile::kTeleporter));  // drawn as read
   EXPECT_TRUE(TableRuleHolds());
   // Loading again counts from 0 again.
   Keys(Spaced("L33333{ENTER}Y"));
@@ -167,7 +168,7 @@ TEST_F(EditorSaveLoad, OldFormFileHasNoTeleportersAndAllowsTheWallWalk) {
   WriteFile("TOD00.SCR", bytes);
   Keys(Spaced("L{ENTER}Y"));
   EXPECT_TRUE(Until([&] { SaveLoadLevel(*p); }));
-  EXPECT_EQ(p->level.Board[1][3], '@');
+  EXPECT_EQ(p->level.Board[1][3], tile::kSolWall);
   EXPECT_EQ(p->level.NoWallWalk, 0);
   EXPECT_EQ(p->level.TeleporterCol[1], 0);
   EXPECT_EQ(p->editor.TeleporterCount, 0);
@@ -175,7 +176,7 @@ TEST_F(EditorSaveLoad, OldFormFileHasNoTeleportersAndAllowsTheWallWalk) {
 
 TEST_F(EditorSaveLoad, MissingBoardBeepsAndKeepsTheBoard) {
   FreshEditor();
-  p->level.Board[4][4] = '!';
+  p->level.Board[4][4] = tile::kDigWall;
   p->editor.DrawMode = -1;
   Keys(Spaced("L3{ENTER}Y"));
   EXPECT_FALSE(Until([&] { SaveLoadLevel(*p); }));
@@ -183,7 +184,7 @@ TEST_F(EditorSaveLoad, MissingBoardBeepsAndKeepsTheBoard) {
   EXPECT_EQ(Beeps(), 1);
   Keys(Spaced("L3{ENTER}YxY{ENTER} "));  // only Space ends the message
   EXPECT_TRUE(Until([&] { SaveLoadLevel(*p); }));
-  EXPECT_EQ(p->level.Board[4][4], '!');
+  EXPECT_EQ(p->level.Board[4][4], tile::kDigWall);
   EXPECT_EQ(p->editor.DrawMode, 0);
   EXPECT_EQ(p->editor.EditorLevel, "01");
   for (int page = 1; page <= 3; ++page) EXPECT_TRUE(PanelStripShown(page));
@@ -192,10 +193,10 @@ TEST_F(EditorSaveLoad, MissingBoardBeepsAndKeepsTheBoard) {
 TEST_F(EditorSaveLoad, SavedLevelLoadsBackTheSame) {
   FreshEditor();
   LevelState& l = p->level;
-  l.Board[3][3] = '*';
-  l.Board[4][4] = '(';
-  l.Board[5][5] = 'F';
-  l.Board[6][6] = 'F';
+  l.Board[3][3] = tile::kPlayer;
+  l.Board[4][4] = tile::kEnemy;
+  l.Board[5][5] = tile::kTeleporter;
+  l.Board[6][6] = tile::kTeleporter;
   l.TeleporterCol[1] = 5;
   l.TeleporterRow[1] = 5;
   l.TeleporterCol[2] = 6;
@@ -222,22 +223,22 @@ TEST_F(EditorSaveLoad, SavedLevelLoadsBackTheSame) {
 TEST_F(EditorSaveLoad, ShortRowsLeaveBlanksThatShowAsBlank) {
   FreshEditor();
   for (int c = 1; c <= 40; ++c) {
-    p->level.Board[1][c] = '@';
-    DrawBoardCell(*p, c, 1, '@');
+    p->level.Board[1][c] = tile::kSolWall;
+    DrawBoardCell(*p, c, 1, tile::kSolWall);
   }
   // Row 1 holds three cells: the other 37 become blanks.
   WriteFile("TOD00.SCR", LevelBytes({}, {}, 0).replace(0, 44, "\"..#\"\r\n"));
   Keys(Spaced("L{ENTER}Y"));
   EXPECT_TRUE(Until([&] { SaveLoadLevel(*p); }));
-  EXPECT_EQ(p->level.Board[1][3], '#');
+  EXPECT_EQ(p->level.Board[1][3], tile::kLadder);
   EXPECT_EQ(p->level.Board[1][4], ' ');
-  EXPECT_TRUE(CellShows(1, 3, 0, '.'));  // no wall left over from the old board
-  EXPECT_TRUE(CellShows(1, 39, 0, '.'));
+  EXPECT_TRUE(CellShows(1, 3, 0, tile::kBlank));  // no wall left over from the old board
+  EXPECT_TRUE(CellShows(1, 39, 0, tile::kBlank));
   // The cursor leaves a blank cell showing Blank, not its own picture.
   p->editor.CursorCol = 10;
-  DrawBoardCell(*p, 10, 1, ')');
+  DrawBoardCell(*p, 10, 1, glyph::kCursor);
   MoveCursor(*p, "6");
-  EXPECT_TRUE(CellShows(1, 9, 0, '.'));
+  EXPECT_TRUE(CellShows(1, 9, 0, tile::kBlank));
 }
 
 // A file made elsewhere may name a cell twice, leave a teleporter cell unnamed or
@@ -264,10 +265,10 @@ TEST_F(EditorSaveLoad, DisagreeingTeleportersAreBroughtUnderTheRule) {
   EXPECT_EQ(p->editor.TeleporterCount, 4);
   EXPECT_EQ(p->level.TeleporterCol[3], 1);
   EXPECT_EQ(p->level.TeleporterRow[3], 2);
-  EXPECT_EQ(p->level.Board[1][5], '.');  // teleporter cells left without a pair
-  EXPECT_EQ(p->level.Board[1][7], '.');
-  EXPECT_TRUE(CellShows(1, 6, 0, '.'));
-  EXPECT_EQ(p->level.Board[2][7], 'F');
+  EXPECT_EQ(p->level.Board[1][5], tile::kBlank);  // teleporter cells left without a pair
+  EXPECT_EQ(p->level.Board[1][7], tile::kBlank);
+  EXPECT_TRUE(CellShows(1, 6, 0, tile::kBlank));
+  EXPECT_EQ(p->level.Board[2][7], tile::kTeleporter);
 }
 
 }  // namespace

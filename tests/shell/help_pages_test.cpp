@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/shell.h"
@@ -107,31 +108,32 @@ TEST_F(HelpPages, SixtyThreeLinesFillThreeBorderedPages) {
   EXPECT_TRUE(CellShows(m, 5, 4, 39, ' '));  // no 37th character
 
   for (int page = 5; page <= 7; ++page) {
-    EXPECT_TRUE(TileShows(*hp, page, 0, 0, '!')) << page;
-    EXPECT_TRUE(TileShows(*hp, page, 0, 24, '!')) << page;
-    EXPECT_TRUE(TileShows(*hp, page, 39, 0, '@')) << page;
-    EXPECT_TRUE(TileShows(*hp, page, 39, 24, '@')) << page;
+    EXPECT_TRUE(TileShows(*hp, page, 0, 0, tile::kDigWall)) << page;
+    EXPECT_TRUE(TileShows(*hp, page, 0, 24, tile::kDigWall)) << page;
+    EXPECT_TRUE(TileShows(*hp, page, 39, 0, tile::kSolWall)) << page;
+    EXPECT_TRUE(TileShows(*hp, page, 39, 24, tile::kSolWall)) << page;
     for (int x = 0; x < 40; ++x) {
-      const char c = (x % 2) ? '@' : '!';
+      const char c = (x % 2) ? tile::kSolWall : tile::kDigWall;
       EXPECT_TRUE(TileShows(*hp, page, x, 0, c) && TileShows(*hp, page, x, 24, c)) << x;
     }
     for (int y = 0; y < 25; ++y) {
-      EXPECT_TRUE(TileShows(*hp, page, 0, y, (y % 2) ? '@' : '!')) << y;
-      EXPECT_TRUE(TileShows(*hp, page, 39, y, ((39 + y) % 2) ? '@' : '!')) << y;
+      EXPECT_TRUE(TileShows(*hp, page, 0, y, (y % 2) ? tile::kSolWall : tile::kDigWall)) << y;
+      EXPECT_TRUE(TileShows(*hp, page, 39, y, ((39 + y) % 2) ? tile::kSolWall : tile::kDigWall))
+          << y;
     }
   }
 
   // Sample tiles beside the lines that explain them.
-  EXPECT_TRUE(TileShows(*hp, 5, 3, 3, '@'));
-  EXPECT_TRUE(TileShows(*hp, 5, 22, 3, 'T'));
-  EXPECT_TRUE(TileShows(*hp, 5, 22, 8, '.'));
-  EXPECT_TRUE(TileShows(*hp, 5, 22, 10, 'F'));
-  EXPECT_TRUE(TileShows(*hp, 5, 30, 15, 'T'));
+  EXPECT_TRUE(TileShows(*hp, 5, 3, 3, tile::kSolWall));
+  EXPECT_TRUE(TileShows(*hp, 5, 22, 3, tile::kWallWalkToken));
+  EXPECT_TRUE(TileShows(*hp, 5, 22, 8, tile::kBlank));
+  EXPECT_TRUE(TileShows(*hp, 5, 22, 10, tile::kTeleporter));
+  EXPECT_TRUE(TileShows(*hp, 5, 30, 15, tile::kWallWalkToken));
   EXPECT_TRUE(CellShows(m, 6, 4, 4, 'i'));  // page 2 keeps its text: "Line 23"
-  EXPECT_TRUE(TileShows(*hp, 7, 19, 3, '.'));
-  EXPECT_TRUE(TileShows(*hp, 7, 19, 12, '&'));
-  EXPECT_TRUE(TileShows(*hp, 7, 36, 9, 'I'));
-  EXPECT_TRUE(TileShows(*hp, 7, 36, 12, 'F'));
+  EXPECT_TRUE(TileShows(*hp, 7, 19, 3, tile::kBlank));
+  EXPECT_TRUE(TileShows(*hp, 7, 19, 12, tile::kDeath));
+  EXPECT_TRUE(TileShows(*hp, 7, 36, 9, tile::kInvisWall));
+  EXPECT_TRUE(TileShows(*hp, 7, 36, 12, tile::kTeleporter));
 }
 
 TEST_F(HelpPages, ShortFileEndsInTheErrorScreen) {
