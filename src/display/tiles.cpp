@@ -46,6 +46,13 @@ void DrawBoardCell(DisplayPart& p, int column, int row, std::string_view charact
   SetPages(p.machine, p.display.CurrentPage, p.display.CurrentPage);
 }
 
+CellDrawer BoardCellDrawer(DisplayPart& p) {
+  return CellDrawer{[](void* target, int column, int row, char tile) {
+                      DrawBoardCell(*static_cast<DisplayPart*>(target), column, row, tile);
+                    },
+                    &p};
+}
+
 void DrawStatusText(DisplayPart& p, int x, int y, std::string_view text) {
   // Characters without a status picture are left out and close up the row.
   int at = x;

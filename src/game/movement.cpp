@@ -8,7 +8,7 @@
 
 namespace qtod {
 
-void RevealInvisibleWall(PlayPart& p, int column, int row) {
+void RevealInvisibleWall(MovementState p, int column, int row) {
   if (column < 0 || column > 41 || row < 0 || row > 41) return;
   if (p.level.TerrainBoard[row][column] != tile::kInvisWall) return;
   SetPlayCell(p, column, row, tile::kSolWall);
@@ -16,7 +16,7 @@ void RevealInvisibleWall(PlayPart& p, int column, int row) {
 
 namespace {
 
-void WalkSideways(PlayPart& p, char own, char below, int step, int limit) {
+void WalkSideways(MovementState p, char own, char below, int step, int limit) {
   GameState& g = p.game;
   if (!IsHolding(own) && !IsFooting(below)) {
     g.MoveDir = 'D';
@@ -33,7 +33,7 @@ void WalkSideways(PlayPart& p, char own, char below, int step, int limit) {
   }
 }
 
-void Climb(PlayPart& p, char own) {
+void Climb(MovementState p, char own) {
   GameState& g = p.game;
   const char above = p.level.TerrainBoard[g.MoveRow - 1][g.MoveCol];
   // An exit ladder cannot be climbed while it is still hidden.
@@ -45,7 +45,7 @@ void Climb(PlayPart& p, char own) {
   g.MoveRow -= 1;
 }
 
-void GoDown(PlayPart& p, char own, char below) {
+void GoDown(MovementState p, char own, char below) {
   GameState& g = p.game;
   const BoardGrid& terrain = p.level.TerrainBoard;
   if (!IsLeavableDownward(own)) return;
@@ -65,7 +65,7 @@ void GoDown(PlayPart& p, char own, char below) {
     SetPlayCell(p, g.MoveCol, g.MoveRow - 1, tile::kDigWall);
 }
 
-void Stand(PlayPart& p, char own, char below) {
+void Stand(MovementState p, char own, char below) {
   GameState& g = p.game;
   if (IsHolding(own) || IsFooting(below)) {
     g.MoveDir = 'S';
@@ -77,7 +77,7 @@ void Stand(PlayPart& p, char own, char below) {
 
 }  // namespace
 
-void MoveOneStep(PlayPart& p) {
+void MoveOneStep(MovementState p) {
   GameState& g = p.game;
   // A figure is always inside the level; a position outside it is left alone so
   // that no test ever reaches past the frame.
@@ -105,7 +105,7 @@ void MoveOneStep(PlayPart& p) {
   }
 }
 
-void StepMover(PlayPart& p, int16_t& col, int16_t& row, char& dir) {
+void StepMover(MovementState p, int16_t& col, int16_t& row, char& dir) {
   GameState& g = p.game;
   g.MoveCol = col;
   g.MoveRow = row;

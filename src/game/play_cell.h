@@ -5,15 +5,16 @@
 #include <string_view>
 
 #include "display/display.h"
+#include "game/game.h"
 #include "game/game_state.h"
 #include "level/tiles.h"
 
 namespace qtod {
 
-inline void SetPlayCell(PlayPart& p, int column, int row, char tile) {
+inline void SetPlayCell(MovementState p, int column, int row, char tile) {
   p.level.Board[row][column] = tile;
   p.level.TerrainBoard[row][column] = tile;
-  DrawBoardCell(p, column, row, tile);
+  p.drawCell(column, row, tile);
 }
 
 // Rows and columns 1 to 40 hold the level; the frame lies around them.

@@ -51,7 +51,7 @@ void StartUp(Program& p) {
   Guarded(p, kGraphicsSwitchLocation, [&] { SetGraphicsMode(m); });
 
   s.QuitFlag = 0;
-  CheckPictureFiles(p);
+  if (!CheckPictureFiles(p)) s.QuitFlag = -1;
   if (s.QuitFlag == -1) ClosingScreen(p);
 
   // The opening picture arrives unseen and then shows whole.

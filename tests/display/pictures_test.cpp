@@ -31,7 +31,7 @@ TEST(CheckPictureFiles, AllPresentPrintsNothing) {
   HeadlessProgram hp;
   SetGraphicsMode(hp.m());
   hp->shell.QuitFlag = 0;
-  CheckPictureFiles(*hp);
+  EXPECT_TRUE(CheckPictureFiles(*hp));
   EXPECT_EQ(hp->shell.QuitFlag, 0);
   EXPECT_EQ(hp.m().mode, ScreenMode::Graphics);
 }
@@ -60,8 +60,8 @@ TEST(CheckPictureFiles, MissingFilesNameTheirPictures) {
     HeadlessProgram hp;
     SetGraphicsMode(hp.m());
     hp->shell.QuitFlag = 0;
-    CheckPictureFiles(*hp);
-    EXPECT_EQ(hp->shell.QuitFlag, -1) << c.missing[0];
+    EXPECT_FALSE(CheckPictureFiles(*hp)) << c.missing[0];
+    EXPECT_EQ(hp->shell.QuitFlag, 0) << c.missing[0];  // quitting is start-up's choice
     EXPECT_EQ(hp.m().mode, ScreenMode::Text) << c.missing[0];
     EXPECT_EQ(testing::TextLines(hp.m()), c.lines) << c.missing[0];
   }
