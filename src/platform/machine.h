@@ -98,7 +98,7 @@ struct Machine {
   // Exit status the closing screen will return (1 after an error screen).
   int exitStatus = 0;
 
-  HostBackend* host = nullptr;
+  HostBackend* host = nullptr;  // every machine gets its backend before it is used
 };
 
 // What a backend supplies: a screen, keys, sleep and sound. Chosen once at start-up.

@@ -11,11 +11,7 @@ void EmptyLoop(Machine& m, long passes) {
 
 void SleepMs(Machine& m, double ms) {
   if (ms <= 0) return;
-  if (m.host != nullptr) {
-    m.host->Sleep(m, ms);
-  } else {
-    m.nowMs += ms;
-  }
+  m.host->Sleep(m, ms);
 }
 
 }  // namespace qtod

@@ -18,7 +18,7 @@ constexpr int kVersionWaitSeconds = 1;
 constexpr int kOpeningPictureSeconds = 5;
 
 int32_t SecondsSinceMidnight(const Machine& m) {
-  return m.host != nullptr ? m.host->SecondsSinceMidnight() : m.startSecondsOfDay;
+  return m.host->SecondsSinceMidnight();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "level/tiles.h"
+#include "support/quiet_host.h"
 
 namespace qtod::test {
 
@@ -49,6 +50,7 @@ inline void SetBoards(PlayPart& p, const std::vector<std::string>& rows, int top
 // A program in play on page 1 with an empty level.
 inline std::unique_ptr<PlayPart> MakePlay() {
   auto p = std::make_unique<PlayPart>();
+  p->machine.host = &testing::SharedQuietBackend();
   p->display.CurrentPage = 1;
   p->display.ViewTop = 1;
   p->display.ViewLeft = 1;

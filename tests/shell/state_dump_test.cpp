@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 #include "shell/shell.h"
+#include "support/quiet_host.h"
 
 namespace qtod {
 namespace {
@@ -297,6 +298,7 @@ TEST(DumpProgramState, TablesGiveTheirTwentyAndSixSlots) {
 TEST(DumpProgramState, TheMachineGivesItsScreenKeysAndMusic) {
   auto p = std::make_unique<Program>();
   Machine& m = p->machine;
+  m.host = &testing::SharedQuietBackend();
   m.mode = ScreenMode::Graphics;
   m.activePage = 3;
   m.visiblePage = 1;
