@@ -2,8 +2,10 @@
 // status drawing, and the event tunes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "display/display_state.h"
@@ -14,6 +16,8 @@ namespace qtod {
 // Whether all twelve plane files are there; when not, it has said which are missing.
 bool CheckPictureFiles(DisplayPart& p);
 void LoadPicture(DisplayPart& p, std::string_view baseName);
+// The names of the twelve plane files, as the picture check looks for them.
+std::array<std::string, 12> PictureFileNames();
 
 // Sprite sheet.
 void CutSpriteSheet(DisplayPart& p);

@@ -22,6 +22,8 @@ void ReadCommandLine(Program& p);
 
 // Help pages on display pages 5 to 7.
 void BuildHelpPages(Program& p);
+// The help text file's name, as the help pages look for it.
+std::string_view HelpFileName();
 
 // The program-wide state as JSON, every variable under its own name.
 std::string DumpProgramState(const Program& p);
