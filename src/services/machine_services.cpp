@@ -32,7 +32,7 @@ uint32_t Word(const std::vector<uint8_t>& bytes, std::size_t at) {
 }  // namespace
 
 int16_t FileExists(ServicesPart& p, std::string_view name) {
-  if (p.machine.host != nullptr) p.machine.host->FileLookedAt(std::string(name));
+  p.machine.host->FileLookedAt(std::string(name));
   return Flag(HostFileReadable(name));
 }
 

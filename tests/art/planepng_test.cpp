@@ -116,7 +116,7 @@ TEST_F(PlanePng, IconIsThePlayerSpriteOnAClearGround) {
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
   ASSERT_EQ(image.width, 48u);
   ASSERT_EQ(image.height, 48u);
-  const SheetRect& player = *FindTileRect('*');
+  const SheetRect& player = *FindTileRect(tile::kPlayer);
   int clear = 0, opaque = 0;
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 48; ++x) {

@@ -171,7 +171,7 @@ RgbImage Screens(const Picture& sheet) {
 
 // The Player's sprite enlarged to size by size.
 RgbImage PlayerIcon(const Picture& sheet, int size) {
-  const SheetRect& r = *FindTileRect('*');
+  const SheetRect& r = *FindTileRect(qtod::tile::kPlayer);
   const int scale = size / r.Width();
   RgbImage img(size, size);
   for (int y = 0; y < size; ++y)
