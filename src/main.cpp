@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
     return 2;
   }
+  if (options.showHelp) {
+    std::fwrite(qtod::HostOptionsHelp().data(), 1, qtod::HostOptionsHelp().size(), stdout);
+    return 0;
+  }
   std::unique_ptr<qtod::HostBackend> backend = options.headless
                                                    ? qtod::MakeHeadlessBackend(options, error)
                                                    : qtod::MakeWindowBackend(options);
@@ -23,6 +27,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quarrytod: %s\n", error.empty() ? "no backend" : error.c_str());
     return 2;
   }
+  // The backend keeps the key timeline it reads from; this copy is not needed.
+  std::string().swap(options.keys);
   auto program = std::make_unique<qtod::Program>();
   program->machine.host = backend.get();
   // The keyboard's lock states start as the host has them.

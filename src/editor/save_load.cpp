@@ -1,5 +1,6 @@
 // The editor's "D" dialog: a level chosen by number is saved to its TODnn.SCR file
-// or loaded from it, with the overwrite question and the missing-board message.
+// or loaded from it, with the overwrite question, the missing-board message and the
+// message for a save or a load that failed.
 #include <string>
 
 #include "display/display.h"
@@ -7,6 +8,7 @@
 #include "editor/editor_text.h"
 #include "editor/teleporter_rule.h"
 #include "level/level.h"
+#include "platform/errors.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "shell/shell.h"
@@ -19,6 +21,15 @@ using namespace editor_text;
 
 const std::string kEscapeKey(1, kEscape);
 
+// A save or a load that fails costs the designer nothing: a beep, the error's
+// number on the prompt row until Space, and the board, its counts and its
+// teleporter table as they were.
+void ReportFileError(Program& p, std::string_view failed, int errorNumber) {
+  Beep(p.machine);
+  BlankTextRows(p, 21, 4);
+  Ask(p, std::string(failed) + " - error " + std::to_string(errorNumber) + " - press <SPACE>", " ");
+}
+
 void SaveEditedLevel(Program& p) {
   const std::string& name = p.editor.EditorFileName;
   bool write = true;
@@ -27,7 +38,13 @@ void SaveEditedLevel(Program& p) {
     write = Ask(p, "File exists - overwrite? Y/N", std::string("YyNn") + kEscape) == "Y";
   }
   // The writer keeps the old file whole until the new one is complete.
-  if (write) Guarded(p, 100, [&] { WriteLevelFile(p, name); });
+  if (write) {
+    try {
+      WriteLevelFile(p, name);
+    } catch (const BasicError& error) {
+      ReportFileError(p, "Save failed", error.number);
+    }
+  }
   BlankTextRows(p, 23, 1);
   PaletteBlack(p.machine);
   RedrawEditorPanel(p);
@@ -49,11 +66,21 @@ void LoadEditedLevel(Program& p) {
     return;
   }
   PaletteBlack(p.machine);
+  // The whole file is read before anything changes, so a damaged one leaves the
+  // board on screen and in memory as it was.
+  LevelFileData data;
+  try {
+    data = ReadLevelFile(p, name);
+  } catch (const BasicError& error) {
+    PaletteDefault(p.machine);
+    ReportFileError(p, "Load failed", error.number);
+    RedrawEditorPanel(p);
+    e.DrawMode = 0;
+    return;
+  }
   e.PlayersPlaced = 0;
   e.EnemiesPlaced = 0;
   e.TeleporterCount = 0;
-  LevelFileData data;
-  Guarded(p, 100, [&] { data = ReadLevelFile(p, name); });
   for (int row = 1; row <= 40; ++row) {
     for (int col = 1; col <= 40; ++col) {
       const std::string& text = data.rows[row];

@@ -41,7 +41,7 @@ LevelFileData ReadLevelFile(Program& p, std::string_view name) {
   (void)p;
   LevelFileData data;
   TextFile f;
-  OpenForReading(f, name);
+  OpenForReading(f, name, kLevelFileBound);
   try {
     ReadLevelItems(f, data);
   } catch (...) {

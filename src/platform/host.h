@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/machine.h"
@@ -19,11 +20,15 @@ struct HostOptions {
   int scale = 0;                       // window: whole scale factor, 0 = fit the screen
   bool aspect = false;                 // window: stretch to 4:3
   bool fullscreen = false;
+  bool showHelp = false;    // --help: show HostOptionsHelp() and end
   std::string commandTail;  // leading blanks removed, letters upper-cased
 };
 
 // Parses argv. On a bad option or a malformed timeline returns false with a message.
+// --help stops the parsing with showHelp set.
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, std::string& error);
+// The list of host options that --help shows.
+std::string_view HostOptionsHelp();
 // Forms the game's command-line tail from the words left after the host options.
 std::string FormCommandTail(const std::vector<std::string>& words);
 

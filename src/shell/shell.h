@@ -2,6 +2,7 @@
 // error and closing screens, the help pages, the machine services and the key prompt.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ void ReadCommandLine(Program& p);
 // display that cannot show it, and the error screen says so.
 inline constexpr int kGraphicsSwitchLocation = 50;
 
+// The exit status after an error screen, and after missing picture files.
+inline constexpr int kFailureExitStatus = 1;
+
 // Error handler and closing screen; both end the program (they throw ProgramEnd).
 [[noreturn]] void ErrorHandler(Program& p, int errorNumber, int location);
 [[noreturn]] void ClosingScreen(Program& p);
@@ -39,7 +43,9 @@ void Guarded(Program& p, int location, Op&& op) {
   }
 }
 
-// Help pages on display pages 5 to 7.
+// Help pages on display pages 5 to 7. The help text file holds 63 lines of at most
+// 36 characters; a file larger than kHelpFileBound is damaged data.
+inline constexpr std::size_t kHelpFileBound = 64 * 1024;
 void BuildHelpPages(Program& p);
 
 // Machine services.

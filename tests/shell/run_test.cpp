@@ -148,10 +148,10 @@ TEST_F(Runs, ClosedWindowLeavesThroughTheClosingScreen) {
   EXPECT_NE(r.out.find(kClosingFirstLine), std::string::npos);
 }
 
-TEST_F(Runs, MissingPictureFileStopsStartUp) {
+TEST_F(Runs, MissingPictureFileStopsStartUpWithAFailingStatus) {
   std::filesystem::remove(dir.File("ttlscrn.bp2"));
   RunResult r = RunGame(dir, {"--keys", "{WAIT 1000}{SHOT missing.png}"});
-  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.status, 1) << r.out;
   const std::string expected =
       "One or more of the TTLSET.BPx files is missing!\n"
       "\n"
