@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -20,20 +21,20 @@ int main(int argc, char** argv) {
     std::fwrite(qtod::HostOptionsHelp().data(), 1, qtod::HostOptionsHelp().size(), stdout);
     return 0;
   }
-  std::unique_ptr<qtod::HostBackend> backend = options.headless
-                                                   ? qtod::MakeHeadlessBackend(options, error)
-                                                   : qtod::MakeWindowBackend(options);
+  const std::string commandTail = options.commandTail;
+  // The headless machine takes the options whole, its key timeline with them.
+  std::unique_ptr<qtod::HostBackend> backend =
+      options.headless ? qtod::MakeHeadlessBackend(std::move(options), error)
+                       : qtod::MakeWindowBackend(options);
   if (!backend) {
     std::fprintf(stderr, "quarrytod: %s\n", error.empty() ? "no backend" : error.c_str());
     return 2;
   }
-  // The backend keeps the key timeline it reads from; this copy is not needed.
-  std::string().swap(options.keys);
   auto program = std::make_unique<qtod::Program>();
   program->machine.host = backend.get();
   // The keyboard's lock states start as the host has them.
   program->machine.flagByte = backend->HostLockBits();
-  program->shell.CommandLine = options.commandTail;
+  program->shell.CommandLine = commandTail;
   const qtod::Program* state = program.get();
   backend->SetStateSource([state] { return qtod::DumpProgramState(*state); });
   int status = qtod::RunQuarrytod(*program);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/host.h"
@@ -29,8 +30,8 @@ int32_t ParseTimeOfDay(const std::string& hhmmss) {
 class HeadlessBackend : public HostBackend {
  public:
   // The timeline has been checked whole; its events are read from it as they come.
-  HeadlessBackend(const HostOptions& options, double lastEventMs)
-      : timeline_(options.keys),
+  HeadlessBackend(HostOptions&& options, double lastEventMs)
+      : timeline_(std::move(options.keys)),
         lastEventMs_(lastEventMs),
         startSeconds_(ParseTimeOfDay(options.timeOfDay)),
         wavFile_(options.wavFile) {
@@ -159,10 +160,10 @@ class HeadlessBackend : public HostBackend {
 
 }  // namespace
 
-std::unique_ptr<HostBackend> MakeHeadlessBackend(const HostOptions& options, std::string& error) {
+std::unique_ptr<HostBackend> MakeHeadlessBackend(HostOptions options, std::string& error) {
   double lastEventMs = 0;
   if (!CheckTimeline(options.keys, error, &lastEventMs)) return nullptr;
-  return std::make_unique<HeadlessBackend>(options, lastEventMs);
+  return std::make_unique<HeadlessBackend>(std::move(options), lastEventMs);
 }
 
 }  // namespace qtod

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/timeline.h"
@@ -43,7 +44,11 @@ bool ReadKeysFile(const std::string& path, std::string& out, std::string& error)
   std::string text;
   switch (ReadFileWithin(path, kTimelineFileBound, text)) {
     case BoundedRead::Done:
-      out += text;
+      if (out.empty()) {
+        out = std::move(text);  // no second copy of a long timeline
+      } else {
+        out += text;
+      }
       return true;
     case BoundedRead::TooLarge:
       error = "the keys file '" + path + "' is larger than " +

@@ -32,7 +32,9 @@ std::string_view HostOptionsHelp();
 // Forms the game's command-line tail from the words left after the host options.
 std::string FormCommandTail(const std::vector<std::string>& words);
 
-std::unique_ptr<HostBackend> MakeHeadlessBackend(const HostOptions& options, std::string& error);
+// The headless machine keeps the options' key timeline: moving the options in saves
+// a copy of a long one.
+std::unique_ptr<HostBackend> MakeHeadlessBackend(HostOptions options, std::string& error);
 std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options);
 
 // Test hooks of the window backend (no effect on another backend): whether its window
