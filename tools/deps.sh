@@ -2,8 +2,9 @@
 # Installs the Debian packages that building and testing Quarrytod needs, when any
 # is missing. As root it uses apt-get; otherwise it prints the line to run.
 set -euo pipefail
+# clang and its runtime libraries build the fuzz harnesses (libFuzzer).
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang-format)
+          libbenchmark-dev clang-format clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
