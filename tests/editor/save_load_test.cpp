@@ -197,9 +197,9 @@ TEST_F(EditorSaveLoad, MissingBoardBeepsAndKeepsTheBoard) {
   for (int page = 1; page <= 3; ++page) EXPECT_TRUE(PanelStripShown(page));
 }
 
-TEST_F(EditorSaveLoad, SavedLevelLoadsBackTheSame) {
-  FreshEditor();
-  LevelState& l = p->level;
+// A board with a player, enemies and a linked pair, as a designer has it unsaved.
+void DrawUnsavedBoard(Program& p) {
+  LevelState& l = p.level;
   l.Board[3][3] = '*';
   l.Board[4][4] = '(';
   l.Board[5][5] = 'F';
@@ -208,8 +208,17 @@ TEST_F(EditorSaveLoad, SavedLevelLoadsBackTheSame) {
   l.TeleporterRow[1] = 5;
   l.TeleporterCol[2] = 6;
   l.TeleporterRow[2] = 6;
-  p->editor.TeleporterCount = 2;
   l.NoWallWalk = -1;
+  p.editor.PlayersPlaced = 1;
+  p.editor.EnemiesPlaced = 1;
+  p.editor.TeleporterCount = 2;
+  for (int row = 3; row <= 6; ++row) DrawBoardCell(p, row, row, l.Board[row][row]);
+}
+
+TEST_F(EditorSaveLoad, SavedLevelLoadsBackTheSame) {
+  FreshEditor();
+  DrawUnsavedBoard(*p);
+  LevelState& l = p->level;
   const BoardGrid saved = l.Board;
   Keys(Spaced("S1333{ENTER}Y"));
   EXPECT_TRUE(Until([&] { SaveLoadLevel(*p); }));
@@ -246,24 +255,6 @@ TEST_F(EditorSaveLoad, ShortRowsLeaveBlanksThatShowAsBlank) {
   DrawBoardCell(*p, 10, 1, ')');
   MoveCursor(*p, "6");
   EXPECT_TRUE(CellShows(1, 9, 0, '.'));
-}
-
-// A board with a player, enemies and a linked pair, as a designer has it unsaved.
-void DrawUnsavedBoard(Program& p) {
-  LevelState& l = p.level;
-  l.Board[3][3] = '*';
-  l.Board[4][4] = '(';
-  l.Board[5][5] = 'F';
-  l.Board[6][6] = 'F';
-  l.TeleporterCol[1] = 5;
-  l.TeleporterRow[1] = 5;
-  l.TeleporterCol[2] = 6;
-  l.TeleporterRow[2] = 6;
-  l.NoWallWalk = -1;
-  p.editor.PlayersPlaced = 1;
-  p.editor.EnemiesPlaced = 1;
-  p.editor.TeleporterCount = 2;
-  for (int row = 3; row <= 6; ++row) DrawBoardCell(p, row, row, l.Board[row][row]);
 }
 
 // What a failed save or load must leave alone.
