@@ -11,7 +11,7 @@
 #include "platform/errors.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -24,13 +24,13 @@ const std::string kEscapeKey(1, kEscape);
 // A save or a load that fails costs the designer nothing: a beep, the error's
 // number on the prompt row until Space, and the board, its counts and its
 // teleporter table as they were.
-void ReportFileError(Program& p, std::string_view failed, int errorNumber) {
+void ReportFileError(EditorPart& p, std::string_view failed, int errorNumber) {
   Beep(p.machine);
   BlankTextRows(p, 21, 4);
   Ask(p, std::string(failed) + " - error " + std::to_string(errorNumber) + " - press <SPACE>", " ");
 }
 
-void SaveEditedLevel(Program& p) {
+void SaveEditedLevel(EditorPart& p) {
   const std::string& name = p.editor.EditorFileName;
   bool write = true;
   if (FileExists(p, name) != 0) {
@@ -40,7 +40,7 @@ void SaveEditedLevel(Program& p) {
   // The writer keeps the old file whole until the new one is complete.
   if (write) {
     try {
-      WriteLevelFile(p, name);
+      WriteLevelFile(p.level, name);
     } catch (const BasicError& error) {
       ReportFileError(p, "Save failed", error.number);
     }
@@ -52,7 +52,7 @@ void SaveEditedLevel(Program& p) {
   p.editor.DrawMode = 0;
 }
 
-void LoadEditedLevel(Program& p) {
+void LoadEditedLevel(EditorPart& p) {
   EditorState& e = p.editor;
   LevelState& l = p.level;
   const std::string& name = e.EditorFileName;
@@ -70,7 +70,7 @@ void LoadEditedLevel(Program& p) {
   // board on screen and in memory as it was.
   LevelFileData data;
   try {
-    data = ReadLevelFile(p, name);
+    data = ReadLevelFile(name);
   } catch (const BasicError& error) {
     PaletteDefault(p.machine);
     ReportFileError(p, "Load failed", error.number);
@@ -106,7 +106,7 @@ void LoadEditedLevel(Program& p) {
 
 }  // namespace
 
-void SaveLoadLevel(Program& p) {
+void SaveLoadLevel(EditorPart& p) {
   EditorState& e = p.editor;
   ClearStatusPanel(p);
   const std::string action = Ask(p, "<S>ave <L>oad", std::string("SsLl") + kEscape);
@@ -142,7 +142,7 @@ void SaveLoadLevel(Program& p) {
   }
 }
 
-std::string SelectLevelNumber(Program& p, int row) {
+std::string SelectLevelNumber(EditorPart& p, int row) {
   char tens = '0';
   char units = '0';
   const std::string keys = std::string("1379") + kEscape + kEnter;

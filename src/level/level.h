@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "level/level_state.h"
-#include "shell/program.h"
 
 namespace qtod {
 
@@ -34,9 +33,9 @@ inline constexpr std::size_t kLevelFileBound = 64 * 1024;
 
 // Reads a level file. Throws BasicError on a damaged or unreadable file (error 7
 // for one larger than kLevelFileBound).
-LevelFileData ReadLevelFile(Program& p, std::string_view name);
+LevelFileData ReadLevelFile(std::string_view name);
 // Writes Board rows 1..40, the teleporter table and NoWallWalk. The old file stays
 // whole until the new one is complete. Throws BasicError on failure.
-void WriteLevelFile(Program& p, std::string_view name);
+void WriteLevelFile(const LevelState& level, std::string_view name);
 
 }  // namespace qtod

@@ -208,15 +208,18 @@ ReadOnlyFile::~ReadOnlyFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+std::size_t ReadOnlyFile::Size() const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size < 0) return 0;
+  return static_cast<std::size_t>(st.st_size);
+}
+
 bool ReadOnlyFile::Read(std::size_t count, std::string& out) {
   out.clear();
   if (fd_ < 0) return false;
   // Room for what the file says it holds and one byte more, so a file read whole
   // is read into one piece of memory; a file that grows meanwhile still fits.
-  struct stat st;
-  if (::fstat(fd_, &st) == 0 && st.st_size >= 0) {
-    out.reserve(std::min<std::size_t>(count, static_cast<std::size_t>(st.st_size) + 1));
-  }
+  out.reserve(std::min(count, Size() + 1));
   char chunk[65536];
   while (out.size() < count) {
     ssize_t n = ::read(fd_, chunk, std::min(sizeof chunk, count - out.size()));

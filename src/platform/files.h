@@ -24,6 +24,8 @@ class ReadOnlyFile {
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
+  // The file's size in bytes now (0 when it is not open).
+  std::size_t Size() const;
   // Reads the next count bytes at most into out (fewer only at the end of the
   // file); false on a read error.
   bool Read(std::size_t count, std::string& out);

@@ -24,6 +24,10 @@ constexpr const char* kHelpText =
     "  --scale N           window: whole scale factor 1..10 (default: fit the screen)\n"
     "  --aspect            window: stretch to a 4:3 picture\n"
     "  --fullscreen        window: start full screen (Alt+Enter toggles)\n"
+    "  --record FILE       write the whole run's input to FILE when it ends\n"
+    "  --replay FILE       play a recorded run again (with --headless: at once)\n"
+    "  --replay-anyway     replay even when the data files differ from the recorded\n"
+    "  --state-at-exit FILE  write the program's state to FILE as it ends\n"
     "  --help              show this help\n"
     "Game options: /? (help), /Lnn (highest level nn), /A (all level files found)\n";
 
@@ -89,7 +93,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       hasInlineValue = true;
     }
     const bool takesValue = arg == "--time" || arg == "--keys" || arg == "--keys-file" ||
-                            arg == "--wav" || arg == "--scale";
+                            arg == "--wav" || arg == "--scale" || arg == "--record" ||
+                            arg == "--replay" || arg == "--state-at-exit";
     if (takesValue && !hasInlineValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value (see --help)";
@@ -126,6 +131,16 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
         return false;
       }
       out.scale = static_cast<int>(n);
+    } else if (arg == "--record" || arg == "--replay" || arg == "--state-at-exit") {
+      if (value.empty()) {
+        error = arg + " needs a file name";
+        return false;
+      }
+      (arg == "--record"   ? out.recordFile
+       : arg == "--replay" ? out.replayFile
+                           : out.stateAtExit) = value;
+    } else if (arg == "--replay-anyway") {
+      out.replayAnyway = true;
     } else if (arg == "--aspect") {
       out.aspect = true;
     } else if (arg == "--fullscreen") {
@@ -141,6 +156,10 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
   }
   if (!out.headless && (!out.keys.empty() || !out.wavFile.empty())) {
     error = "--keys, --keys-file and --wav work only with --headless";
+    return false;
+  }
+  if (!out.replayFile.empty() && !out.keys.empty()) {
+    error = "--replay takes its keys from the recording, not from --keys";
     return false;
   }
   if (!CheckTimeline(out.keys, error)) return false;

@@ -20,8 +20,12 @@ struct HostOptions {
   int scale = 0;                       // window: whole scale factor, 0 = fit the screen
   bool aspect = false;                 // window: stretch to 4:3
   bool fullscreen = false;
-  bool showHelp = false;    // --help: show HostOptionsHelp() and end
-  std::string commandTail;  // leading blanks removed, letters upper-cased
+  std::string recordFile;     // the whole run's input goes here when it ends
+  std::string replayFile;     // the run's input comes from this recording
+  bool replayAnyway = false;  // replay even when the data files differ from the recorded
+  std::string stateAtExit;    // the state dump goes here just before the program ends
+  bool showHelp = false;      // --help: show HostOptionsHelp() and end
+  std::string commandTail;    // leading blanks removed, letters upper-cased
 };
 
 // Parses argv. On a bad option or a malformed timeline returns false with a message.
@@ -36,12 +40,5 @@ std::string FormCommandTail(const std::vector<std::string>& words);
 // a copy of a long one.
 std::unique_ptr<HostBackend> MakeHeadlessBackend(HostOptions options, std::string& error);
 std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options);
-
-// Test hooks of the window backend (no effect on another backend): whether its window
-// is open, and a window close or a key press (SDL key name, e.g. "A", "Keypad 7",
-// "F1") delivered as the window system would.
-bool WindowIsOpenForTest(HostBackend& backend);
-void PostWindowCloseForTest(HostBackend& backend);
-void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl);
 
 }  // namespace qtod

@@ -1,7 +1,7 @@
 // qtod_planepng: plane files to PNG and back, byte for byte; PNGs that do not fit
 // the plane format are refused; the contact sheet is made.
-#include "../../tools/artlib/art_png.h"
 #include "art_test_util.h"
+#include "artlib/art_png.h"
 
 namespace qtod::art::testing {
 namespace {

@@ -198,7 +198,7 @@ TEST_F(EditorSaveLoad, MissingBoardBeepsAndKeepsTheBoard) {
 }
 
 // A board with a player, enemies and a linked pair, as a designer has it unsaved.
-void DrawUnsavedBoard(Program& p) {
+void DrawUnsavedBoard(EditorPart& p) {
   LevelState& l = p.level;
   l.Board[3][3] = '*';
   l.Board[4][4] = '(';
@@ -259,7 +259,7 @@ TEST_F(EditorSaveLoad, ShortRowsLeaveBlanksThatShowAsBlank) {
 
 // What a failed save or load must leave alone.
 struct Kept {
-  explicit Kept(const Program& p)
+  explicit Kept(const EditorPart& p)
       : board(p.level.Board),
         teleporterCol(p.level.TeleporterCol),
         teleporterRow(p.level.TeleporterRow),

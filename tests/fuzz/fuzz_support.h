@@ -1,6 +1,6 @@
 // What the fuzz harnesses share: a scratch folder of their own that is the working
 // directory (the game reads its files from there), a file written into it from the
-// fuzzer's bytes, and a fresh program on the headless machine for every input.
+// fuzzer's bytes, and a fresh program on the quiet backend for every input.
 #pragma once
 
 #include <sys/stat.h>
@@ -15,9 +15,9 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/host.h"
+#include "platform/quiet_backend.h"
 #include "platform/screen.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace qtod::fuzz {
 
@@ -45,21 +45,16 @@ inline void WriteFile(const std::string& name, const uint8_t* data, std::size_t 
   std::fclose(f);
 }
 
-// The harness's program made fresh for an input: as a new program on the headless
-// machine with no keys to come, in the graphics mode. One program's memory serves
+// The harness's program made fresh for an input: as a new program on the quiet
+// backend, with no keys to come, in the graphics mode. One program's memory serves
 // every input, since a new one of some 300 KB for each would cost more than most
 // inputs do.
 inline Program& FreshProgram() {
   static const std::unique_ptr<const Program> blank = std::make_unique<Program>();
   static const std::unique_ptr<Program> program = std::make_unique<Program>();
-  static std::unique_ptr<HostBackend> host;
-  HostOptions options;
-  options.headless = true;
-  std::string error;
-  host = MakeHeadlessBackend(options, error);
-  if (!host) std::abort();
+  static QuietBackend host;
   *program = *blank;
-  program->machine.host = host.get();
+  program->machine.host = &host;
   SetGraphicsMode(program->machine);
   return *program;
 }

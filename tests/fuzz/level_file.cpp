@@ -16,7 +16,7 @@ using namespace qtod;
 void EditorLoad(Program& p) {
   LevelFileData data;
   try {
-    data = ReadLevelFile(p, "TOD00.SCR");
+    data = ReadLevelFile("TOD00.SCR");
   } catch (const BasicError&) {
     return;  // a damaged file: the editor says so and keeps its board
   }

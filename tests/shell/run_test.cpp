@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/screen.h"
-#include "shell/test_support.h"
 #include "support/odd_files.h"
 #include "support/program_run.h"
+#include "support/test_support.h"
 
 namespace qtod {
 namespace {

@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <string>
 
-#include "../artlib/art_picture.h"
-#include "../artlib/art_png.h"
+#include "artlib/art_picture.h"
+#include "artlib/art_png.h"
 
 using namespace qtod::art;
 

@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -36,7 +36,7 @@ constexpr std::array<std::string_view, 14> kClosingLines{
 
 }  // namespace
 
-void ErrorHandler(Program& p, int errorNumber, int location) {
+void ErrorHandler(ServicesPart& p, int errorNumber, int location) {
   Machine& m = p.machine;
   m.exitStatus = kFailureExitStatus;
   SetTextMode(m);
@@ -59,7 +59,7 @@ void ErrorHandler(Program& p, int errorNumber, int location) {
   ClosingScreen(p);
 }
 
-void ClosingScreen(Program& p) {
+void ClosingScreen(ServicesPart& p) {
   Machine& m = p.machine;
   const ShellState& s = p.shell;
   SetTextMode(m);
