@@ -1,6 +1,6 @@
-// Program entry: the host layer takes its own options and picks the backend once
-// (wrapped by the recorder or the replayer when asked), then the game runs from
-// start-up to the closing screen.
+// Program entry: the host layer takes its own options, the run directory is chosen,
+// the backend is picked once (wrapped by the recorder or the replayer when asked),
+// then the game runs from start-up to the closing screen.
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/recording_backend.h"
+#include "shell/run_directory.h"
 #include "shell/shell.h"
 
 namespace {
@@ -63,6 +64,12 @@ int main(int argc, char** argv) {
     std::fwrite(qtod::HostOptionsHelp().data(), 1, qtod::HostOptionsHelp().size(), stdout);
     return 0;
   }
+  std::string note;
+  if (!qtod::EnterRunDirectory(options, error, note)) {
+    std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
+    return 2;
+  }
+  if (!note.empty()) std::fprintf(stderr, "quarrytod: %s\n", note.c_str());
   qtod::Recording replay;
   const bool replaying = !options.replayFile.empty();
   if (replaying) {

@@ -2,8 +2,10 @@
 // status drawing, and the event tunes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "display/display_state.h"
@@ -13,6 +15,8 @@ namespace qtod {
 // Picture files.
 void CheckPictureFiles(DisplayPart& p);
 void LoadPicture(DisplayPart& p, std::string_view baseName);
+// The names of the twelve plane files, as the picture check looks for them.
+std::array<std::string, 12> PictureFileNames();
 
 // Sprite sheet.
 void CutSpriteSheet(DisplayPart& p);

@@ -57,6 +57,17 @@ void CheckPictureFiles(DisplayPart& p) {
   p.shell.QuitFlag = -1;
 }
 
+std::array<std::string, 12> PictureFileNames() {
+  static_assert(kPictures.size() * kPlaneCount == 12);
+  std::array<std::string, 12> names;
+  for (std::size_t i = 0; i < kPictures.size(); ++i) {
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+      names[i * kPlaneCount + plane] = PlaneFileName(kPictures[i].baseName, plane);
+    }
+  }
+  return names;
+}
+
 void LoadPicture(DisplayPart& p, std::string_view baseName) {
   if (baseName.size() > kBaseNameLimit) baseName = baseName.substr(0, kBaseNameLimit);
   for (int plane = 0; plane < kPlaneCount; ++plane) {

@@ -32,9 +32,10 @@ class HeadlessBackend : public HostBackend {
   // The timeline has been checked whole; its events are read from it as they come.
   HeadlessBackend(HostOptions&& options, double lastEventMs)
       : timeline_(std::move(options.keys)),
+        options_(std::move(options)),
         lastEventMs_(lastEventMs),
-        startSeconds_(ParseTimeOfDay(options.timeOfDay)),
-        wavFile_(options.wavFile) {
+        startSeconds_(ParseTimeOfDay(options_.timeOfDay)),
+        wavFile_(options_.wavFile) {
     ReadNextEvent();
   }
 
@@ -121,10 +122,10 @@ class HeadlessBackend : public HostBackend {
           PushKeypadKey(m, ev.digit);
           break;
         case TimelineEvent::Kind::Shot:
-          SaveShot(m, ev.file);
+          SaveShot(m, StartFolderPath(options_, ev.file));
           break;
         case TimelineEvent::Kind::State:
-          SaveState(ev.file);
+          SaveState(StartFolderPath(options_, ev.file));
           break;
         case TimelineEvent::Kind::Close:
           throw WindowClosed{};
@@ -146,6 +147,7 @@ class HeadlessBackend : public HostBackend {
   }
 
   std::string timeline_;
+  HostOptions options_;  // the rest of the options: where shots and dumps go
   TimelineReader reader_;
   TimelineEvent next_;    // the next event, read ahead of its time
   bool pending_ = false;  // whether next_ holds one

@@ -28,6 +28,7 @@ constexpr const char* kHelpText =
     "  --replay FILE       play a recorded run again (with --headless: at once)\n"
     "  --replay-anyway     replay even when the data files differ from the recorded\n"
     "  --state-at-exit FILE  write the program's state to FILE as it ends\n"
+    "  --data DIR          run in DIR: its pictures, help file and levels; saves go there\n"
     "  --help              show this help\n"
     "Game options: /? (help), /Lnn (highest level nn), /A (all level files found)\n";
 
@@ -94,7 +95,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     }
     const bool takesValue = arg == "--time" || arg == "--keys" || arg == "--keys-file" ||
                             arg == "--wav" || arg == "--scale" || arg == "--record" ||
-                            arg == "--replay" || arg == "--state-at-exit";
+                            arg == "--replay" || arg == "--state-at-exit" || arg == "--data";
     if (takesValue && !hasInlineValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value (see --help)";
@@ -141,6 +142,12 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
                            : out.stateAtExit) = value;
     } else if (arg == "--replay-anyway") {
       out.replayAnyway = true;
+    } else if (arg == "--data") {
+      if (value.empty()) {
+        error = "--data needs a folder";
+        return false;
+      }
+      out.dataDir = value;
     } else if (arg == "--aspect") {
       out.aspect = true;
     } else if (arg == "--fullscreen") {
@@ -165,6 +172,18 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
   if (!CheckTimeline(out.keys, error)) return false;
   out.commandTail = FormCommandTail(words);
   return true;
+}
+
+std::string StartFolderPath(const HostOptions& options, const std::string& file) {
+  if (options.startFolder.empty() || file.empty() || file[0] == '/') return file;
+  return options.startFolder + "/" + file;
+}
+
+void TakeFilesFromStartFolder(HostOptions& options) {
+  for (std::string* file :
+       {&options.wavFile, &options.recordFile, &options.replayFile, &options.stateAtExit}) {
+    *file = StartFolderPath(options, *file);
+  }
 }
 
 std::string FormCommandTail(const std::vector<std::string>& words) {

@@ -25,6 +25,8 @@ struct HostOptions {
   bool replayAnyway = false;  // replay even when the data files differ from the recorded
   std::string stateAtExit;    // the state dump goes here just before the program ends
   bool showHelp = false;      // --help: show HostOptionsHelp() and end
+  std::string dataDir;        // --data: the run directory, named outright
+  std::string startFolder;    // the folder started in, when the run directory is another
   std::string commandTail;    // leading blanks removed, letters upper-cased
 };
 
@@ -33,6 +35,12 @@ struct HostOptions {
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, std::string& error);
 // The list of host options that --help shows.
 std::string_view HostOptionsHelp();
+// A file named on the command line or in the timeline: relative names are taken from
+// the folder the program was started in.
+std::string StartFolderPath(const HostOptions& options, const std::string& file);
+// Once the program works in another folder than it started in: the files the options
+// name (WAV, recording, replay, state at exit) are taken from the start folder.
+void TakeFilesFromStartFolder(HostOptions& options);
 // Forms the game's command-line tail from the words left after the host options.
 std::string FormCommandTail(const std::vector<std::string>& words);
 

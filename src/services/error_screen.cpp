@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 14> kClosingLines{
     "",
     "Quarrytod - Version 1.1",
     "Your levels are the files TOD00.SCR to TOD99.SCR in the",
-    "game's run directory, beside the program.",
+    "folder it ran in, or ~/.local/share/quarrytod once installed.",
     "",
     "Future updates will include better animation",
     "joystick support and of course bug fixes.",

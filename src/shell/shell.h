@@ -25,6 +25,8 @@ void ReadCommandLine(Program& p);
 // 36 characters; a file larger than kHelpFileBound is damaged data.
 inline constexpr std::size_t kHelpFileBound = 64 * 1024;
 void BuildHelpPages(Program& p);
+// The help text file's name, as the help pages look for it.
+std::string_view HelpFileName();
 
 // The program-wide state as JSON, every variable under its own name.
 std::string DumpProgramState(const Program& p);
