@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -19,15 +20,20 @@ constexpr const char* kProgramVersion = "Quarrytod 1.1";
 
 // Reads and checks the recording to replay; false with a message for the player.
 bool LoadRecording(const qtod::HostOptions& options, qtod::Recording& rec, std::string& error) {
-  std::vector<uint8_t> bytes;
-  if (!qtod::ReadWholeFile(options.replayFile, bytes)) {
-    error = "cannot read the recording " + options.replayFile;
-    return false;
+  std::string text;
+  switch (qtod::ReadFileWithin(options.replayFile, qtod::kRecordingFileBound, text)) {
+    case qtod::BoundedRead::Done:
+      break;
+    case qtod::BoundedRead::TooLarge:
+      error = "the recording " + options.replayFile + " is larger than " +
+              std::to_string(qtod::kRecordingFileBound / (1024 * 1024)) + " MB";
+      return false;
+    case qtod::BoundedRead::Unreadable:
+      error = "cannot read the recording " + options.replayFile;
+      return false;
   }
   std::string parseError;
-  if (!qtod::ParseRecording(
-          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), rec,
-          parseError)) {
+  if (!qtod::ParseRecording(text, rec, parseError)) {
     error = options.replayFile + ": " + parseError;
     return false;
   }
@@ -54,6 +60,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
     return 2;
   }
+  if (options.showHelp) {
+    std::fwrite(qtod::HostOptionsHelp().data(), 1, qtod::HostOptionsHelp().size(), stdout);
+    return 0;
+  }
   std::string note;
   if (!qtod::EnterRunDirectory(options, error, note)) {
     std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
@@ -73,8 +83,15 @@ int main(int argc, char** argv) {
   if (replaying && options.headless) {
     backend = qtod::MakeReplayBackend(nullptr, std::move(replay));
   } else {
-    backend = options.headless ? qtod::MakeHeadlessBackend(options, error)
-                               : qtod::MakeWindowBackend(options);
+    if (options.headless) {
+      // The headless machine takes the key timeline over, so a long one is held once.
+      std::string keys = std::move(options.keys);
+      qtod::HostOptions headless = options;
+      headless.keys = std::move(keys);
+      backend = qtod::MakeHeadlessBackend(std::move(headless), error);
+    } else {
+      backend = qtod::MakeWindowBackend(options);
+    }
     if (backend && replaying)
       backend = qtod::MakeReplayBackend(std::move(backend), std::move(replay));
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/host.h"
@@ -28,11 +29,14 @@ int32_t ParseTimeOfDay(const std::string& hhmmss) {
 
 class HeadlessBackend : public HostBackend {
  public:
-  HeadlessBackend(const HostOptions& options, std::vector<TimelineEvent> events)
-      : events_(std::move(events)),
-        startSeconds_(ParseTimeOfDay(options.timeOfDay)),
-        wavFile_(options.wavFile) {
-    lastEventMs_ = events_.empty() ? 0 : events_.back().atMs;
+  // The timeline has been checked whole; its events are read from it as they come.
+  HeadlessBackend(HostOptions&& options, double lastEventMs)
+      : timeline_(std::move(options.keys)),
+        options_(std::move(options)),
+        lastEventMs_(lastEventMs),
+        startSeconds_(ParseTimeOfDay(options_.timeOfDay)),
+        wavFile_(options_.wavFile) {
+    ReadNextEvent();
   }
 
   bool OpenGraphics(Machine& m) override {
@@ -45,15 +49,15 @@ class HeadlessBackend : public HostBackend {
   void Sleep(Machine& m, double ms) override {
     const double target = m.nowMs + (ms > 0 ? ms : 0);
     // Events inside the sleep happen at their own times, in order.
-    while (next_ < events_.size() && events_[next_].atMs <= target) {
-      if (events_[next_].atMs > m.nowMs) m.nowMs = events_[next_].atMs;
+    while (pending_ && next_.atMs <= target) {
+      if (next_.atMs > m.nowMs) m.nowMs = next_.atMs;
       Deliver(m);
     }
     m.nowMs = target;
     Deliver(m);
     clockMs_ = m.nowMs;
     // Ten quiet minutes end the run once; the closing screen may then sleep on.
-    if (!quietEndReported_ && next_ == events_.size() && m.nowMs > lastEventMs_ + kQuietEndMs) {
+    if (!quietEndReported_ && !pending_ && m.nowMs > lastEventMs_ + kQuietEndMs) {
       quietEndReported_ = true;
       throw WindowClosed{};
     }
@@ -62,7 +66,7 @@ class HeadlessBackend : public HostBackend {
   void Idle(Machine& m, double ms) override {
     Deliver(m);
     // The timeline is used up and the program waits for a key that can never come.
-    if (next_ == events_.size() && m.keyCount == 0 && m.pendingKeyText.empty()) {
+    if (!pending_ && m.keyCount == 0 && m.pendingKeyText.empty()) {
       throw WindowClosed{};
     }
     Sleep(m, ms);
@@ -94,11 +98,18 @@ class HeadlessBackend : public HostBackend {
   }
 
  private:
+  // Takes the next event from the timeline's text, if there is one.
+  void ReadNextEvent() {
+    std::string error;
+    pending_ = NextTimelineEvent(timeline_, reader_, next_, error) == TimelineStep::Event;
+  }
+
   // Carries out every event whose time has come.
   void Deliver(Machine& m) {
     clockMs_ = m.nowMs;
-    while (next_ < events_.size() && events_[next_].atMs <= m.nowMs) {
-      const TimelineEvent& ev = events_[next_++];
+    while (pending_ && next_.atMs <= m.nowMs) {
+      const TimelineEvent ev = std::move(next_);
+      ReadNextEvent();
       switch (ev.kind) {
         case TimelineEvent::Kind::Key:
           // The Insert key toggles the Insert state of the flag byte, as on the PC.
@@ -111,10 +122,10 @@ class HeadlessBackend : public HostBackend {
           PushKeypadKey(m, ev.digit);
           break;
         case TimelineEvent::Kind::Shot:
-          SaveShot(m, ev.file);
+          SaveShot(m, StartFolderPath(options_, ev.file));
           break;
         case TimelineEvent::Kind::State:
-          SaveState(ev.file);
+          SaveState(StartFolderPath(options_, ev.file));
           break;
         case TimelineEvent::Kind::Close:
           throw WindowClosed{};
@@ -135,8 +146,11 @@ class HeadlessBackend : public HostBackend {
     if (!out) std::fprintf(stderr, "quarrytod: cannot write %s\n", file.c_str());
   }
 
-  std::vector<TimelineEvent> events_;
-  std::size_t next_ = 0;
+  std::string timeline_;
+  HostOptions options_;  // the rest of the options: where shots and dumps go
+  TimelineReader reader_;
+  TimelineEvent next_;    // the next event, read ahead of its time
+  bool pending_ = false;  // whether next_ holds one
   double lastEventMs_ = 0;
   bool quietEndReported_ = false;
   double clockMs_ = 0;
@@ -148,11 +162,10 @@ class HeadlessBackend : public HostBackend {
 
 }  // namespace
 
-std::unique_ptr<HostBackend> MakeHeadlessBackend(const HostOptions& options, std::string& error) {
-  std::vector<TimelineEvent> events;
-  if (!ParseTimeline(options.keys, events, error)) return nullptr;
-  for (TimelineEvent& ev : events) ev.file = StartFolderPath(options, ev.file);
-  return std::make_unique<HeadlessBackend>(options, std::move(events));
+std::unique_ptr<HostBackend> MakeHeadlessBackend(HostOptions options, std::string& error) {
+  double lastEventMs = 0;
+  if (!CheckTimeline(options.keys, error, &lastEventMs)) return nullptr;
+  return std::make_unique<HeadlessBackend>(std::move(options), lastEventMs);
 }
 
 }  // namespace qtod

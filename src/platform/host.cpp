@@ -3,11 +3,10 @@
 #include "platform/host.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
+#include "platform/files.h"
 #include "platform/timeline.h"
 
 namespace qtod {
@@ -44,16 +43,34 @@ bool ValidTimeOfDay(const std::string& t) {
   return h < 24 && m < 60 && s < 60;
 }
 
-bool ReadKeysFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out += text.str();
-  return !in.bad();
+// Adds the keys file's text to the timeline; false with a message when it cannot be
+// read (missing, a folder, a device or a FIFO) or is larger than a timeline may be.
+bool ReadKeysFile(const std::string& path, std::string& out, std::string& error) {
+  std::string text;
+  switch (ReadFileWithin(path, kTimelineFileBound, text)) {
+    case BoundedRead::Done:
+      if (out.empty()) {
+        out = std::move(text);  // no second copy of a long timeline
+      } else {
+        out += text;
+      }
+      return true;
+    case BoundedRead::TooLarge:
+      error = "the keys file '" + path + "' is larger than " +
+              std::to_string(kTimelineFileBound / (1024 * 1024)) + " MB";
+      return false;
+    case BoundedRead::Unreadable:
+      break;
+  }
+  error = "cannot read the keys file '" + path + "'";
+  return false;
 }
 
 }  // namespace
+
+std::string_view HostOptionsHelp() {
+  return kHelpText;
+}
 
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, std::string& error) {
   out = HostOptions{};
@@ -100,10 +117,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     } else if (arg == "--keys") {
       out.keys += value;
     } else if (arg == "--keys-file") {
-      if (!ReadKeysFile(value, out.keys)) {
-        error = "cannot read the keys file '" + value + "'";
-        return false;
-      }
+      if (!ReadKeysFile(value, out.keys, error)) return false;
     } else if (arg == "--wav") {
       if (value.empty()) {
         error = "--wav needs a file name";
@@ -139,8 +153,9 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     } else if (arg == "--fullscreen") {
       out.fullscreen = true;
     } else if (arg == "--help") {
-      std::fputs(kHelpText, stdout);
-      std::exit(0);
+      // The rest is not looked at: the caller shows the help and ends.
+      out.showHelp = true;
+      return true;
     } else {
       error = "unknown option " + arg + " (see --help)";
       return false;
@@ -154,8 +169,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     error = "--replay takes its keys from the recording, not from --keys";
     return false;
   }
-  std::vector<TimelineEvent> events;
-  if (!ParseTimeline(out.keys, events, error)) return false;
+  if (!CheckTimeline(out.keys, error)) return false;
   out.commandTail = FormCommandTail(words);
   return true;
 }

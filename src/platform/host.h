@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/machine.h"
@@ -23,13 +24,17 @@ struct HostOptions {
   std::string replayFile;     // the run's input comes from this recording
   bool replayAnyway = false;  // replay even when the data files differ from the recorded
   std::string stateAtExit;    // the state dump goes here just before the program ends
+  bool showHelp = false;      // --help: show HostOptionsHelp() and end
   std::string dataDir;        // --data: the run directory, named outright
   std::string startFolder;    // the folder started in, when the run directory is another
   std::string commandTail;    // leading blanks removed, letters upper-cased
 };
 
 // Parses argv. On a bad option or a malformed timeline returns false with a message.
+// --help stops the parsing with showHelp set.
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, std::string& error);
+// The list of host options that --help shows.
+std::string_view HostOptionsHelp();
 // A file named on the command line or in the timeline: relative names are taken from
 // the folder the program was started in.
 std::string StartFolderPath(const HostOptions& options, const std::string& file);
@@ -39,7 +44,9 @@ void TakeFilesFromStartFolder(HostOptions& options);
 // Forms the game's command-line tail from the words left after the host options.
 std::string FormCommandTail(const std::vector<std::string>& words);
 
-std::unique_ptr<HostBackend> MakeHeadlessBackend(const HostOptions& options, std::string& error);
+// The headless machine keeps the options' key timeline: moving the options in saves
+// a copy of a long one.
+std::unique_ptr<HostBackend> MakeHeadlessBackend(HostOptions options, std::string& error);
 std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options);
 
 }  // namespace qtod

@@ -107,7 +107,7 @@ void BuildHelpPages(Program& p) {
 
   Guarded(p, kHelpReadLocation, [&] {
     TextFile file;
-    OpenForReading(file, kHelpFileName);
+    OpenForReading(file, kHelpFileName, kHelpFileBound);
     for (int page = kFirstHelpPage; page <= kLastHelpPage; ++page) {
       SetPages(m, page, page);
       DrawBorder(p);

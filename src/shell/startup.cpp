@@ -52,7 +52,11 @@ void StartUp(Program& p) {
 
   s.QuitFlag = 0;
   if (!CheckPictureFiles(p)) s.QuitFlag = -1;
-  if (s.QuitFlag == -1) ClosingScreen(p);
+  // Missing pictures end the run as a failure, though through the closing screen.
+  if (s.QuitFlag == -1) {
+    m.exitStatus = kFailureExitStatus;
+    ClosingScreen(p);
+  }
 
   // The opening picture arrives unseen and then shows whole.
   PaletteBlack(m);

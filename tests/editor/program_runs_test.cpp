@@ -152,18 +152,36 @@ TEST_F(EditorProgramRun, OverwriteRefusedKeepsTheOldFile) {
   EXPECT_EQ(Field(Read("after.json"), "DrawMode"), 0);
 }
 
-// A save that cannot be written ends in the error screen (location 100) and leaves
-// what stood under the level's name as it was.
-TEST_F(EditorProgramRun, FailedSaveGoesToTheErrorScreen) {
+// A save that cannot be written (a folder holds the level's name) shows its error on
+// the prompt row; after Space the editor goes on with the board it had, which
+// still saves under another number, and the folder stays as it was.
+TEST_F(EditorProgramRun, FailedSaveKeepsTheBoardAndTheEditorGoesOn) {
   fs::remove(dir_.path() / "TOD01.SCR");
   fs::create_directory(dir_.path() / "TOD01.SCR");
   std::ofstream(dir_.path() / "TOD01.SCR" / "keep") << "kept";
-  const int status =
-      Run({"U", "D", "S", "3", "{ENTER}", "Y", "Y", "{WAIT 2000}", " ", "{WAIT 3000}", "{ESC}"});
-  EXPECT_NE(status, 0);
-  EXPECT_NE(output_.find("in line  100"), std::string::npos) << output_;
+  const std::vector<std::string> five = Repeat("3", 5);
+  const int status = Run(std::vector<std::string>{"U", "D", "L"} + five +
+                         std::vector<std::string>{"{ENTER}", "Y",
+                                                  "D",       "S",
+                                                  "3",       "{ENTER}",
+                                                  "Y",       "{STATE failed.json}",
+                                                  " ",       "{STATE after.json}",
+                                                  "D",       "S",
+                                                  "3",       "3",
+                                                  "{ENTER}", "Y",
+                                                  "Y",       "E",
+                                                  "Y",       "{ESC}"});
+  EXPECT_EQ(status, 0) << output_;
+  EXPECT_EQ(output_.find("unforseen"), std::string::npos) << output_;
   EXPECT_EQ(Read("TOD01.SCR/keep"), "kept");
   EXPECT_TRUE(fs::is_directory(dir_.path() / "TOD01.SCR"));
+  for (const char* dump : {"failed.json", "after.json"}) {
+    const std::string state = Read(dump);
+    EXPECT_EQ(Field(state, "PlayersPlaced"), 1) << dump;
+    EXPECT_EQ(Field(state, "TeleporterCount"), 8) << dump;
+  }
+  // The board the failed save kept is level 05's, and saves as such.
+  EXPECT_EQ(Read("TOD02.SCR"), Read("TOD05.SCR"));
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 // The editor's save and load dialog: the level chooser, saving with and without an
-// existing file, loading a file, an old-form file and a missing one, and how a file
-// whose teleporter cells and slots disagree is taken.
+// existing file, loading a file, an old-form file and a missing one, saves and loads
+// that fail without costing the board, and how a file whose teleporter cells and
+// slots disagree is taken.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "editor/editor.h"
 #include "editor_harness.h"
+#include "level/level.h"
 #include "level/tiles.h"
+#include "support/odd_files.h"
 
 namespace qtod::editortest {
 namespace {
@@ -190,9 +198,9 @@ TEST_F(EditorSaveLoad, MissingBoardBeepsAndKeepsTheBoard) {
   for (int page = 1; page <= 3; ++page) EXPECT_TRUE(PanelStripShown(page));
 }
 
-TEST_F(EditorSaveLoad, SavedLevelLoadsBackTheSame) {
-  FreshEditor();
-  LevelState& l = p->level;
+// A board with a player, enemies and a linked pair, as a designer has it unsaved.
+void DrawUnsavedBoard(EditorPart& p) {
+  LevelState& l = p.level;
   l.Board[3][3] = tile::kPlayer;
   l.Board[4][4] = tile::kEnemy;
   l.Board[5][5] = tile::kTeleporter;
@@ -201,8 +209,17 @@ TEST_F(EditorSaveLoad, SavedLevelLoadsBackTheSame) {
   l.TeleporterRow[1] = 5;
   l.TeleporterCol[2] = 6;
   l.TeleporterRow[2] = 6;
-  p->editor.TeleporterCount = 2;
   l.NoWallWalk = -1;
+  p.editor.PlayersPlaced = 1;
+  p.editor.EnemiesPlaced = 1;
+  p.editor.TeleporterCount = 2;
+  for (int row = 3; row <= 6; ++row) DrawBoardCell(p, row, row, l.Board[row][row]);
+}
+
+TEST_F(EditorSaveLoad, SavedLevelLoadsBackTheSame) {
+  FreshEditor();
+  DrawUnsavedBoard(*p);
+  LevelState& l = p->level;
   const BoardGrid saved = l.Board;
   Keys(Spaced("S1333{ENTER}Y"));
   EXPECT_TRUE(Until([&] { SaveLoadLevel(*p); }));
@@ -239,6 +256,124 @@ TEST_F(EditorSaveLoad, ShortRowsLeaveBlanksThatShowAsBlank) {
   DrawBoardCell(*p, 10, 1, glyph::kCursor);
   MoveCursor(*p, "6");
   EXPECT_TRUE(CellShows(1, 9, 0, tile::kBlank));
+}
+
+// What a failed save or load must leave alone.
+struct Kept {
+  explicit Kept(const EditorPart& p)
+      : board(p.level.Board),
+        teleporterCol(p.level.TeleporterCol),
+        teleporterRow(p.level.TeleporterRow),
+        noWallWalk(p.level.NoWallWalk),
+        players(p.editor.PlayersPlaced),
+        enemies(p.editor.EnemiesPlaced),
+        teleporters(p.editor.TeleporterCount) {}
+  bool operator==(const Kept&) const = default;
+  BoardGrid board;
+  decltype(LevelState::TeleporterCol) teleporterCol;
+  decltype(LevelState::TeleporterRow) teleporterRow;
+  int noWallWalk, players, enemies, teleporters;
+};
+
+// A save that cannot be written: its error number on the prompt row until Space,
+// then the editor with its board, counts and table as they were.
+TEST_F(EditorSaveLoad, FailedSaveShowsItsErrorAndKeepsTheBoard) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int error;
+  };
+  const Case cases[] = {
+      {"the name taken by a folder",
+       [&] {
+         std::filesystem::create_directory(dir / "TOD03.SCR");
+         WriteFile("TOD03.SCR/keep", "kept");
+       },
+       75},
+      {"a link into a missing folder",
+       [&] { std::filesystem::create_symlink("nowhere/TOD03.SCR", dir / "TOD03.SCR"); }, 57},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir / "TOD03.SCR");
+    c.make();
+    FreshEditor();
+    DrawUnsavedBoard(*p);
+    p->editor.DrawMode = -1;
+    const Kept before(*p);
+    Keys(Spaced("S333{ENTER}Yx{ENTER}"));  // no Space yet: the message stays
+    EXPECT_FALSE(Until([&] { SaveLoadLevel(*p); }));
+    EXPECT_EQ(Beeps(), 1);
+    const std::string message =
+        "Save failed - error " + std::to_string(c.error) + " - press <SPACE>";
+    EXPECT_NE(TextAt(1, 23, 1, 40).find(message), std::string::npos) << TextAt(1, 23, 1, 40);
+    Keys(Spaced("S333{ENTER}Y "));
+    EXPECT_TRUE(Until([&] { SaveLoadLevel(*p); }));
+    EXPECT_TRUE(Kept(*p) == before);
+    EXPECT_EQ(p->editor.EditorLevel, "03");
+    EXPECT_EQ(p->editor.DrawMode, 0);
+    for (int page = 1; page <= 3; ++page) EXPECT_TRUE(PanelStripShown(page));
+    EXPECT_TRUE(CellShows(1, 3, 3, tile::kEnemy));  // the board stays on screen
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "TOD03.SCR"));
+}
+
+// Odd entries and damaged files under the level's name, and what the designer sees:
+// an entry that is no file counts as no board; a damaged file shows its error.
+TEST_F(EditorSaveLoad, OddAndDamagedFilesKeepTheBoard) {
+  const std::string good = LevelBytes({"@@@"}, {}, 0);
+  std::string wrongSlot = good;
+  wrongSlot.replace(wrongSlot.find("0,0"), 3, "x,0");
+  struct Case {
+    std::string what;
+    std::function<void()> make;
+    std::string message;
+  };
+  std::vector<Case> cases;
+  for (testing::OddEntry kind : testing::kOddEntries) {
+    cases.push_back({testing::OddName(kind),
+                     [&, kind] { testing::MakeOddEntry(dir / "TOD04.SCR", kind); },
+                     "Board not present - press <SPACE>"});
+  }
+  cases.push_back(
+      {"one byte over the bound",
+       [&] { WriteFile("TOD04.SCR", good + std::string(kLevelFileBound + 1 - good.size(), ' ')); },
+       "Load failed - error 7 - press <SPACE>"});
+  cases.push_back({"cut off in the teleporter slots",
+                   [&] { WriteFile("TOD04.SCR", good.substr(0, 40 * 44 + 3 * 5)); },
+                   "Load failed - error 62 - press <SPACE>"});
+  cases.push_back({"the right size, a slot that is no number",
+                   [&] { WriteFile("TOD04.SCR", wrongSlot); },
+                   "Load failed - error 13 - press <SPACE>"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir / "TOD04.SCR");
+    c.make();
+    FreshEditor();
+    DrawUnsavedBoard(*p);
+    p->editor.DrawMode = -1;
+    const Kept before(*p);
+    Keys(Spaced("L3333{ENTER}Y{ENTER}"));
+    EXPECT_FALSE(Until([&] { SaveLoadLevel(*p); }));
+    EXPECT_NE(TextAt(1, 23, 1, 40).find(c.message), std::string::npos) << TextAt(1, 23, 1, 40);
+    EXPECT_EQ(Beeps(), 1);
+    for (int a = 0; a < 16; ++a) EXPECT_EQ(p->machine.palette[a], a);  // the message shows
+    Keys(Spaced("L3333{ENTER}Y "));
+    EXPECT_TRUE(Until([&] { SaveLoadLevel(*p); }));
+    EXPECT_TRUE(Kept(*p) == before);
+    EXPECT_EQ(p->editor.EditorLevel, "04");
+    EXPECT_EQ(p->editor.DrawMode, 0);
+    EXPECT_TRUE(CellShows(1, 2, 2, tile::kPlayer));  // the board stays on screen
+    EXPECT_TRUE(CellShows(1, 4, 4, tile::kTeleporter));
+    for (int page = 1; page <= 3; ++page) EXPECT_TRUE(PanelStripShown(page));
+  }
+  // A good file after all that loads as ever.
+  std::filesystem::remove_all(dir / "TOD04.SCR");
+  WriteFile("TOD04.SCR", good);
+  Keys(Spaced("L3333{ENTER}Y"));
+  EXPECT_TRUE(Until([&] { SaveLoadLevel(*p); }));
+  EXPECT_EQ(p->level.Board[1][3], tile::kSolWall);
+  EXPECT_EQ(p->editor.PlayersPlaced, 0);
 }
 
 // A file made elsewhere may name a cell twice, leave a teleporter cell unnamed or

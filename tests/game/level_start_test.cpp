@@ -1,6 +1,7 @@
 // Level start: the search for the level file with its skips and wraps, the two
 // boards and the start marks, the bonus and token draws, RespawnRow, the three
-// play pages drawn from the board, and a damaged file going to the error screen.
+// play pages drawn from the board, a damaged file going to the error screen, and
+// odd entries under a level's name passed over.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/numbers.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
+#include "support/odd_files.h"
 
 namespace qtod {
 namespace {
@@ -498,6 +500,59 @@ TEST_F(LevelStart, ADamagedFileGoesToTheErrorScreenAtLocation200) {
   const std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("Error : 62  in line  200"), std::string::npos) << printed;
   EXPECT_EQ(p->machine.mode, ScreenMode::Text);
+}
+
+// What the player sees when the level file is odd: an entry that is no file is
+// passed over as a missing level is; a damaged file gives the error screen with its
+// number at location 200; a file at the bound loads, what follows the flag unread.
+TEST_F(LevelStart, OddAndDamagedLevelFiles) {
+  LevelText t;
+  t.Set(40, 1, '*');
+  const std::string good = t.Bytes();
+  std::string wrongSlot = good;
+  wrongSlot.replace(wrongSlot.find("0,0"), 3, "0,x");
+  struct Case {
+    std::string what;
+    std::string bytes;
+    const char* errorLine;  // nullptr: the level loads
+  };
+  const Case cases[] = {
+      {"at the bound", good + std::string(kLevelFileBound - good.size(), '\n'), nullptr},
+      {"one byte over the bound", good + std::string(kLevelFileBound + 1 - good.size(), '\n'),
+       "Error : 7  in line  200"},
+      {"cut off in the slots", good.substr(0, 40 * 44 + 3 * 5), "Error : 62  in line  200"},
+      {"the right size, a slot that is no number", wrongSlot, "Error : 13  in line  200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    dir.Write("TOD00.SCR", c.bytes);
+    PushKeyStroke(p->machine, {' ', scan::kSpace});
+    ::testing::internal::CaptureStdout();
+    int status = -1;
+    try {
+      LoadLevel(*p);
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    }
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    if (c.errorLine == nullptr) {
+      EXPECT_EQ(status, -1) << printed;
+      EXPECT_EQ(p->game.PlayerRow, 40);
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(printed.find(c.errorLine), std::string::npos) << printed;
+    }
+  }
+  for (testing::OddEntry kind : testing::kOddEntries) {
+    SCOPED_TRACE(testing::OddName(kind));
+    SetUp();
+    WriteLevels({1});
+    testing::MakeOddEntry(dir.path() / "TOD00.SCR", kind);
+    LoadLevel(*p);
+    EXPECT_TRUE(LoadedLevel(1));
+    EXPECT_EQ(p->game.LevelNumber, "01");
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The help pages: border, text lines and sample tiles on pages 5 to 7, and the help
-// text file that is missing or too short.
+// text file that is missing, too short, too long or no file at all.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/shell.h"
+#include "support/odd_files.h"
 #include "support/test_support.h"
 
 namespace qtod {
@@ -164,6 +166,65 @@ TEST_F(HelpPages, MissingFileLeavesBlankPagesAndSaysSo) {
   for (int page = 5; page <= 7; ++page) EXPECT_TRUE(PageBlank(m, page)) << page;
   EXPECT_EQ(m.activePage, 0);
   EXPECT_GE(m.nowMs, 1000.0);
+}
+
+// What the player sees when the help text file is odd: an entry that is no file is
+// a missing help file; a damaged one gives the error screen with its number.
+TEST(HelpFile, OddAndDamagedFiles) {
+  std::string bound = testing::HelpFile(63);
+  bound.resize(kHelpFileBound, ' ');
+  std::string crOnly = testing::HelpFile(63);  // the right size, CR alone ends a line
+  for (char& c : crOnly) c = c == '\n' ? ' ' : c;
+  enum class Seen { Pages, NotFound, ErrorScreen };
+  struct Case {
+    std::string what;
+    std::function<void(WorkDir&)> make;
+    Seen seen;
+    std::string errorLine;
+  };
+  std::vector<Case> cases = {
+      {"at the bound", [&](WorkDir& d) { d.Write("QTODH.DTA", bound); }, Seen::Pages, ""},
+      {"one byte over the bound", [&](WorkDir& d) { d.Write("QTODH.DTA", bound + "x"); },
+       Seen::ErrorScreen, "Error : 7  in line  100"},
+      {"cut off after 40 lines", [&](WorkDir& d) { d.Write("QTODH.DTA", testing::HelpFile(40)); },
+       Seen::ErrorScreen, "Error : 62  in line  100"},
+      {"the right size, no line feeds", [&](WorkDir& d) { d.Write("QTODH.DTA", crOnly); },
+       Seen::ErrorScreen, "Error : 62  in line  100"},
+  };
+  for (testing::OddEntry kind : testing::kOddEntries) {
+    cases.push_back({testing::OddName(kind),
+                     [kind](WorkDir& d) { testing::MakeOddEntry(d.path() / "QTODH.DTA", kind); },
+                     Seen::NotFound, ""});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkDir dir;
+    testing::WriteSheet(dir);
+    c.make(dir);
+    HeadlessProgram hp;
+    SetGraphicsMode(hp.m());
+    CutSpriteSheet(*hp);
+    bool waited = false;  // at the error screen's prompt, for the space bar
+    try {
+      BuildHelpPages(*hp);
+    } catch (const WindowClosed&) {
+      waited = true;
+    }
+    EXPECT_EQ(waited, c.seen == Seen::ErrorScreen);
+    switch (c.seen) {
+      case Seen::Pages:
+        EXPECT_EQ(CellsShow(hp.m(), 5, 3, 3, 6), "Line 1");
+        EXPECT_EQ(CellsShow(hp.m(), 7, 23, 3, 7), "Line 63");
+        break;
+      case Seen::NotFound:
+        EXPECT_EQ(CellsShow(hp.m(), 0, 1, 1, 25), "Help text file not found!");
+        break;
+      case Seen::ErrorScreen:
+        EXPECT_EQ(testing::TextRow(hp.m(), 1), "Sorry - unforseen error in program!");
+        EXPECT_EQ(testing::TextRow(hp.m(), 2), c.errorLine);
+        break;
+    }
+  }
 }
 
 }  // namespace
