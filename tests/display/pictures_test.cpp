@@ -156,16 +156,15 @@ TEST(PlaneFiles, OddAndDamagedFiles) {
     HeadlessProgram hp;
     Machine& m = hp.m();
     SetGraphicsMode(m);
-    hp->shell.QuitFlag = 0;
-    CheckPictureFiles(*hp);
+    const bool found = CheckPictureFiles(*hp);
     if (c.missing) {
-      EXPECT_EQ(hp->shell.QuitFlag, -1);
+      EXPECT_FALSE(found);
       EXPECT_EQ(testing::TextLines(m),
                 (std::vector<std::string>{"One or more of the OPNSCRN.BPx files is missing!", "",
                                           "Exiting Program"}));
       SetGraphicsMode(m);
     } else {
-      EXPECT_EQ(hp->shell.QuitFlag, 0);
+      EXPECT_TRUE(found);
     }
     FilledBox(m, 0, 0, 319, 199, 15);  // every plane set before the load
     LoadPicture(*hp, "opnscrn");
