@@ -1,5 +1,5 @@
-// Program entry: the host layer takes its own options and picks the backend once,
-// then the game runs from start-up to the closing screen.
+// Program entry: the host layer takes its own options and its settings file and
+// picks the backend once, then the game runs from start-up to the closing screen.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
     return 2;
   }
+  // A settings file that cannot be read in part or at all only brings warnings.
+  std::vector<std::string> warnings;
+  qtod::LoadHostSettings(options, warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "quarrytod: %s\n", w.c_str());
   std::unique_ptr<qtod::HostBackend> backend = options.headless
                                                    ? qtod::MakeHeadlessBackend(options, error)
                                                    : qtod::MakeWindowBackend(options);
@@ -25,6 +29,7 @@ int main(int argc, char** argv) {
   }
   auto program = std::make_unique<qtod::Program>();
   program->machine.host = backend.get();
+  program->machine.pacePercent = options.pacePercent;
   // The keyboard's lock states start as the host has them.
   program->machine.flagByte = backend->HostLockBits();
   program->shell.CommandLine = options.commandTail;
