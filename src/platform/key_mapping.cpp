@@ -119,26 +119,6 @@ int SmallNumber(std::string_view digits, int max) {
   return n <= max ? n : 0;
 }
 
-KeyAction Stroke(KeyStroke stroke) {
-  KeyAction a;
-  a.kind = KeyAction::Kind::Stroke;
-  a.stroke = stroke;
-  return a;
-}
-
-KeyAction Keypad(int digit) {
-  KeyAction a;
-  a.kind = KeyAction::Kind::Keypad;
-  a.digit = digit;
-  return a;
-}
-
-KeyAction Of(KeyAction::Kind kind) {
-  KeyAction a;
-  a.kind = kind;
-  return a;
-}
-
 }  // namespace
 
 std::string PhysicalKeyName(PhysicalKey key) {
@@ -217,25 +197,25 @@ std::optional<KeyAction> ParseKeyAction(std::string_view name) {
     const auto c = static_cast<uint8_t>(name[0]);
     // A printable character other than the blank (that one is "space").
     if (c <= ' ' || c > '~') return std::nullopt;
-    return Stroke(KeyStrokeForChar(c));
+    return KeyAction::Typing(KeyStrokeForChar(c));
   }
   const std::string lower = Lower(name);
-  if (lower == "none") return Of(KeyAction::Kind::Nothing);
-  if (lower == "pause") return Of(KeyAction::Kind::Pause);
+  if (lower == "none") return KeyAction::Of(KeyAction::Kind::Nothing);
+  if (lower == "pause") return KeyAction::Of(KeyAction::Kind::Pause);
   if (std::optional<PhysicalKey> key = FindPhysicalKey(lower);
       key && InRange(*key, PhysicalKey::Keypad0, PhysicalKey::Keypad9)) {
-    return Keypad(Index(*key) - Index(PhysicalKey::Keypad0));
+    return KeyAction::Keypad(Index(*key) - Index(PhysicalKey::Keypad0));
   }
   if (lower[0] == 'f') {
     if (int n = SmallNumber(std::string_view(lower).substr(1), 12); n > 0) {
       const uint8_t code = n <= 10   ? static_cast<uint8_t>(scan::kF1 + n - 1)
                            : n == 11 ? scan::kF11
                                      : scan::kF12;
-      return Stroke(KeyStroke{0, code});
+      return KeyAction::Typing(KeyStroke{0, code});
     }
   }
   for (const NamedStroke& n : kNamedStrokes) {
-    if (lower == n.name) return Stroke(n.stroke);
+    if (lower == n.name) return KeyAction::Typing(n.stroke);
   }
   return std::nullopt;
 }
@@ -258,43 +238,44 @@ KeyAction DefaultKeyAction(ArrowMode arrows, PhysicalKey key) {
   };
   if (arrows == ArrowMode::Keypad) {
     for (const Placed& p : kArrowBlock) {
-      if (p.key == key) return Keypad(p.digit);
+      if (p.key == key) return KeyAction::Keypad(p.digit);
     }
   }
   for (const Placed& p : kSteering) {
-    if (p.key == key) return Keypad(p.digit);
+    if (p.key == key) return KeyAction::Keypad(p.digit);
   }
   switch (key) {
     case PhysicalKey::Pause:
     case PhysicalKey::Guide:
-      return Of(KeyAction::Kind::Pause);
+      return KeyAction::Of(KeyAction::Kind::Pause);
     case PhysicalKey::ButtonA:
-      return Stroke(KeyStrokeForChar('z'));  // dig to the left
+      return KeyAction::Typing(KeyStrokeForChar('z'));  // dig to the left
     case PhysicalKey::ButtonB:
-      return Stroke(KeyStrokeForChar('x'));  // dig to the right
+      return KeyAction::Typing(KeyStrokeForChar('x'));  // dig to the right
     case PhysicalKey::ButtonX:
-      return Stroke(KeyStrokeForChar('t'));  // the wall walk
+      return KeyAction::Typing(KeyStrokeForChar('t'));  // the wall walk
     case PhysicalKey::Start:
-      return Stroke(KeyStrokeForChar(27));
+      return KeyAction::Typing(KeyStrokeForChar(27));
     case PhysicalKey::Back:
-      return Stroke(KeyStrokeForChar('h'));  // the help pages
+      return KeyAction::Typing(KeyStrokeForChar('h'));  // the help pages
     default:
       break;
   }
   // The other gamepad controls type nothing until a binding says otherwise.
-  return Index(key) >= Index(PhysicalKey::DpadUp) ? Of(KeyAction::Kind::Nothing)
-                                                  : Of(KeyAction::Kind::Usual);
+  return Index(key) >= Index(PhysicalKey::DpadUp) ? KeyAction::Of(KeyAction::Kind::Nothing)
+                                                  : KeyAction::Of(KeyAction::Kind::Usual);
 }
 
 KeyAction ResolveKey(const KeyMap& map, PhysicalKey key) {
-  if (Index(key) < 0 || Index(key) >= kPhysicalKeyCount) return Of(KeyAction::Kind::Nothing);
+  if (Index(key) < 0 || Index(key) >= kPhysicalKeyCount)
+    return KeyAction::Of(KeyAction::Kind::Nothing);
   const KeyAction& bound = map.bindings[Index(key)];
   return bound.kind != KeyAction::Kind::Usual ? bound : DefaultKeyAction(map.arrows, key);
 }
 
 KeyAction UsualKeyAction(PhysicalKey key) {
   if (InRange(key, PhysicalKey::Keypad0, PhysicalKey::Keypad9)) {
-    return Keypad(Index(key) - Index(PhysicalKey::Keypad0));
+    return KeyAction::Keypad(Index(key) - Index(PhysicalKey::Keypad0));
   }
   if (InRange(key, PhysicalKey::F1, PhysicalKey::F12)) {
     return *ParseKeyAction("f" + std::to_string(Index(key) - Index(PhysicalKey::F1) + 1));
@@ -304,7 +285,7 @@ KeyAction UsualKeyAction(PhysicalKey key) {
     return *ParseKeyAction(Lower(PhysicalKeyName(key)));
   }
   if (key == PhysicalKey::Pause || Index(key) >= Index(PhysicalKey::DpadUp)) {
-    return Of(KeyAction::Kind::Nothing);
+    return KeyAction::Of(KeyAction::Kind::Nothing);
   }
   // The rest of the keyboard's keys name their own keystroke.
   return *ParseKeyAction(Lower(PhysicalKeyName(key)));

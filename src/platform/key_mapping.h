@@ -99,6 +99,21 @@ struct KeyAction {
   Kind kind = Kind::Usual;
   int digit = 0;       // Keypad
   KeyStroke stroke{};  // Stroke
+  static KeyAction Of(Kind kind) {
+    KeyAction a;
+    a.kind = kind;
+    return a;
+  }
+  static KeyAction Keypad(int digit) {
+    KeyAction a = Of(Kind::Keypad);
+    a.digit = digit;
+    return a;
+  }
+  static KeyAction Typing(KeyStroke stroke) {
+    KeyAction a = Of(Kind::Stroke);
+    a.stroke = stroke;
+    return a;
+  }
   bool operator==(const KeyAction& other) const {
     return kind == other.kind && digit == other.digit && stroke.ch == other.stroke.ch &&
            stroke.scan == other.stroke.scan;

@@ -15,23 +15,13 @@ namespace qtod {
 namespace {
 
 KeyAction Keypad(int digit) {
-  KeyAction a;
-  a.kind = KeyAction::Kind::Keypad;
-  a.digit = digit;
-  return a;
+  return KeyAction::Keypad(digit);
 }
-
 KeyAction Stroke(KeyStroke s) {
-  KeyAction a;
-  a.kind = KeyAction::Kind::Stroke;
-  a.stroke = s;
-  return a;
+  return KeyAction::Typing(s);
 }
-
 KeyAction Kind(KeyAction::Kind kind) {
-  KeyAction a;
-  a.kind = kind;
-  return a;
+  return KeyAction::Of(kind);
 }
 
 TEST(KeyMap, TheArrowBlockTypesTheKeypadInItsPlaceOrItsOwnKeys) {
