@@ -3,10 +3,11 @@
 #include "platform/config_file.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+
+#include "platform/host_paths.h"
 
 namespace qtod {
 namespace {
@@ -248,16 +249,8 @@ std::string DefaultSettingsText() {
 }
 
 std::string UserSettingsPath() {
-  // The configuration home must be an absolute path; a relative one is ignored.
-  std::string home;
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x != nullptr && x[0] == '/') {
-    home = x;
-  } else if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
-    home = std::string(h) + "/.config";
-  } else {
-    return "";
-  }
-  return home + "/quarrytod/quarrytod.ini";
+  const std::string home = XdgConfigHome();
+  return home.empty() ? "" : home + "/quarrytod/quarrytod.ini";
 }
 
 void LoadHostSettings(HostOptions& options, std::vector<std::string>& warnings) {

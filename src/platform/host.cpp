@@ -34,6 +34,11 @@ constexpr const char* kHelpText =
     "  --pace N            speed of play in per cent, 50..200 (default 100)\n"
     "  --config FILE       read the settings from FILE (default for the window:\n"
     "                      ~/.config/quarrytod/quarrytod.ini)\n"
+    "  --record FILE       write the whole run's input to FILE when it ends\n"
+    "  --replay FILE       play a recorded run again (with --headless: at once)\n"
+    "  --replay-anyway     replay even when the data files differ from the recorded\n"
+    "  --state-at-exit FILE  write the program's state to FILE as it ends\n"
+    "  --data DIR          run in DIR: its pictures, help file and levels; saves go there\n"
     "  --help              show this help\n"
     "Game options: /? (help), /Lnn (highest level nn), /A (all level files found)\n";
 
@@ -88,7 +93,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
                                                       : "";
     const bool takesValue = arg == "--time" || arg == "--keys" || arg == "--keys-file" ||
                             arg == "--wav" || arg == "--scale" || arg == "--config" ||
-                            !setting.empty();
+                            arg == "--record" || arg == "--replay" || arg == "--state-at-exit" ||
+                            arg == "--data" || !setting.empty();
     if (takesValue && !hasInlineValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value (see --help)";
@@ -136,6 +142,22 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       }
       out.scale = static_cast<int>(n);
       out.commandLineSettings.emplace_back("scale", value);
+    } else if (arg == "--record" || arg == "--replay" || arg == "--state-at-exit") {
+      if (value.empty()) {
+        error = arg + " needs a file name";
+        return false;
+      }
+      (arg == "--record"   ? out.recordFile
+       : arg == "--replay" ? out.replayFile
+                           : out.stateAtExit) = value;
+    } else if (arg == "--replay-anyway") {
+      out.replayAnyway = true;
+    } else if (arg == "--data") {
+      if (value.empty()) {
+        error = "--data needs a folder";
+        return false;
+      }
+      out.dataDir = value;
     } else if (arg == "--aspect") {
       out.aspect = true;
       out.commandLineSettings.emplace_back("aspect", "yes");
@@ -160,10 +182,26 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     error = "--keys, --keys-file and --wav work only with --headless";
     return false;
   }
+  if (!out.replayFile.empty() && !out.keys.empty()) {
+    error = "--replay takes its keys from the recording, not from --keys";
+    return false;
+  }
   std::vector<TimelineEvent> events;
   if (!ParseTimeline(out.keys, events, error)) return false;
   out.commandTail = FormCommandTail(words);
   return true;
+}
+
+std::string StartFolderPath(const HostOptions& options, const std::string& file) {
+  if (options.startFolder.empty() || file.empty() || file[0] == '/') return file;
+  return options.startFolder + "/" + file;
+}
+
+void TakeFilesFromStartFolder(HostOptions& options) {
+  for (std::string* file :
+       {&options.wavFile, &options.recordFile, &options.replayFile, &options.stateAtExit}) {
+    *file = StartFolderPath(options, *file);
+  }
 }
 
 std::string FormCommandTail(const std::vector<std::string>& words) {

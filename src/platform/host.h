@@ -31,11 +31,23 @@ struct HostOptions {
   std::string configFile;         // --config: the settings file to read
   // The settings given on the command line, as name and value; they win over the file.
   std::vector<std::pair<std::string, std::string>> commandLineSettings;
-  std::string commandTail;  // leading blanks removed, letters upper-cased
+  std::string recordFile;     // the whole run's input goes here when it ends
+  std::string replayFile;     // the run's input comes from this recording
+  bool replayAnyway = false;  // replay even when the data files differ from the recorded
+  std::string stateAtExit;    // the state dump goes here just before the program ends
+  std::string dataDir;        // --data: the run directory, named outright
+  std::string startFolder;    // the folder started in, when the run directory is another
+  std::string commandTail;    // leading blanks removed, letters upper-cased
 };
 
 // Parses argv. On a bad option or a malformed timeline returns false with a message.
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, std::string& error);
+// A file named on the command line or in the timeline: relative names are taken from
+// the folder the program was started in.
+std::string StartFolderPath(const HostOptions& options, const std::string& file);
+// Once the program works in another folder than it started in: the files the options
+// name (WAV, recording, replay, state at exit) are taken from the start folder.
+void TakeFilesFromStartFolder(HostOptions& options);
 // Forms the game's command-line tail from the words left after the host options.
 std::string FormCommandTail(const std::vector<std::string>& words);
 
@@ -47,24 +59,5 @@ void LoadHostSettings(HostOptions& options, std::vector<std::string>& warnings);
 
 std::unique_ptr<HostBackend> MakeHeadlessBackend(const HostOptions& options, std::string& error);
 std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options);
-
-// Test hooks of the window backend (no effect on another backend): whether its window
-// is open, and a window close, a key press (SDL key name, e.g. "A", "Keypad 7",
-// "F1"; afterMs later when given) or a loss of the focus delivered as the window
-// system would; the window's title; the gamepads it has open.
-bool WindowIsOpenForTest(HostBackend& backend);
-void PostWindowCloseForTest(HostBackend& backend);
-void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl,
-                          int afterMs = 0);
-void PostWindowFocusLossForTest(HostBackend& backend);
-std::string WindowTitleForTest(HostBackend& backend);
-int WindowGamepadCountForTest(HostBackend& backend);
-// A virtual gamepad for the window's tests: plugged in (its number, or -1 when SDL
-// cannot make one), a button (by the physical key's name, e.g. "ButtonA", "DpadUp")
-// pressed or let go, the left stick moved (-32768..32767 each way), plugged out.
-int AttachVirtualGamepadForTest();
-void SetVirtualGamepadButtonForTest(int pad, const std::string& button, bool down);
-void SetVirtualGamepadStickForTest(int pad, int x, int y);
-void DetachVirtualGamepadForTest(int pad);
 
 }  // namespace qtod

@@ -23,6 +23,7 @@
 #include "platform/sdl_look.h"
 #include "platform/timeline.h"
 #include "platform/wav_file.h"
+#include "platform/window_test_hooks.h"
 
 namespace qtod {
 namespace {

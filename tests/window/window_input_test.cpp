@@ -16,6 +16,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/timing.h"
+#include "platform/window_test_hooks.h"
 
 namespace qtod {
 namespace {
