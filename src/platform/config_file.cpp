@@ -110,9 +110,10 @@ bool ReadStart(const std::string& path, std::string& text, bool& cut) {
   return !in.bad();
 }
 
-bool IsDirectory(const std::string& path) {
+// Only a plain file is read: a folder, a device or a pipe is not a settings file.
+bool IsPlainFile(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::is_directory(path, ec);
+  return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -268,7 +269,7 @@ void LoadHostSettings(HostOptions& options, std::vector<std::string>& warnings) 
     } else {
       std::string text;
       bool cut = false;
-      if (IsDirectory(path) || !ReadStart(path, text, cut)) {
+      if (!IsPlainFile(path) || !ReadStart(path, text, cut)) {
         warnings.push_back("cannot read the settings file " + path);
       } else {
         ApplySettingsText(options, text, path, warnings);

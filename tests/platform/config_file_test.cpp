@@ -196,8 +196,9 @@ TEST(SettingsFile, TheCommandLineWinsAndAHeadlessRunReadsOnlyTheFileItNames) {
   EXPECT_EQ(o.keyMap.arrows, ArrowMode::Pc);  // from the file
   EXPECT_EQ(KeyActionName(ResolveKey(o.keyMap, PhysicalKey::Up)), "z");
 
-  // A file that is not there, or is a folder, is reported; nothing else happens.
-  for (const std::string& path : {dir.File("missing.ini"), dir.path().string()}) {
+  // A file that is not there, a folder or a device is reported; nothing else happens.
+  for (const std::string& path :
+       {dir.File("missing.ini"), dir.path().string(), std::string("/dev/zero")}) {
     HostOptions missing;
     missing.configFile = path;
     warnings.clear();
