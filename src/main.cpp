@@ -1,6 +1,6 @@
-// Program entry: the host layer takes its own options, the run directory is chosen,
-// the backend is picked once (wrapped by the recorder or the replayer when asked),
-// then the game runs from start-up to the closing screen.
+// Program entry: the host layer takes its own options and its settings file, the
+// run directory is chosen, the backend is picked once (wrapped by the recorder or
+// the replayer when asked), then the game runs from start-up to the closing screen.
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/config_file.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/recording_backend.h"
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
     std::fwrite(qtod::HostOptionsHelp().data(), 1, qtod::HostOptionsHelp().size(), stdout);
     return 0;
   }
+  // A settings file that cannot be read in part or at all only brings warnings.
+  std::vector<std::string> warnings;
+  qtod::LoadHostSettings(options, warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "quarrytod: %s\n", w.c_str());
   std::string note;
   if (!qtod::EnterRunDirectory(options, error, note)) {
     std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
@@ -78,6 +83,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     options.commandTail = replay.commandTail;
+    // The pace the run was recorded at: the game's waits must be the recorded ones.
+    for (const qtod::RecordedSetting& setting : replay.settings) {
+      std::string ignored;
+      if (setting.name == "pace") qtod::ApplySetting(options, setting.name, setting.value, ignored);
+    }
   }
   std::unique_ptr<qtod::HostBackend> backend;
   if (replaying && options.headless) {
@@ -103,10 +113,12 @@ int main(int argc, char** argv) {
     qtod::Recording header;
     header.programVersion = kProgramVersion;
     header.commandTail = options.commandTail;
+    header.settings.push_back({"pace", std::to_string(options.pacePercent)});
     backend = qtod::MakeRecordingBackend(std::move(backend), std::move(header), options.recordFile);
   }
   auto program = std::make_unique<qtod::Program>();
   program->machine.host = backend.get();
+  program->machine.pacePercent = options.pacePercent;
   // The keyboard's lock states start as the host has them.
   program->machine.flagByte = backend->HostLockBits();
   program->shell.CommandLine = options.commandTail;

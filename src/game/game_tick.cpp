@@ -172,7 +172,7 @@ void GameTick(PlayPart& p) {
   GameState& g = p.game;
 
   // 1. The wait: a fixed base time, then the empty loop of the delay setting.
-  SleepMs(p.machine, kTickBaseMs);
+  SleepPaced(p.machine, kTickBaseMs);
   EmptyLoop(p.machine, TickWaitPasses(g.GameDelay));
 
   // 2. - 4. The player's step and key.

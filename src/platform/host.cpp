@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/config_file.h"
 #include "platform/files.h"
 #include "platform/timeline.h"
 
@@ -24,6 +25,14 @@ constexpr const char* kHelpText =
     "  --scale N           window: whole scale factor 1..10 (default: fit the screen)\n"
     "  --aspect            window: stretch to a 4:3 picture\n"
     "  --fullscreen        window: start full screen (Alt+Enter toggles)\n"
+    "  --windowed          window: start in a window\n"
+    "  --renderer NAME     window: auto, software or a render driver's name\n"
+    "  --volume N          window: loudness 0..100 (default 100)\n"
+    "  --arrows MODE       keypad: arrow keys type the keypad digits (default);\n"
+    "                      pc: the plain cursor keys\n"
+    "  --pace N            speed of play in per cent, 50..200 (default 100)\n"
+    "  --config FILE       read the settings from FILE (default for the window:\n"
+    "                      ~/.config/quarrytod/quarrytod.ini)\n"
     "  --record FILE       write the whole run's input to FILE when it ends\n"
     "  --replay FILE       play a recorded run again (with --headless: at once)\n"
     "  --replay-anyway     replay even when the data files differ from the recorded\n"
@@ -93,9 +102,16 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       arg = arg.substr(0, eq);
       hasInlineValue = true;
     }
+    // Options that set what the settings file can set, by the setting's name.
+    const std::string setting = arg == "--arrows"     ? "arrows"
+                                : arg == "--pace"     ? "pace"
+                                : arg == "--volume"   ? "volume"
+                                : arg == "--renderer" ? "renderer"
+                                                      : "";
     const bool takesValue = arg == "--time" || arg == "--keys" || arg == "--keys-file" ||
-                            arg == "--wav" || arg == "--scale" || arg == "--record" ||
-                            arg == "--replay" || arg == "--state-at-exit" || arg == "--data";
+                            arg == "--wav" || arg == "--scale" || arg == "--config" ||
+                            arg == "--record" || arg == "--replay" || arg == "--state-at-exit" ||
+                            arg == "--data" || !setting.empty();
     if (takesValue && !hasInlineValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value (see --help)";
@@ -106,7 +122,14 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       error = arg + " takes no value (see --help)";
       return false;
     }
-    if (arg == "--headless") {
+    if (!setting.empty()) {
+      std::string problem;
+      if (!ApplySetting(out, setting, value, problem)) {
+        error = arg + ": " + problem;
+        return false;
+      }
+      out.commandLineSettings.emplace_back(setting, value);
+    } else if (arg == "--headless") {
       out.headless = true;
     } else if (arg == "--time") {
       if (!ValidTimeOfDay(value)) {
@@ -132,6 +155,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
         return false;
       }
       out.scale = static_cast<int>(n);
+      out.commandLineSettings.emplace_back("scale", value);
     } else if (arg == "--record" || arg == "--replay" || arg == "--state-at-exit") {
       if (value.empty()) {
         error = arg + " needs a file name";
@@ -150,8 +174,16 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       out.dataDir = value;
     } else if (arg == "--aspect") {
       out.aspect = true;
-    } else if (arg == "--fullscreen") {
-      out.fullscreen = true;
+      out.commandLineSettings.emplace_back("aspect", "yes");
+    } else if (arg == "--fullscreen" || arg == "--windowed") {
+      out.fullscreen = arg == "--fullscreen";
+      out.commandLineSettings.emplace_back("fullscreen", out.fullscreen ? "yes" : "no");
+    } else if (arg == "--config") {
+      if (value.empty()) {
+        error = "--config needs a file name";
+        return false;
+      }
+      out.configFile = value;
     } else if (arg == "--help") {
       // The rest is not looked at: the caller shows the help and ends.
       out.showHelp = true;

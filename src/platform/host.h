@@ -1,13 +1,16 @@
 // Start-up of the host layer: the options meant for it (they begin with "--") are
 // taken out of the command line, the rest becomes the game's command-line tail,
-// and the backend is chosen once: the window, or the headless machine for tests.
+// the settings file is read, and the backend is chosen once: the window, or the
+// headless machine for tests.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/key_mapping.h"
 #include "platform/machine.h"
 
 namespace qtod {
@@ -20,6 +23,15 @@ struct HostOptions {
   int scale = 0;                       // window: whole scale factor, 0 = fit the screen
   bool aspect = false;                 // window: stretch to 4:3
   bool fullscreen = false;
+  std::string renderer = "auto";  // window: "auto", "software" or a render driver's name
+  int volume = 100;               // window: loudness of the loudspeaker, 0..100
+  bool pauseOnFocusLoss = true;   // window: losing the focus pauses the machine
+  double closingHoldMs = 5000;    // window: how long the closing screen stays at most
+  int pacePercent = 100;          // speed of play, in per cent of the normal pace
+  KeyMap keyMap;                  // what the physical keys and the gamepad type
+  std::string configFile;         // --config: the settings file to read
+  // The settings given on the command line, as name and value; they win over the file.
+  std::vector<std::pair<std::string, std::string>> commandLineSettings;
   std::string recordFile;     // the whole run's input goes here when it ends
   std::string replayFile;     // the run's input comes from this recording
   bool replayAnyway = false;  // replay even when the data files differ from the recorded
@@ -43,6 +55,12 @@ std::string StartFolderPath(const HostOptions& options, const std::string& file)
 void TakeFilesFromStartFolder(HostOptions& options);
 // Forms the game's command-line tail from the words left after the host options.
 std::string FormCommandTail(const std::vector<std::string>& words);
+
+// Reads the settings file into options, then puts the command line's settings back
+// over it: the file --config names, or for a window run the player's own file,
+// written with the defaults when it is missing. A headless run without --config
+// reads none. Lines that cannot be read become warnings; nothing here fails.
+void LoadHostSettings(HostOptions& options, std::vector<std::string>& warnings);
 
 // The headless machine keeps the options' key timeline: moving the options in saves
 // a copy of a long one.

@@ -10,18 +10,19 @@
 namespace qtod {
 namespace {
 
+// The timeline's names of physical keys; {KP0}..{KP9} and {F1}..{F12} have their own rule.
 struct NamedKey {
   const char* name;
-  KeyStroke key;
+  PhysicalKey key;
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"ESC", {27, scan::kEscape}}, {"ENTER", {13, scan::kEnter}}, {"SPACE", {32, scan::kSpace}},
-    {"TAB", {9, scan::kTab}},     {"BS", {8, scan::kBackspace}}, {"F11", {0, scan::kF11}},
-    {"F12", {0, scan::kF12}},     {"UP", {0, scan::kUp}},        {"DOWN", {0, scan::kDown}},
-    {"LEFT", {0, scan::kLeft}},   {"RIGHT", {0, scan::kRight}},  {"HOME", {0, scan::kHome}},
-    {"END", {0, scan::kEnd}},     {"PGUP", {0, scan::kPageUp}},  {"PGDN", {0, scan::kPageDown}},
-    {"INS", {0, scan::kInsert}},  {"DEL", {0, scan::kDelete}},
+    {"ESC", PhysicalKey::Escape},    {"ENTER", PhysicalKey::Enter},  {"SPACE", PhysicalKey::Space},
+    {"TAB", PhysicalKey::Tab},       {"BS", PhysicalKey::Backspace}, {"UP", PhysicalKey::Up},
+    {"DOWN", PhysicalKey::Down},     {"LEFT", PhysicalKey::Left},    {"RIGHT", PhysicalKey::Right},
+    {"HOME", PhysicalKey::Home},     {"END", PhysicalKey::End},      {"PGUP", PhysicalKey::PageUp},
+    {"PGDN", PhysicalKey::PageDown}, {"INS", PhysicalKey::Insert},   {"DEL", PhysicalKey::Delete},
+    {"PAUSE", PhysicalKey::Pause},
 };
 
 std::string Upper(std::string_view s) {
@@ -138,17 +139,19 @@ TimelineStep NextTimelineEvent(std::string_view text, TimelineReader& reader, Ti
       ev.kind = TimelineEvent::Kind::Close;
     } else if (word.size() == 3 && word.compare(0, 2, "KP") == 0 &&
                std::isdigit(static_cast<unsigned char>(word[2]))) {
-      ev.kind = TimelineEvent::Kind::Keypad;
-      ev.digit = word[2] - '0';
+      ev.kind = TimelineEvent::Kind::Physical;
+      ev.physical = KeypadKey(word[2] - '0');
     } else if (word.size() >= 2 && word.size() <= 3 && word[0] == 'F' &&
                AllDigits(word.substr(1)) && std::stoi(word.substr(1)) >= 1 &&
-               std::stoi(word.substr(1)) <= 10 && word[1] != '0') {
-      ev.key = KeyStroke{0, static_cast<uint8_t>(scan::kF1 + std::stoi(word.substr(1)) - 1)};
+               std::stoi(word.substr(1)) <= 12 && word[1] != '0') {
+      ev.kind = TimelineEvent::Kind::Physical;
+      ev.physical = FunctionKey(std::stoi(word.substr(1)));
     } else {
       known = false;
       for (const NamedKey& k : kNamedKeys) {
         if (word == k.name) {
-          ev.key = k.key;
+          ev.kind = TimelineEvent::Kind::Physical;
+          ev.physical = k.key;
           known = true;
         }
       }

@@ -1,7 +1,9 @@
 // The headless key timeline: typed keys, named keys, waits in virtual time, and the
 // screenshot, state-dump and close commands, read into events in time order. The
 // headless machine keeps only the text and reads it as it plays, so a long
-// timeline costs about a byte of memory per key.
+// timeline costs about a byte of memory per key. A typed character is that
+// character as typed; a named key is the physical key, which types what the key
+// map says, as a key of the window would.
 #pragma once
 
 #include <cstddef>
@@ -9,17 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_mapping.h"
 #include "platform/machine.h"
 
 namespace qtod {
 
 struct TimelineEvent {
-  enum class Kind { Key, Keypad, Shot, State, Close };
+  enum class Kind { Key, Physical, Shot, State, Close };
   Kind kind = Kind::Key;
-  double atMs = 0;   // virtual time at which the event happens
-  KeyStroke key{};   // Kind::Key
-  int digit = 0;     // Kind::Keypad
-  std::string file;  // Kind::Shot, Kind::State
+  double atMs = 0;                         // time on the host's clock of the event
+  KeyStroke key{};                         // Kind::Key
+  PhysicalKey physical = PhysicalKey::Up;  // Kind::Physical
+  std::string file;                        // Kind::Shot, Kind::State
 };
 
 // The largest timeline file the host reads (--keys-file); a longer one is refused.

@@ -6,7 +6,12 @@ namespace qtod {
 
 void EmptyLoop(Machine& m, long passes) {
   if (passes <= 0) return;
-  SleepMs(m, static_cast<double>(passes) * kPassMs);
+  SleepPaced(m, static_cast<double>(passes) * kPassMs);
+}
+
+void SleepPaced(Machine& m, double ms) {
+  const int pace = m.pacePercent > 0 ? m.pacePercent : 100;
+  SleepMs(m, ms * 100.0 / pace);
 }
 
 void SleepMs(Machine& m, double ms) {

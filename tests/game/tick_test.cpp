@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,34 @@ TEST_F(TickTest, WaitsItsBaseTimeAndTwentyFivePassesPerDelayStep) {
     const double before = m.nowMs;
     GameTick(p);
     EXPECT_DOUBLE_EQ(m.nowMs - before, kTickBaseMs + c.passes * kPassMs) << "delay " << c.delay;
+  }
+}
+
+TEST_F(TickTest, ThePlayerCrossesNineToTenCellsASecondAtTheDefaultDelay) {
+  struct Case {
+    int delay;
+    int pace;
+    double lowest, highest;  // cells a second
+  };
+  const Case cases[] = {
+      {0, 100, 11.5, 13.0},  // the fastest setting
+      {1, 100, 9.0, 10.0},   // the default
+      {10, 100, 2.8, 3.2},   // the slowest
+      {1, 200, 18.0, 20.0},  // twice the normal pace
+      {1, 50, 4.5, 5.0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    p.game.GameDelay = static_cast<int16_t>(c.delay);
+    m.pacePercent = c.pace;
+    p.game.PlayerDir = 'R';
+    const int startCol = p.game.PlayerCol;
+    const double before = m.nowMs;
+    for (int tick = 0; tick < 20; ++tick) GameTick(p);
+    const double cellsPerSecond = (p.game.PlayerCol - startCol) * 1000.0 / (m.nowMs - before);
+    std::printf("delay %d, pace %d%%: %.2f cells a second\n", c.delay, c.pace, cellsPerSecond);
+    EXPECT_GE(cellsPerSecond, c.lowest) << "delay " << c.delay << ", pace " << c.pace;
+    EXPECT_LE(cellsPerSecond, c.highest) << "delay " << c.delay << ", pace " << c.pace;
   }
 }
 

@@ -114,7 +114,7 @@ TEST(HostOptions, KeysFileIsReadAsATimeline) {
   std::vector<TimelineEvent> events;
   ASSERT_TRUE(ParseTimeline(o.keys, events, error)) << error;
   ASSERT_EQ(events.size(), 2u);  // line breaks only lay the timeline out
-  EXPECT_EQ(events[1].key.ch, 27);
+  EXPECT_EQ(events[1].physical, PhysicalKey::Escape);
   EXPECT_DOUBLE_EQ(events[1].atMs, 100.0);
 }
 
@@ -177,7 +177,7 @@ TEST(Timeline, ReadOneEventAtATime) {
     double atMs;
   };
   const Expected expected[] = {
-      {K::Key, 'a', 0}, {K::Key, 'b', 0}, {K::Keypad, 0, 5}, {K::Shot, 0, 5}, {K::Key, '{', 13}};
+      {K::Key, 'a', 0}, {K::Key, 'b', 0}, {K::Physical, 0, 5}, {K::Shot, 0, 5}, {K::Key, '{', 13}};
   TimelineReader reader;
   TimelineEvent ev;
   std::string error;
@@ -210,11 +210,12 @@ TEST(Timeline, NamedKeysWaitsAndCommands) {
   EXPECT_EQ(ev[0].key.scan, 0x1E);
   EXPECT_EQ(ev[1].key.ch, '{');
   EXPECT_DOUBLE_EQ(ev[1].atMs, 0.0);
-  EXPECT_EQ(ev[2].key.ch, ' ');
+  // Named keys are the physical keys, which type what the key map says.
+  EXPECT_EQ(ev[2].kind, K::Physical);
+  EXPECT_EQ(ev[2].physical, PhysicalKey::Space);
   EXPECT_DOUBLE_EQ(ev[2].atMs, 100.0);
-  EXPECT_EQ(ev[3].kind, K::Keypad);
-  EXPECT_EQ(ev[3].digit, 7);
-  EXPECT_EQ(ev[4].key.scan, 0x44);
+  EXPECT_EQ(ev[3].physical, KeypadKey(7));
+  EXPECT_EQ(ev[4].physical, FunctionKey(10));
   EXPECT_DOUBLE_EQ(ev[4].atMs, 150.0);  // waits add up
   EXPECT_EQ(ev[5].kind, K::Shot);
   EXPECT_EQ(ev[5].file, "s.png");

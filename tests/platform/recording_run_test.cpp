@@ -60,6 +60,24 @@ TEST_F(Recordings, ReplayEndsInTheRecordedStateEveryTime) {
   EXPECT_EQ(dir.Read("again.rec"), text);
 }
 
+TEST_F(Recordings, ARecordingKeepsThePaceItWasPlayedAt) {
+  ASSERT_EQ(RunProgram(dir.path(), {"--keys", kTimeline, "--pace", "150", "--record", "fast.rec",
+                                    "--state-at-exit", "fast.json", "/L03"})
+                .status,
+            0);
+  EXPECT_NE(dir.Read("fast.rec").find("\nsetting pace 150\n"), std::string::npos);
+  const std::string fast = dir.Read("fast.json");
+  ASSERT_NE(fast, dir.Read("recorded.json"));  // the pace changed the run
+  // Replayed at the normal pace, or with another pace asked for, it is the same run.
+  for (const std::vector<std::string>& pace :
+       {std::vector<std::string>{}, std::vector<std::string>{"--pace", "60"}}) {
+    std::vector<std::string> args = {"--replay", "fast.rec", "--state-at-exit", "again.json"};
+    args.insert(args.end(), pace.begin(), pace.end());
+    ASSERT_EQ(RunProgram(dir.path(), args).status, 0);
+    EXPECT_EQ(dir.Read("again.json"), fast);
+  }
+}
+
 TEST_F(Recordings, AChangedLevelFileIsRefusedUnlessAskedAnyway) {
   std::string level = dir.Read("TOD01.SCR");
   level[0] = level[0] == '.' ? '@' : '.';
