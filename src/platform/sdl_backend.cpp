@@ -1,7 +1,8 @@
-// The window backend on SDL2: the window (its picture lives in sdl_screen.cpp), PC
-// keystrokes made from SDL key events, the emulated lock keys, sleeps on the real
-// clock that wake only when something is due, and the loudspeaker as a square wave
-// on the audio device. Only the window backend's files talk to SDL.
+// The window backend on SDL2: the window (its picture is drawn by sdl_screen), PC
+// keystrokes made from SDL key events and gamepads through the key map, the
+// emulated lock keys, the pause, sleeps on the real clock that wake only when
+// something is due, and the loudspeaker as a square wave on the audio device. With
+// sdl_screen, sdl_input and sdl_look, the only files of the program that talk to SDL.
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,9 +20,12 @@
 
 #include "platform/errors.h"
 #include "platform/host.h"
+#include "platform/key_mapping.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/screen_changes.h"
+#include "platform/sdl_input.h"
+#include "platform/sdl_look.h"
 #include "platform/sdl_screen.h"
 #include "platform/timeline.h"
 #include "platform/wav_file.h"
@@ -34,6 +38,7 @@ constexpr int kAudioRate = 44100;
 constexpr int kDefaultRefreshHz = 60;
 constexpr double kBlinkHalfPeriodMs = 267.0;
 constexpr double kMaxSilenceGapMs = 2000.0;
+constexpr int kPauseWaitMs = 250;  // a paused window looks for events this often
 
 // The US-layout characters of the main keyboard block by SDL scancode, unshifted
 // and shifted.
@@ -99,7 +104,8 @@ double RefreshMs(SDL_Window* window) {
 
 class WindowBackend : public HostBackend {
  public:
-  explicit WindowBackend(const HostOptions& options) : start_(std::chrono::steady_clock::now()) {
+  explicit WindowBackend(const HostOptions& options)
+      : options_(options), start_(std::chrono::steady_clock::now()) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       videoInit_ = true;
@@ -111,6 +117,7 @@ class WindowBackend : public HostBackend {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoInit_ = false;
       } else if (screen_.Open(options)) {
+        SetWindowIcon(screen_.Window());
         refreshMs_ = RefreshMs(screen_.Window());
       }
     } else {
@@ -120,9 +127,11 @@ class WindowBackend : public HostBackend {
       audioInit_ = true;
       OpenAudio();
     }
+    if (screen_.IsOpen()) gamepads_ = std::make_unique<Gamepads>();
   }
 
   ~WindowBackend() override {
+    gamepads_.reset();
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
     screen_.Close();
     if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -139,8 +148,9 @@ class WindowBackend : public HostBackend {
     UpdateClock(m);
     if (!screen_.IsOpen()) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(m, e);
+    while (SDL_PollEvent(&e)) TakeEvent(m, e);
     CloseIfAsked();
+    ShowWindowTitle(screen_.Window(), m, shownTitle_);
     MaybePresent(m);
   }
 
@@ -195,20 +205,45 @@ class WindowBackend : public HostBackend {
       AppendNoteSamples(samples, Note{0, 0, 0, std::min(gapMs, kMaxSilenceGapMs)}, kAudioRate);
     }
     AppendNoteSamples(samples, note, kAudioRate);
+    if (options_.volume < 100) {
+      for (int16_t& sample : samples) sample = static_cast<int16_t>(sample * options_.volume / 100);
+    }
     if (!samples.empty()) {
       SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * 2));
     }
   }
 
-  // Test hooks: events as the window system would deliver them, and what the
-  // backend has done.
+  // The closing screen stays in the window until a key, a button, the close button
+  // or the hold's end, whichever comes first.
+  void Finish(Machine& m) override {
+    if (!screen_.IsOpen() || m.mode != ScreenMode::Text) return;
+    UpdateClock(m);
+    ForcePresent(m);
+    const Uint32 until =
+        SDL_GetTicks() + static_cast<Uint32>(std::max(0.0, options_.closingHoldMs));
+    for (;;) {
+      const Sint32 left = static_cast<Sint32>(until - SDL_GetTicks());
+      if (left <= 0) return;
+      SDL_Event e;
+      if (!SDL_WaitEventTimeout(&e, std::min<Sint32>(left, kPauseWaitMs))) continue;
+      if (gamepads_) gamepads_->Handle(e);
+      if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN ||
+          Gamepads::IsButtonPress(e) ||
+          (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        return;
+      }
+      if (e.type == SDL_WINDOWEVENT) ForcePresent(m);
+    }
+  }
+
+  // Test hooks: events as the window system would deliver them.
   void PostClose() {
     SDL_Event e{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
   }
 
-  void PostKey(const std::string& name, bool shift, bool ctrl) {
+  void PostKey(const std::string& name, bool shift, bool ctrl, Uint32 afterMs) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
@@ -216,8 +251,33 @@ class WindowBackend : public HostBackend {
     e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
     e.key.keysym.mod = static_cast<Uint16>((shift ? KMOD_LSHIFT : 0) | (ctrl ? KMOD_LCTRL : 0));
     if (screen_.IsOpen()) e.key.windowID = SDL_GetWindowID(screen_.Window());
+    if (afterMs == 0) {
+      SDL_PushEvent(&e);
+      return;
+    }
+    // Later, from SDL's timer thread, as a key pressed while the program waits.
+    auto* later = new SDL_Event(e);
+    SDL_AddTimer(
+        afterMs,
+        [](Uint32, void* param) -> Uint32 {
+          auto* event = static_cast<SDL_Event*>(param);
+          SDL_PushEvent(event);
+          delete event;
+          return 0;
+        },
+        later);
+  }
+
+  void PostFocusLoss() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    if (screen_.IsOpen()) e.window.windowID = SDL_GetWindowID(screen_.Window());
     SDL_PushEvent(&e);
   }
+
+  std::string Title() const { return screen_.IsOpen() ? SDL_GetWindowTitle(screen_.Window()) : ""; }
+  int GamepadCount() const { return gamepads_ ? gamepads_->OpenCount() : 0; }
 
   bool HasWindow() const { return screen_.IsOpen(); }
   std::vector<uint32_t> ReadPixels(int& width, int& height) {
@@ -239,9 +299,17 @@ class WindowBackend : public HostBackend {
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
   }
 
+  // The machine's clock is the host's since the start, less the time spent paused.
   void UpdateClock(Machine& m) {
     std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - start_;
-    m.nowMs = std::max(m.nowMs, since.count());
+    m.nowMs = std::max(m.nowMs, since.count() - pausedMs_);
+  }
+
+  // One event from the window system; the events after a pause's start belong to
+  // the pause: the next key ends it.
+  void TakeEvent(Machine& m, const SDL_Event& e) {
+    HandleEvent(m, e);
+    if (pauseRequested_ && !closeRequested_) Pause(m);
   }
 
   void CloseIfAsked() {
@@ -270,7 +338,7 @@ class WindowBackend : public HostBackend {
         SDL_Event e;
         const int timeout =
             wakeMs >= kNoTimeLimit ? -1 : static_cast<int>(std::clamp(timeoutMs, 1.0, 1e9));
-        if (SDL_WaitEventTimeout(&e, timeout) == 1) HandleEvent(m, e);
+        if (SDL_WaitEventTimeout(&e, timeout) == 1) TakeEvent(m, e);
         CloseIfAsked();
       }
       UpdateClock(m);
@@ -287,12 +355,83 @@ class WindowBackend : public HostBackend {
     return kNoTimeLimit;
   }
 
-  // At most one present per refresh of the display, and none when nothing changed.
-  void MaybePresent(Machine& m) {
-    const bool blinkOn = BlinkPhaseOn(m.nowMs);
-    if (!screen_.Behind(m, blinkOn) || m.nowMs - lastPresentMs_ < refreshMs_) return;
-    lastPresentMs_ = m.nowMs;
-    if (screen_.Present(m, blinkOn)) ++presents_;
+  // The machine stands still: its clock, its note queue (the sound device holds
+  // what it has) and its key buffer. The window shows the banner and says so in its
+  // title until a key, a gamepad button or a mouse click ends the pause; that press
+  // is not typed. Closing the window ends the pause and the run.
+  void Pause(Machine& m) {
+    pauseRequested_ = false;
+    const auto began = std::chrono::steady_clock::now();
+    m.paused = true;
+    if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
+    ShowWindowTitle(screen_.Window(), m, shownTitle_);
+    ForcePresent(m);
+    SDL_Event e;
+    while (m.paused && !closeRequested_) {
+      if (!SDL_WaitEventTimeout(&e, kPauseWaitMs)) continue;
+      const bool pressed = (e.type == SDL_KEYDOWN && !e.key.repeat && !IsModifier(e.key)) ||
+                           e.type == SDL_MOUSEBUTTONDOWN || Gamepads::IsButtonPress(e);
+      if (pressed) {
+        if (gamepads_) gamepads_->Handle(e);
+        m.paused = false;
+      } else if (e.type == SDL_KEYDOWN) {
+        if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+          ToggleFullscreen();
+        }
+        ShiftStates(m, e.key.keysym.mod);
+      } else if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) {
+        HandleEvent(m, e);  // closing, the window's size
+        pauseRequested_ = false;
+      } else if (gamepads_) {
+        gamepads_->Handle(e);  // a pad plugged in or out, a stick moved: nothing is typed
+      }
+      if (m.paused) ForcePresent(m);
+    }
+    m.paused = false;
+    if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - began;
+    pausedMs_ += spent.count();
+    ShowWindowTitle(screen_.Window(), m, shownTitle_);
+    ForcePresent(m);  // without the banner
+  }
+
+  static bool IsModifier(const SDL_KeyboardEvent& k) {
+    switch (k.keysym.scancode) {
+      case SDL_SCANCODE_LSHIFT:
+      case SDL_SCANCODE_RSHIFT:
+      case SDL_SCANCODE_LCTRL:
+      case SDL_SCANCODE_RCTRL:
+      case SDL_SCANCODE_LALT:
+      case SDL_SCANCODE_RALT:
+      case SDL_SCANCODE_LGUI:
+      case SDL_SCANCODE_RGUI:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Presents the whole screen now, whatever was shown last.
+  void ForcePresent(Machine& m) {
+    screen_.ShowAllAgain();
+    lastPresentMs_ = -1e300;
+    MaybePresent(m);
+  }
+
+  // What a physical key or button does under the key map; true when it was done
+  // here, false when the key is left to type as itself.
+  bool PressPhysicalKey(Machine& m, PhysicalKey key) {
+    const KeyAction action = ResolveKey(options_.keyMap, key);
+    switch (action.kind) {
+      case KeyAction::Kind::Usual:
+        return false;
+      case KeyAction::Kind::Pause:
+        pauseRequested_ = true;
+        return true;
+      default:
+        TypeKeyAction(m, action);
+        return true;
+    }
   }
 
   void HandleEvent(Machine& m, const SDL_Event& e) {
@@ -302,6 +441,9 @@ class WindowBackend : public HostBackend {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options_.pauseOnFocusLoss) {
+          pauseRequested_ = true;
+        }
         screen_.WindowEvent(e.window);
         break;
       case SDL_KEYDOWN:
@@ -311,6 +453,9 @@ class WindowBackend : public HostBackend {
         ShiftStates(m, e.key.keysym.mod);
         break;
       default:
+        if (gamepads_) {
+          if (std::optional<PhysicalKey> key = gamepads_->Handle(e)) PressPhysicalKey(m, *key);
+        }
         break;
     }
   }
@@ -346,7 +491,15 @@ class WindowBackend : public HostBackend {
       if (!k.repeat) ToggleFullscreen();
       return;
     }
-    if (code == SDL_SCANCODE_PAUSE) return;  // Pause and Ctrl-Break are ignored
+    // A binding or the arrow mode decides first; with Ctrl or Alt held a key types
+    // as itself (the Pause key pauses whatever is held).
+    if (std::optional<PhysicalKey> key = PhysicalKeyOfScancode(code)) {
+      if ((!ctrl && !alt) || *key == PhysicalKey::Pause) {
+        if (k.repeat && *key == PhysicalKey::Pause) return;
+        if (PressPhysicalKey(m, *key)) return;
+      }
+    }
+    if (code == SDL_SCANCODE_PAUSE) return;  // an unbound Pause and Ctrl-Break type nothing
     for (int d = 0; d < 10; ++d) {
       if (code == kKeypadDigits[d]) {
         // Shift reverses NumLock on the keypad, as on the PC.
@@ -437,12 +590,25 @@ class WindowBackend : public HostBackend {
 
   void ToggleFullscreen() { screen_.ToggleFullscreen(); }
 
+  // At most one present per refresh of the display, and none when nothing changed.
+  void MaybePresent(Machine& m) {
+    const bool blinkOn = BlinkPhaseOn(m.nowMs);
+    if (!screen_.Behind(m, blinkOn) || m.nowMs - lastPresentMs_ < refreshMs_) return;
+    lastPresentMs_ = m.nowMs;
+    if (screen_.Present(m, blinkOn)) ++presents_;
+  }
+
+  HostOptions options_;
   std::chrono::steady_clock::time_point start_;
   bool videoInit_ = false;
   bool audioInit_ = false;
   WindowScreen screen_;
   SDL_AudioDeviceID audio_ = 0;
+  std::unique_ptr<Gamepads> gamepads_;
   bool closeRequested_ = false;
+  bool pauseRequested_ = false;
+  double pausedMs_ = 0;  // host time spent paused, which the machine's clock skips
+  std::string shownTitle_ = "Quarrytod";
   double refreshMs_ = 1000.0 / kDefaultRefreshHz;
   double lastPresentMs_ = -1e9;
   long presents_ = 0;
@@ -484,8 +650,25 @@ void PostWindowCloseForTest(HostBackend& backend) {
   if (WindowBackend* w = AsWindow(backend)) w->PostClose();
 }
 
-void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl) {
-  if (WindowBackend* w = AsWindow(backend)) w->PostKey(keyName, shift, ctrl);
+void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl,
+                          int afterMs) {
+  if (WindowBackend* w = AsWindow(backend)) {
+    w->PostKey(keyName, shift, ctrl, static_cast<Uint32>(std::max(0, afterMs)));
+  }
+}
+
+void PostWindowFocusLossForTest(HostBackend& backend) {
+  if (WindowBackend* w = AsWindow(backend)) w->PostFocusLoss();
+}
+
+std::string WindowTitleForTest(HostBackend& backend) {
+  WindowBackend* w = AsWindow(backend);
+  return w != nullptr ? w->Title() : "";
+}
+
+int WindowGamepadCountForTest(HostBackend& backend) {
+  WindowBackend* w = AsWindow(backend);
+  return w != nullptr ? w->GamepadCount() : 0;
 }
 
 std::vector<uint32_t> WindowPixelsForTest(HostBackend& backend, int& width, int& height) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/screen.h"
+#include "platform/sdl_look.h"
 
 namespace qtod {
 namespace {
@@ -47,10 +48,13 @@ bool WindowScreen::Open(const HostOptions& options) {
   }
   fullscreen_ = options.fullscreen;
   // The 4:3 picture has rows of two heights; the renderer scales it. Everything else
-  // is whole pixels of the window.
-  const bool accelerated = options.renderer == HostOptions::Renderer::Gpu ||
-                           (options.renderer == HostOptions::Renderer::Auto && options.aspect);
-  if (!accelerated) {
+  // is whole pixels of the window, drawn in software unless a renderer is named.
+  const std::string& asked = options.renderer;
+  const bool software = asked == "software" || (asked == "auto" && !options.aspect);
+  if (asked != "auto" && asked != "software" && asked != "gpu") {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, asked.c_str());
+  }
+  if (software) {
     surface_ = SDL_GetWindowSurface(window_);
     if (surface_ != nullptr && surface_->format->BytesPerPixel == 4) {
       software_ = true;
@@ -67,7 +71,7 @@ bool WindowScreen::Open(const HostOptions& options) {
       }
     }
   }
-  if (!software_ && !OpenRenderer()) {
+  if (!software_ && !OpenRenderer(asked == "software")) {
     std::fprintf(stderr, "quarrytod: no renderer: %s\n", SDL_GetError());
     Close();
     return false;
@@ -78,9 +82,9 @@ bool WindowScreen::Open(const HostOptions& options) {
   return true;
 }
 
-bool WindowScreen::OpenRenderer() {
+bool WindowScreen::OpenRenderer(bool softwareOnly) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!softwareOnly) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return false;
   graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -139,7 +143,7 @@ bool WindowScreen::Present(Machine& m, bool blinkPhaseOn) {
   } else if (rects.empty() && !exposed_) {
     return false;
   }
-  return software_ ? PresentSoftware(rects) : PresentAccelerated(rects);
+  return software_ ? PresentSoftware(rects, m.paused) : PresentAccelerated(rects, m.paused);
 }
 
 // Where the picture goes in a window of the given size: the largest whole multiple of
@@ -192,7 +196,7 @@ SDL_Rect WindowScreen::ScaleIntoSurface(const PictureRect& r) {
   return SDL_Rect{dest_.x + x0, dest_.y + y0, x1 - x0, y1 - y0};
 }
 
-bool WindowScreen::PresentSoftware(const std::vector<PictureRect>& rects) {
+bool WindowScreen::PresentSoftware(const std::vector<PictureRect>& rects, bool paused) {
   if (resized_ || surface_ == nullptr) {
     surface_ = SDL_GetWindowSurface(window_);
     if (surface_ == nullptr) return false;
@@ -211,8 +215,9 @@ bool WindowScreen::PresentSoftware(const std::vector<PictureRect>& rects) {
     if (d.w > 0 && d.h > 0) sent.push_back(d);
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  if (paused) DrawPausedBanner(surface_, dest_);
   int result = 0;
-  if (whole) {
+  if (whole || paused) {
     result = SDL_UpdateWindowSurface(window_);
     lastPresentPixels_ = static_cast<long>(surface_->w) * surface_->h;
   } else {
@@ -225,7 +230,7 @@ bool WindowScreen::PresentSoftware(const std::vector<PictureRect>& rects) {
   return true;
 }
 
-bool WindowScreen::PresentAccelerated(const std::vector<PictureRect>& rects) {
+bool WindowScreen::PresentAccelerated(const std::vector<PictureRect>& rects, bool paused) {
   resized_ = exposed_ = false;
   SDL_Texture* texture = picture_.mode == ScreenMode::Text ? textTexture_ : graphicsTexture_;
   for (const PictureRect& r : rects) {
@@ -244,6 +249,7 @@ bool WindowScreen::PresentAccelerated(const std::vector<PictureRect>& rects) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture, &source, &dest);
+  if (paused) DrawPausedBanner(renderer_, dest);
   SDL_RenderPresent(renderer_);
   lastPresentPixels_ = static_cast<long>(w) * h;
   return true;

@@ -4,13 +4,14 @@
 // system; the accelerated path (asked for, or for the 4:3 picture, or where the
 // window has no surface of its own) updates those rectangles of a texture and lets
 // the renderer scale the whole picture. The path is picked once, when the window
-// opens.
+// opens. Only the window backend includes this.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/host.h"
@@ -35,6 +36,8 @@ class WindowScreen {
   void ToggleFullscreen();
   // The window system resized or uncovered the window.
   void WindowEvent(const SDL_WindowEvent& e);
+  // The next present shows the whole picture again.
+  void ShowAllAgain() { resized_ = true; }
 
   // Whether the window shows something else than the machine's screen now (with
   // blinking ink in the given phase).
@@ -48,10 +51,11 @@ class WindowScreen {
   std::vector<uint32_t> ReadPixels(int& width, int& height);
 
  private:
-  bool OpenRenderer();
+  bool OpenRenderer(bool softwareOnly);
   SDL_Rect PicturePlace(int outputW, int outputH) const;
-  bool PresentSoftware(const std::vector<PictureRect>& rects);
-  bool PresentAccelerated(const std::vector<PictureRect>& rects);
+  // Each lays the paused banner over the picture while the machine is paused.
+  bool PresentSoftware(const std::vector<PictureRect>& rects, bool paused);
+  bool PresentAccelerated(const std::vector<PictureRect>& rects, bool paused);
   // Scales one rectangle of the picture into the window surface; returns where it went.
   SDL_Rect ScaleIntoSurface(const PictureRect& r);
   void LayOut();

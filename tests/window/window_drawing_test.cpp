@@ -4,11 +4,9 @@
 // something is due (counted in the backend's sleeps, not timed).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/host.h"
@@ -24,7 +22,7 @@ constexpr int kScale = 2;
 
 struct Path {
   const char* name;
-  HostOptions::Renderer renderer;
+  const char* renderer;  // the --renderer option
   bool software;
 };
 
@@ -170,12 +168,8 @@ TEST_P(WindowDrawingTest, AKeyEndsATimedWaitAndAWaitForAKey) {
   for (const NamedWait& c : cases) {
     const long before = Stats().sleeps;
     const uint64_t arrived = m().keysArrived;
-    std::thread typist([this] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      PostWindowKeyForTest(*host_, "A", false, false);
-    });
+    PostWindowKeyForTest(*host_, "A", false, false, 100);  // pressed while it waits
     c.wait(m());
-    typist.join();
     EXPECT_EQ(m().keysArrived, arrived + 1) << c.what;
     EXPECT_LE(Stats().sleeps - before, 2) << c.what;
     EXPECT_EQ(PollKey(m()), "a");
@@ -203,7 +197,7 @@ TEST_P(WindowDrawingTest, BlinkingTextWakesTheWindowAtEachTurnOfTheBlink) {
 TEST(WindowDrawing, TheFourToThreePictureTakesTheRendererUnlessSoftwareIsAsked) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  for (auto renderer : {HostOptions::Renderer::Auto, HostOptions::Renderer::Software}) {
+  for (const std::string renderer : {"auto", "software"}) {
     HostOptions options;
     options.scale = 2;
     options.aspect = true;
@@ -216,7 +210,7 @@ TEST(WindowDrawing, TheFourToThreePictureTakesTheRendererUnlessSoftwareIsAsked) 
     SleepMs(*m, 40);
     const WindowStats stats = WindowStatsForTest(*host);
     EXPECT_GE(stats.presents, 1);
-    if (renderer == HostOptions::Renderer::Auto) {
+    if (renderer == "auto") {
       EXPECT_FALSE(stats.software);  // the renderer's own rounding picks the rows
     } else {
       EXPECT_TRUE(stats.software);
@@ -227,8 +221,8 @@ TEST(WindowDrawing, TheFourToThreePictureTakesTheRendererUnlessSoftwareIsAsked) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, WindowDrawingTest,
-                         ::testing::Values(Path{"Software", HostOptions::Renderer::Auto, true},
-                                           Path{"Accelerated", HostOptions::Renderer::Gpu, false}),
+                         ::testing::Values(Path{"Software", "auto", true},
+                                           Path{"Accelerated", "gpu", false}),
                          [](const ::testing::TestParamInfo<Path>& info) {
                            return std::string(info.param.name);
                          });
