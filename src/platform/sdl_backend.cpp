@@ -39,6 +39,9 @@ constexpr int kDefaultRefreshHz = 60;
 constexpr double kBlinkHalfPeriodMs = 267.0;
 constexpr double kMaxSilenceGapMs = 2000.0;
 constexpr int kPauseWaitMs = 250;  // a paused window looks for events this often
+// How far the machine's clock may fall behind the wall clock before the window lets
+// it go on from where it is.
+constexpr double kMostBehindMs = 250.0;
 
 // The US-layout characters of the main keyboard block by SDL scancode, unshifted
 // and shifted.
@@ -145,7 +148,6 @@ class WindowBackend : public HostBackend {
   }
 
   void Pump(Machine& m) override {
-    UpdateClock(m);
     if (!screen_.IsOpen()) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) TakeEvent(m, e);
@@ -154,26 +156,27 @@ class WindowBackend : public HostBackend {
     MaybePresent(m);
   }
 
+  // The machine's clock moves only by what the program waits for, as on the virtual
+  // clock of the headless machine; the window sleeps in real time to keep it in step
+  // with the wall clock. So a run depends only on its keys and the waits they ended,
+  // and a recording of them plays it again exactly.
   void Sleep(Machine& m, double ms) override {
-    UpdateClock(m);
-    WaitUntil(m, m.nowMs + ms, false);
+    const double target = m.nowMs + std::max(ms, 0.0);
+    WaitUntil(m, target, false);
+    m.nowMs = target;
+    KeepInStep(m);
   }
 
-  void Idle(Machine& m, double ms) override {
-    UpdateClock(m);
-    IdleUntil(m, ms, m.nowMs + ms);
-  }
+  void Idle(Machine& m, double ms) override { IdleUntil(m, ms, m.nowMs + ms); }
 
   void IdleUntil(Machine& m, double stepMs, double untilMs) override {
-    (void)stepMs;
     // Without a window no key can ever come.
     if (!screen_.IsOpen()) throw WindowClosed{};
-    WaitUntil(m, untilMs, true);
+    WaitForKey(m, stepMs, untilMs);
   }
 
   void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
-    (void)stepMs;
-    WaitUntil(m, untilMs, true);
+    WaitForKey(m, stepMs, untilMs);
   }
 
   int32_t SecondsSinceMidnight() override {
@@ -195,7 +198,6 @@ class WindowBackend : public HostBackend {
 
   void QueueNote(Machine& m, const Note& note) override {
     if (audio_ == 0) return;
-    UpdateClock(m);
     std::vector<int16_t> samples;
     // Keep the note at its place on the machine clock: a gap before it stays silent;
     // when the queue has run dry the note simply starts now.
@@ -217,7 +219,6 @@ class WindowBackend : public HostBackend {
   // or the hold's end, whichever comes first.
   void Finish(Machine& m) override {
     if (!screen_.IsOpen() || m.mode != ScreenMode::Text) return;
-    UpdateClock(m);
     ForcePresent(m);
     const Uint32 until =
         SDL_GetTicks() + static_cast<Uint32>(std::max(0.0, options_.closingHoldMs));
@@ -299,10 +300,33 @@ class WindowBackend : public HostBackend {
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
   }
 
-  // The machine's clock is the host's since the start, less the time spent paused.
-  void UpdateClock(Machine& m) {
+  // The wall clock on the machine clock's scale: the host's time since the start,
+  // less the time spent paused and the time the program fell behind.
+  double WallMs() const {
     std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - start_;
-    m.nowMs = std::max(m.nowMs, since.count() - pausedMs_);
+    return since.count() - pausedMs_;
+  }
+
+  // A program that fell far behind the wall clock (the host was busy, the window was
+  // dragged) goes on from there at its own pace rather than hurrying to catch up.
+  void KeepInStep(const Machine& m) {
+    const double behind = WallMs() - m.nowMs;
+    if (behind > kMostBehindMs) pausedMs_ += behind - kMostBehindMs;
+  }
+
+  // A wait for a key that also ends at untilMs: the window sleeps until either comes;
+  // the machine's clock then moves on by whole steps of stepMs, at least one, to the
+  // moment the wait ended, as a waiting loop of such steps would have seen it.
+  void WaitForKey(Machine& m, double stepMs, double untilMs) {
+    const double from = m.nowMs;
+    WaitUntil(m, untilMs, true);
+    const double end = std::min(WallMs(), untilMs);
+    double steps = stepMs > 0 ? std::ceil((end - from) / stepMs) : 0;
+    if (stepMs > 0 && untilMs < kNoTimeLimit) {
+      steps = std::min(steps, std::ceil((untilMs - from) / stepMs));
+    }
+    m.nowMs = from + std::max(steps, 1.0) * std::max(stepMs, 0.0);
+    KeepInStep(m);
   }
 
   // One event from the window system; the events after a pause's start belong to
@@ -319,17 +343,18 @@ class WindowBackend : public HostBackend {
     throw WindowClosed{};
   }
 
-  // Sleeps until untilMs on the machine clock (or, with keyEnds, until a keystroke
+  // Sleeps until the wall clock reaches untilMs (or, with keyEnds, until a keystroke
   // arrives), waking only for window events and for the moments the window has to
   // show something: a change held back to the next refresh, or blinking text.
   void WaitUntil(Machine& m, double untilMs, bool keyEnds) {
     const uint64_t arrivedBefore = m.keysArrived;
     for (;;) {
       Pump(m);
-      if ((keyEnds && m.keysArrived != arrivedBefore) || m.nowMs >= untilMs) return;
+      const double wall = WallMs();
+      if ((keyEnds && m.keysArrived != arrivedBefore) || wall >= untilMs) return;
       const double wakeMs = std::min(untilMs, NextShowMoment(m));
       // Whole milliseconds, rounded up: a wait never spins on its last fraction.
-      const double timeoutMs = std::ceil(wakeMs - m.nowMs);
+      const double timeoutMs = std::ceil(wakeMs - wall);
       ++sleeps_;
       if (!screen_.IsOpen()) {
         // No window, no events: the time simply passes.
@@ -341,16 +366,16 @@ class WindowBackend : public HostBackend {
         if (SDL_WaitEventTimeout(&e, timeout) == 1) TakeEvent(m, e);
         CloseIfAsked();
       }
-      UpdateClock(m);
     }
   }
 
   // When the window next has to show something, if nothing else happens first.
   double NextShowMoment(const Machine& m) const {
     if (!screen_.IsOpen()) return kNoTimeLimit;
-    if (screen_.Behind(m, BlinkPhaseOn(m.nowMs))) return lastPresentMs_ + refreshMs_;
+    const double wall = WallMs();
+    if (screen_.Behind(m, BlinkPhaseOn(wall))) return lastPresentMs_ + refreshMs_;
     if (HasBlinkingText(m)) {
-      return (std::floor(m.nowMs / kBlinkHalfPeriodMs) + 1) * kBlinkHalfPeriodMs;
+      return (std::floor(wall / kBlinkHalfPeriodMs) + 1) * kBlinkHalfPeriodMs;
     }
     return kNoTimeLimit;
   }
@@ -592,9 +617,11 @@ class WindowBackend : public HostBackend {
 
   // At most one present per refresh of the display, and none when nothing changed.
   void MaybePresent(Machine& m) {
-    const bool blinkOn = BlinkPhaseOn(m.nowMs);
-    if (!screen_.Behind(m, blinkOn) || m.nowMs - lastPresentMs_ < refreshMs_) return;
-    lastPresentMs_ = m.nowMs;
+    // The window's own moments (blinking, refreshes) go by the wall clock.
+    const double wall = WallMs();
+    const bool blinkOn = BlinkPhaseOn(wall);
+    if (!screen_.Behind(m, blinkOn) || wall - lastPresentMs_ < refreshMs_) return;
+    lastPresentMs_ = wall;
     if (screen_.Present(m, blinkOn)) ++presents_;
   }
 
