@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* kProgramVersion = "Quarrytod 1.1";
-
 // Reads and checks the recording to replay; false with a message for the player.
 bool LoadRecording(const qtod::HostOptions& options, qtod::Recording& rec, std::string& error) {
   std::string text;
@@ -111,7 +109,7 @@ int main(int argc, char** argv) {
   }
   if (!options.recordFile.empty()) {
     qtod::Recording header;
-    header.programVersion = kProgramVersion;
+    header.programVersion = qtod::kRecordedProgramVersion;
     header.commandTail = options.commandTail;
     header.settings.push_back({"pace", std::to_string(options.pacePercent)});
     backend = qtod::MakeRecordingBackend(std::move(backend), std::move(header), options.recordFile);
