@@ -1,12 +1,56 @@
-// Program entry: the host layer takes its own options and picks the backend once,
-// then the game runs from start-up to the closing screen.
+// Program entry: the host layer takes its own options and its settings file, the
+// run directory is chosen, the backend is picked once (wrapped by the recorder or
+// the replayer when asked), then the game runs from start-up to the closing screen.
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/config_file.h"
+#include "platform/files.h"
 #include "platform/host.h"
+#include "platform/key_mapping.h"
+#include "platform/recording_backend.h"
+#include "shell/run_directory.h"
 #include "shell/shell.h"
+
+namespace {
+
+// Reads and checks the recording to replay; false with a message for the player.
+bool LoadRecording(const qtod::HostOptions& options, qtod::Recording& rec, std::string& error) {
+  std::string text;
+  switch (qtod::ReadFileWithin(options.replayFile, qtod::kRecordingFileBound, text)) {
+    case qtod::BoundedRead::Done:
+      break;
+    case qtod::BoundedRead::TooLarge:
+      error = "the recording " + options.replayFile + " is larger than " +
+              std::to_string(qtod::kRecordingFileBound / (1024 * 1024)) + " MB";
+      return false;
+    case qtod::BoundedRead::Unreadable:
+      error = "cannot read the recording " + options.replayFile;
+      return false;
+  }
+  std::string parseError;
+  if (!qtod::ParseRecording(text, rec, parseError)) {
+    error = options.replayFile + ": " + parseError;
+    return false;
+  }
+  std::string differs;
+  if (!qtod::CheckRecordedFiles(rec, differs)) {
+    if (!options.replayAnyway) {
+      error = "the recording does not fit this run directory: " + differs +
+              " (--replay-anyway plays it all the same)";
+      return false;
+    }
+    std::fprintf(stderr, "quarrytod: warning: %s; the replay may go its own way\n",
+                 differs.c_str());
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,21 +60,79 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
     return 2;
   }
-  std::unique_ptr<qtod::HostBackend> backend = options.headless
-                                                   ? qtod::MakeHeadlessBackend(options, error)
-                                                   : qtod::MakeWindowBackend(options);
+  if (options.showHelp) {
+    std::fwrite(qtod::HostOptionsHelp().data(), 1, qtod::HostOptionsHelp().size(), stdout);
+    return 0;
+  }
+  // A settings file that cannot be read in part or at all only brings warnings.
+  std::vector<std::string> warnings;
+  qtod::LoadHostSettings(options, warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "quarrytod: %s\n", w.c_str());
+  std::string note;
+  if (!qtod::EnterRunDirectory(options, error, note)) {
+    std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
+    return 2;
+  }
+  if (!note.empty()) std::fprintf(stderr, "quarrytod: %s\n", note.c_str());
+  qtod::Recording replay;
+  const bool replaying = !options.replayFile.empty();
+  if (replaying) {
+    if (!LoadRecording(options, replay, error)) {
+      std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
+      return 2;
+    }
+    options.commandTail = replay.commandTail;
+    // The pace the run was recorded at: the game's waits must be the recorded ones.
+    for (const qtod::RecordedSetting& setting : replay.settings) {
+      std::string ignored;
+      if (setting.name == "pace") qtod::ApplySetting(options, setting.name, setting.value, ignored);
+    }
+  }
+  std::unique_ptr<qtod::HostBackend> backend;
+  if (replaying && options.headless) {
+    backend = qtod::MakeReplayBackend(nullptr, std::move(replay));
+  } else {
+    if (options.headless) {
+      // The headless machine takes the key timeline over, so a long one is held once.
+      std::string keys = std::move(options.keys);
+      qtod::HostOptions headless = options;
+      headless.keys = std::move(keys);
+      backend = qtod::MakeHeadlessBackend(std::move(headless), error);
+    } else {
+      backend = qtod::MakeWindowBackend(options);
+    }
+    if (backend && replaying)
+      backend = qtod::MakeReplayBackend(std::move(backend), std::move(replay));
+  }
   if (!backend) {
     std::fprintf(stderr, "quarrytod: %s\n", error.empty() ? "no backend" : error.c_str());
     return 2;
   }
+  if (!options.recordFile.empty()) {
+    qtod::Recording header;
+    header.programVersion = qtod::kRecordedProgramVersion;
+    header.commandTail = options.commandTail;
+    header.settings.push_back({"pace", std::to_string(options.pacePercent)});
+    // The keys are recorded as they were typed, after the arrow mode and the
+    // bindings; the mode is noted for whoever reads the recording.
+    header.settings.push_back(
+        {"arrows", options.keyMap.arrows == qtod::ArrowMode::Pc ? "pc" : "keypad"});
+    backend = qtod::MakeRecordingBackend(std::move(backend), std::move(header), options.recordFile);
+  }
   auto program = std::make_unique<qtod::Program>();
   program->machine.host = backend.get();
+  program->machine.pacePercent = options.pacePercent;
   // The keyboard's lock states start as the host has them.
   program->machine.flagByte = backend->HostLockBits();
   program->shell.CommandLine = options.commandTail;
   const qtod::Program* state = program.get();
   backend->SetStateSource([state] { return qtod::DumpProgramState(*state); });
   int status = qtod::RunQuarrytod(*program);
+  if (!options.stateAtExit.empty()) {
+    std::ofstream out(options.stateAtExit, std::ios::binary | std::ios::trunc);
+    out << qtod::DumpProgramState(*program) << '\n';
+    if (!out) std::fprintf(stderr, "quarrytod: cannot write %s\n", options.stateAtExit.c_str());
+  }
   backend->Finish(program->machine);
   return status;
 }

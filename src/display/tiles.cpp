@@ -1,5 +1,7 @@
 // Tile and status drawing: one character's sprite at a tile position, a board cell
 // on every board page that shows its row, and a row of status digits and icons.
+#include "level/tiles.h"
+
 #include <string_view>
 
 #include "display/display.h"
@@ -17,12 +19,13 @@ constexpr int kFirstBoardPage = 1;
 constexpr int kLastBoardPage = 3;
 
 bool IsStatusCharacter(char c) {
-  return (c >= '0' && c <= '9') || c == 'M' || c == 'G' || c == 'B';
+  return (c >= glyph::kDigit0 && c <= glyph::kDigit0 + 9) || c == glyph::kSpareLife ||
+         c == glyph::kWalkCharge || c == glyph::kStatusBlank;
 }
 
 }  // namespace
 
-void DrawTile(Program& p, std::string_view character, int x, int y) {
+void DrawTile(DisplayPart& p, std::string_view character, int x, int y) {
   std::span<const uint16_t> sprite = SpriteFor(p, character);
   if (sprite.empty()) return;
   // A position off the screen would put the sprite outside its page; nothing is drawn.
@@ -30,7 +33,7 @@ void DrawTile(Program& p, std::string_view character, int x, int y) {
   PutImage(p.machine, 8 * x, 8 * y, sprite);
 }
 
-void DrawBoardCell(Program& p, int column, int row, std::string_view character) {
+void DrawBoardCell(DisplayPart& p, int column, int row, std::string_view character) {
   if (row < 1 || row > kBoardRows) return;
   const int x = column - p.display.ViewLeft;
   for (int page = kFirstBoardPage; page <= kLastBoardPage; ++page) {
@@ -43,7 +46,14 @@ void DrawBoardCell(Program& p, int column, int row, std::string_view character) 
   SetPages(p.machine, p.display.CurrentPage, p.display.CurrentPage);
 }
 
-void DrawStatusText(Program& p, int x, int y, std::string_view text) {
+CellDrawer BoardCellDrawer(DisplayPart& p) {
+  return CellDrawer{[](void* target, int column, int row, char tile) {
+                      DrawBoardCell(*static_cast<DisplayPart*>(target), column, row, tile);
+                    },
+                    &p};
+}
+
+void DrawStatusText(DisplayPart& p, int x, int y, std::string_view text) {
   // Characters without a status picture are left out and close up the row.
   int at = x;
   for (char c : text) {

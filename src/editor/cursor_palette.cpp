@@ -1,50 +1,51 @@
 // The editor's cursor and window over the 40 by 40 board, the tile palette with its
 // legend, and the wall-walk and draw-mode flag pictures on the status panel.
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "display/display.h"
 #include "editor/editor.h"
 #include "editor/editor_text.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 
 namespace qtod {
 
 namespace {
 
-constexpr char kCursorPicture = ')';
+constexpr char kCursorPicture = glyph::kCursor;
+constexpr std::size_t kLegendWidth = 11;
 
-// The tiles a tile key can choose, and their legend names (11 characters each).
-struct LegendEntry {
-  char tile;
-  std::string_view name;
-};
-constexpr LegendEntry kLegend[] = {
-    {'.', "   Blank   "}, {'!', " Dig. Wall "}, {'@', " Sol. Wall "}, {'#', "  Ladder   "},
-    {'$', "Exit Ladder"}, {'%', "  Catwalk  "}, {'*', "  Player   "}, {'(', "   Enemy   "},
-    {'&', "   Death   "}, {'^', "   Gold    "}, {'I', "Invis. Wall"}, {'A', " Fake Wall "},
-    {'R', "Immed. Exit"},
-};
-
-std::string_view LegendName(char tile) {
-  for (const LegendEntry& e : kLegend)
-    if (e.tile == tile) return e.name;
-  return {};
+// The tile table's row of a tile the editor's keys place, or nullptr.
+const TileInfo* PlaceableTile(char tile) {
+  const TileInfo* t = FindTile(tile);
+  return t != nullptr && t->source == Source::kEditorKey ? t : nullptr;
 }
 
-void RedrawCursorCell(Program& p) {
+// A tile's name centred in the legend's 11 columns (an odd blank goes to the
+// right), so that it covers the name before it.
+std::string LegendCaption(std::string_view name) {
+  const std::size_t pad = kLegendWidth - std::min(name.size(), kLegendWidth);
+  std::string caption(pad / 2, ' ');
+  caption += name.substr(0, kLegendWidth);
+  caption.append(pad - pad / 2, ' ');
+  return caption;
+}
+
+void RedrawCursorCell(EditorPart& p) {
   editor_text::DrawCellFromBoard(p, p.editor.CursorCol, p.editor.CursorRow);
 }
 
 // Makes the current page the active and the shown one and gives it the legend.
-void ShowWindowPage(Program& p) {
+void ShowWindowPage(EditorPart& p) {
   SetPages(p.machine, p.display.CurrentPage, p.display.CurrentPage);
   ShowTileLegend(p);
 }
 
 }  // namespace
 
-void MoveCursor(Program& p, std::string_view key) {
+void MoveCursor(EditorPart& p, std::string_view key) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
   int colStep = 0;
@@ -94,7 +95,7 @@ void MoveCursor(Program& p, std::string_view key) {
   FollowCursor(p);
 }
 
-void FollowCursor(Program& p) {
+void FollowCursor(EditorPart& p) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
   e.CursorCol = static_cast<int16_t>(std::clamp<int>(e.CursorCol, 1, 40));
@@ -117,22 +118,22 @@ void FollowCursor(Program& p) {
   }
 }
 
-void SelectTile(Program& p, std::string_view key) {
+void SelectTile(EditorPart& p, std::string_view key) {
   if (key.size() != 1) return;
   const char k = editor_text::UpperCase(key[0]);
-  if (LegendName(k).empty()) return;
+  if (PlaceableTile(k) == nullptr) return;
   p.editor.CurrentTile = k;
   ShowTileLegend(p);
 }
 
-void ShowTileLegend(Program& p) {
+void ShowTileLegend(EditorPart& p) {
   if (p.editor.LegendSuppressed == -1) return;
   DrawTile(p, p.editor.CurrentTile, 37, 21);
-  std::string_view name = LegendName(p.editor.CurrentTile);
-  if (!name.empty()) editor_text::PrintAt(p, 24, 29, name);
+  const TileInfo* t = PlaceableTile(p.editor.CurrentTile);
+  if (t != nullptr) editor_text::PrintAt(p, 24, 29, LegendCaption(t->name));
 }
 
-void ShowEditorFlags(Program& p) {
+void ShowEditorFlags(EditorPart& p) {
   const DisplayState& d = p.display;
   PutImage(p.machine, 78, 189, p.level.NoWallWalk != 0 ? d.WallWalkFlagOn : d.WallWalkFlagOff);
   PutImage(p.machine, 35, 180, p.editor.DrawMode != 0 ? d.DrawModeOn : d.DrawModeOff);

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game_state.h"
+#include "level/tiles.h"
+
 namespace qtod {
 
 struct EditorState {
   int16_t CursorCol = 1;
   int16_t CursorRow = 1;
-  char CurrentTile = '.';
+  char CurrentTile = tile::kBlank;
   int16_t DrawMode = 0;
   int16_t PlayersPlaced = 0;
   int16_t EnemiesPlaced = 0;
@@ -21,6 +24,12 @@ struct EditorState {
   std::string FKeyTiles = ".@!#$%^*(&";
   int16_t LegendSuppressed = 0;
   std::string EditorFileName;
+};
+
+// What the editor works on: play's state below (the editor tries its level in
+// play and views its pages) and the editor's own.
+struct EditorPart : PlayPart {
+  EditorState editor;
 };
 
 }  // namespace qtod

@@ -3,11 +3,12 @@
 #include "display/display.h"
 #include "editor/editor.h"
 #include "editor/editor_text.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 
 namespace qtod {
 
-void EraseBoard(Program& p, std::string_view ask) {
+void EraseBoard(EditorPart& p, std::string_view ask) {
   using namespace editor_text;
   std::string answer = "Y";
   if (ask == "Y") {
@@ -21,8 +22,8 @@ void EraseBoard(Program& p, std::string_view ask) {
     e.EnemiesPlaced = 0;
     for (int col = 1; col <= 40; ++col) {
       for (int row = 1; row <= 40; ++row) {
-        l.Board[row][col] = '.';
-        DrawBoardCell(p, col, row, '.');
+        l.Board[row][col] = tile::kBlank;
+        DrawBoardCell(p, col, row, tile::kBlank);
       }
     }
     e.TeleporterCount = 0;
@@ -37,7 +38,7 @@ void EraseBoard(Program& p, std::string_view ask) {
   RedrawEditorPanel(p);
 }
 
-void RedrawEditorPanel(Program& p) {
+void RedrawEditorPanel(EditorPart& p) {
   for (int page = 1; page <= 3; ++page) {
     SetActivePage(p.machine, page);
     editor_text::ClearStatusPanel(p);

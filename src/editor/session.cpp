@@ -6,10 +6,11 @@
 #include "editor/editor.h"
 #include "editor/editor_text.h"
 #include "game/game.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -18,7 +19,7 @@ namespace {
 using namespace editor_text;
 
 // The six status fields: cursor column and row, level, Players, Enemies, teleporters.
-void DrawStatusFields(Program& p) {
+void DrawStatusFields(EditorPart& p) {
   const EditorState& e = p.editor;
   DrawStatusText(p, 20, 21, e.XText);
   DrawStatusText(p, 20, 22, e.YText);
@@ -28,7 +29,7 @@ void DrawStatusFields(Program& p) {
   DrawStatusText(p, 25, 23, TwoDigits(e.TeleporterCount));
 }
 
-void QuitQuestion(Program& p) {
+void QuitQuestion(EditorPart& p) {
   ClearStatusPanel(p);
   if (Ask(p, "Quit - Are You Sure? <Y/N>", "") == "Y") {
     p.shell.QuitFlag = -1;
@@ -42,9 +43,9 @@ void QuitQuestion(Program& p) {
 }
 
 // Draw mode puts CurrentTile on the cursor cell, within the Player and Enemy limits.
-void PlaceCurrentTile(Program& p) {
+void PlaceCurrentTile(EditorPart& p) {
   EditorState& e = p.editor;
-  if (p.level.Board[e.CursorRow][e.CursorCol] == 'F')
+  if (p.level.Board[e.CursorRow][e.CursorCol] == tile::kTeleporter)
     UnlinkTeleporterAt(p, e.CursorCol, e.CursorRow);
   char& cell = p.level.Board[e.CursorRow][e.CursorCol];
   auto refuse = [&] {
@@ -52,31 +53,31 @@ void PlaceCurrentTile(Program& p) {
     Beep(p.machine);
   };
   switch (e.CurrentTile) {
-    case '*':
+    case tile::kPlayer:
       if (e.PlayersPlaced != 0) {
         refuse();
         return;
       }
-      if (cell == '(') --e.EnemiesPlaced;
-      if (cell != '*') {
-        cell = '*';
+      if (cell == tile::kEnemy) --e.EnemiesPlaced;
+      if (cell != tile::kPlayer) {
+        cell = tile::kPlayer;
         ++e.PlayersPlaced;
       }
       return;
-    case '(':
+    case tile::kEnemy:
       if (e.EnemiesPlaced >= 6) {
         refuse();
         return;
       }
-      if (cell == '*') --e.PlayersPlaced;
-      if (cell != '(') {
-        cell = '(';
+      if (cell == tile::kPlayer) --e.PlayersPlaced;
+      if (cell != tile::kEnemy) {
+        cell = tile::kEnemy;
         ++e.EnemiesPlaced;
       }
       return;
     default:
-      if (cell == '*') --e.PlayersPlaced;
-      if (cell == '(') --e.EnemiesPlaced;
+      if (cell == tile::kPlayer) --e.PlayersPlaced;
+      if (cell == tile::kEnemy) --e.EnemiesPlaced;
       cell = e.CurrentTile;
       return;
   }
@@ -84,10 +85,10 @@ void PlaceCurrentTile(Program& p) {
 
 }  // namespace
 
-void RunEditor(Program& p) {
+void RunEditor(EditorPart& p) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
-  e.CurrentTile = '.';
+  e.CurrentTile = tile::kBlank;
   e.DrawMode = 0;
   p.shell.QuitFlag = 0;
   e.XText = "  ";
@@ -118,12 +119,12 @@ void RunEditor(Program& p) {
   ShowTileLegend(p);
 
   do {
-    DrawBoardCell(p, e.CursorCol, e.CursorRow, ')');
+    DrawBoardCell(p, e.CursorCol, e.CursorRow, glyph::kCursor);
     EditorStep(p);
   } while (p.shell.QuitFlag != -1);
 }
 
-void EditorStep(Program& p) {
+void EditorStep(EditorPart& p) {
   EditorState& e = p.editor;
   DrawStatusFields(p);
   ShowEditorFlags(p);

@@ -8,15 +8,16 @@
 #include "editor/editor.h"
 #include "editor/editor_text.h"
 #include "editor/teleporter_rule.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
 namespace {
 
-constexpr char kTeleporter = 'F';
+constexpr char kTeleporter = tile::kTeleporter;
 
 bool OnBoard(int column, int row) {
   return column >= 1 && column <= 40 && row >= 1 && row <= 40;
@@ -28,16 +29,16 @@ void EmptySlot(LevelState& l, int slot) {
 }
 
 // A cell that becomes a teleporter end gives up the Player or Enemy it held.
-void TakeForTeleporter(Program& p, int column, int row) {
+void TakeForTeleporter(EditorPart& p, int column, int row) {
   char& cell = p.level.Board[row][column];
-  if (cell == '(') --p.editor.EnemiesPlaced;
-  if (cell == '*') --p.editor.PlayersPlaced;
+  if (cell == tile::kEnemy) --p.editor.EnemiesPlaced;
+  if (cell == tile::kPlayer) --p.editor.PlayersPlaced;
   cell = kTeleporter;
 }
 
 }  // namespace
 
-void LinkTeleporters(Program& p) {
+void LinkTeleporters(EditorPart& p) {
   using namespace editor_text;
   EditorState& e = p.editor;
   LevelState& l = p.level;
@@ -78,7 +79,7 @@ void LinkTeleporters(Program& p) {
 
   for (;;) {
     DrawBoardCell(p, firstCol, firstRow, kTeleporter);
-    DrawBoardCell(p, e.CursorCol, e.CursorRow, ')');
+    DrawBoardCell(p, e.CursorCol, e.CursorRow, glyph::kCursor);
     const std::string key = WaitForKey(p, keys);
     MoveCursor(p, key);
     if (key == std::string(1, kEscape)) {
@@ -87,7 +88,7 @@ void LinkTeleporters(Program& p) {
       e.TeleporterCount = countBefore;
       DrawCellFromBoard(p, e.CursorCol, e.CursorRow);
       returnToFirstEnd();
-      DrawBoardCell(p, e.CursorCol, e.CursorRow, ')');
+      DrawBoardCell(p, e.CursorCol, e.CursorRow, glyph::kCursor);
       RedrawEditorPanel(p);
       return;
     }
@@ -109,20 +110,20 @@ void LinkTeleporters(Program& p) {
   DrawBoardCell(p, e.CursorCol, e.CursorRow, kTeleporter);
   returnToFirstEnd();
   TakeForTeleporter(p, firstCol, firstRow);
-  DrawBoardCell(p, firstCol, firstRow, ')');
+  DrawBoardCell(p, firstCol, firstRow, glyph::kCursor);
   PaletteBlack(p.machine);
   RedrawEditorPanel(p);
   PaletteDefault(p.machine);
 }
 
-void UnlinkTeleporterAt(Program& p, int column, int row) {
+void UnlinkTeleporterAt(EditorPart& p, int column, int row) {
   LevelState& l = p.level;
   EditorState& e = p.editor;
   if (!OnBoard(column, row)) return;
   for (int i = 1; i <= kTeleporterSlots; ++i) {
     if (l.TeleporterCol[i] != column || l.TeleporterRow[i] != row) continue;
     // The cell itself is under the cursor picture, so it is not drawn here.
-    l.Board[row][column] = '.';
+    l.Board[row][column] = tile::kBlank;
     EmptySlot(l, i);
     int removed = 1;
     const int j = (i % 2 == 1) ? i + 1 : i - 1;
@@ -131,8 +132,8 @@ void UnlinkTeleporterAt(Program& p, int column, int row) {
     if (partnerCol != 0) {
       ++removed;
       if (OnBoard(partnerCol, partnerRow)) {
-        l.Board[partnerRow][partnerCol] = '.';
-        DrawBoardCell(p, partnerCol, partnerRow, '.');
+        l.Board[partnerRow][partnerCol] = tile::kBlank;
+        DrawBoardCell(p, partnerCol, partnerRow, tile::kBlank);
       }
     }
     EmptySlot(l, j);
@@ -142,7 +143,7 @@ void UnlinkTeleporterAt(Program& p, int column, int row) {
   CompactTeleporters(p);
 }
 
-void CompactTeleporters(Program& p) {
+void CompactTeleporters(EditorPart& p) {
   LevelState& l = p.level;
   // Every later slot in use passes through the empty slot in turn, so the slot ends
   // with the last one; the pairs behind the gap come out in reverse order, each
@@ -157,7 +158,7 @@ void CompactTeleporters(Program& p) {
   }
 }
 
-bool TeleporterTableKeepsRule(const Program& p) {
+bool TeleporterTableKeepsRule(const EditorPart& p) {
   const LevelState& l = p.level;
   const int count = p.editor.TeleporterCount;
   if (count < 0 || count > kTeleporterSlots || count % 2 != 0) return false;
@@ -178,7 +179,7 @@ bool TeleporterTableKeepsRule(const Program& p) {
   return true;
 }
 
-void RepairTeleporterTable(Program& p) {
+void RepairTeleporterTable(EditorPart& p) {
   LevelState& l = p.level;
   std::array<std::array<bool, 41>, 41> named{};
   std::array<std::pair<int16_t, int16_t>, kTeleporterSlots + 1> kept{};
@@ -202,8 +203,8 @@ void RepairTeleporterTable(Program& p) {
   for (int row = 1; row <= 40; ++row) {
     for (int col = 1; col <= 40; ++col) {
       if (l.Board[row][col] == kTeleporter && !named[row][col]) {
-        l.Board[row][col] = '.';
-        DrawBoardCell(p, col, row, '.');
+        l.Board[row][col] = tile::kBlank;
+        DrawBoardCell(p, col, row, tile::kBlank);
       }
     }
   }

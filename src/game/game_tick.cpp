@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/pacing.h"
 #include "game/play_cell.h"
+#include "level/tiles.h"
 #include "platform/numbers.h"
 #include "platform/timing.h"
 
@@ -25,67 +26,60 @@ bool InLevel(int row, int col) {
 
 // Draws a character at the screen cell of a board position on the active page;
 // a cell that would lie off the screen is not drawn.
-void DrawAtCell(Program& p, char c, int row, int col) {
+void DrawAtCell(PlayPart& p, char c, int row, int col) {
   const int x = col - p.display.ViewLeft;
   const int y = row - p.display.ViewTop;
   if (x >= 0 && x < kScreenTiles && y >= 0 && y < kScreenRows) DrawTile(p, c, x, y);
 }
 
 // Makes a cell Blank on both boards and draws it on every play page.
-void ClearPickup(Program& p, int row, int col) {
-  p.level.Board[row][col] = '.';
-  p.level.TerrainBoard[row][col] = '.';
-  DrawBoardCell(p, col, row, '.');
+void ClearPickup(PlayPart& p, int row, int col) {
+  p.level.Board[row][col] = tile::kBlank;
+  p.level.TerrainBoard[row][col] = tile::kBlank;
+  DrawBoardCell(p, col, row, tile::kBlank);
 }
 
-// Step 7: what lies under the player.
-void TakePickup(Program& p) {
+// Step 7: what lies under the player on the shown board, as the tile table says.
+void TakePickup(PlayPart& p) {
   GameState& g = p.game;
   if (!InLevel(g.PlayerRow, g.PlayerCol)) return;
-  switch (p.level.Board[g.PlayerRow][g.PlayerCol]) {
-    case '^':
-      g.GoldLeft -= 1;
-      g.Score += 100;
-      PlayTune(p, 1);
-      ClearPickup(p, g.PlayerRow, g.PlayerCol);
-      break;
-    case '+':
-      ClearPickup(p, g.PlayerRow, g.PlayerCol);
-      PlayTune(p, 1);
-      g.Score += 1000;
-      break;
-    case 'T':
-      ClearPickup(p, g.PlayerRow, g.PlayerCol);
-      g.Score += 5000;
-      PlayTune(p, 1);
-      g.WallWalks += 1;
-      break;
-    case '&':
-      g.PlayerDied = -1;
-      PlayTune(p, 3);
-      break;
-    default:
-      break;
+  const char under = p.level.Board[g.PlayerRow][g.PlayerCol];
+  if (HasClass(under, kDeadly)) {
+    g.PlayerDied = -1;
+    PlayTune(p, 3);
+    return;
   }
+  const PlayerGets gets = GetsOn(under);
+  if (gets != PlayerGets::kGold && gets != PlayerGets::kBonus &&
+      gets != PlayerGets::kWallWalkToken) {
+    return;
+  }
+  // Gold sounds before its cell is cleared, the other pickups after.
+  if (gets == PlayerGets::kGold) PlayTune(p, 1);
+  ClearPickup(p, g.PlayerRow, g.PlayerCol);
+  if (gets != PlayerGets::kGold) PlayTune(p, 1);
+  g.Score += FindTile(under)->points;
+  if (gets == PlayerGets::kGold) g.GoldLeft -= 1;
+  if (gets == PlayerGets::kWallWalkToken) g.WallWalks += 1;
 }
 
-bool RowHasBlank(const Program& p, int row) {
+bool RowHasBlank(const PlayPart& p, int row) {
   const auto& line = p.level.Board[row];
-  return std::find(line.begin() + 1, line.begin() + 1 + kBoardSize, '.') !=
+  return std::find(line.begin() + 1, line.begin() + 1 + kBoardSize, tile::kBlank) !=
          line.begin() + 1 + kBoardSize;
 }
 
 // A random Blank column of a row that holds at least one Blank. The columns are
 // drawn at random as always; should the generator miss for very long, the first
 // Blank of the row is taken, so the search always ends.
-int RandomBlankColumn(Program& p, int row) {
+int RandomBlankColumn(PlayPart& p, int row) {
   constexpr int kMaxDraws = 10000;
   for (int draw = 0; draw < kMaxDraws; ++draw) {
     int k = static_cast<int>(IntegerPart(RandomFraction(p.machine) * kBoardSize)) + 1;
-    if (k >= 1 && k <= kBoardSize && p.level.Board[row][k] == '.') return k;
+    if (k >= 1 && k <= kBoardSize && p.level.Board[row][k] == tile::kBlank) return k;
   }
   for (int k = 1; k <= kBoardSize; ++k) {
-    if (p.level.Board[row][k] == '.') return k;
+    if (p.level.Board[row][k] == tile::kBlank) return k;
   }
   return 0;
 }
@@ -94,7 +88,7 @@ int RandomBlankColumn(Program& p, int row) {
 // random Blank column. When that row holds no Blank any more (shown exit ladders,
 // uncovered invisible walls), it comes back on the first row from the top that
 // still holds one; when the board holds no Blank at all, it waits one tick more.
-void ReturnEnemy(Program& p, EnemyRecord& e) {
+void ReturnEnemy(PlayPart& p, EnemyRecord& e) {
   int row = p.game.RespawnRow;
   if (row < 1 || row > kBoardSize || !RowHasBlank(p, row)) {
     row = 0;
@@ -109,11 +103,11 @@ void ReturnEnemy(Program& p, EnemyRecord& e) {
   e.Col = static_cast<int16_t>(RandomBlankColumn(p, row));
   e.Row = static_cast<int16_t>(row);
   e.Alive = 'Y';
-  if (IsRowShown(p, e.Row)) DrawAtCell(p, '(', e.Row, e.Col);
+  if (IsRowShown(p, e.Row)) DrawAtCell(p, tile::kEnemy, e.Row, e.Col);
 }
 
 // Step 8: every enemy in table order.
-void MoveEnemies(Program& p) {
+void MoveEnemies(PlayPart& p) {
   const int count = std::clamp<int>(p.level.EnemyCount, 0, kEnemySlots);
   for (int n = 1; n <= count; ++n) {
     EnemyRecord& e = p.level.EnemyTable[n];
@@ -131,19 +125,19 @@ void MoveEnemies(Program& p) {
       DrawAtCell(p, ShownAt(p, e.PrevCol, e.PrevRow), e.PrevRow, e.PrevCol);
     }
     if (IsRowShown(p, e.Row) && InLevel(e.Row, e.Col)) {
-      DrawAtCell(p, e.Alive == 'Y' ? '(' : ShownAt(p, e.Col, e.Row), e.Row, e.Col);
+      DrawAtCell(p, e.Alive == 'Y' ? tile::kEnemy : ShownAt(p, e.Col, e.Row), e.Row, e.Col);
     }
   }
 }
 
 // Step 9: the last gold is gone, so the hidden exit ladders appear.
-void RevealExitLadders(Program& p) {
+void RevealExitLadders(PlayPart& p) {
   PlayTune(p, 6);
   for (int col = 1; col <= kBoardSize; ++col) {
     for (int row = 1; row <= kBoardSize; ++row) {
-      if (p.level.TerrainBoard[row][col] == '$') {
-        p.level.Board[row][col] = '$';
-        DrawBoardCell(p, col, row, '$');
+      if (p.level.TerrainBoard[row][col] == tile::kExitLadder) {
+        p.level.Board[row][col] = tile::kExitLadder;
+        DrawBoardCell(p, col, row, tile::kExitLadder);
       }
     }
   }
@@ -152,7 +146,7 @@ void RevealExitLadders(Program& p) {
 
 // Step 11: score, spare lives and wall-walk charges. Letters that would run past
 // the right edge of the screen are not drawn.
-void DrawStatusLine(Program& p) {
+void DrawStatusLine(PlayPart& p) {
   const GameState& g = p.game;
   // Rows of icons as long as any status line can show, cut to the count.
   static constexpr std::string_view kLifeIcons = "MMMMMMMMMMMMMMMMMMMMMM";
@@ -174,11 +168,11 @@ void DrawStatusLine(Program& p) {
 
 }  // namespace
 
-void GameTick(Program& p) {
+void GameTick(PlayPart& p) {
   GameState& g = p.game;
 
   // 1. The wait: a fixed base time, then the empty loop of the delay setting.
-  SleepMs(p.machine, kTickBaseMs);
+  SleepPaced(p.machine, kTickBaseMs);
   EmptyLoop(p.machine, TickWaitPasses(g.GameDelay));
 
   // 2. - 4. The player's step and key.
@@ -191,7 +185,7 @@ void GameTick(Program& p) {
   if (IsRowShown(p, g.PrevRow) && InLevel(g.PrevRow, g.PrevCol)) {
     DrawAtCell(p, ShownAt(p, g.PrevCol, g.PrevRow), g.PrevRow, g.PrevCol);
   }
-  DrawAtCell(p, '*', g.PlayerRow, g.PlayerCol);
+  DrawAtCell(p, tile::kPlayer, g.PlayerRow, g.PlayerCol);
 
   // 7. - 8.
   TakePickup(p);
@@ -201,8 +195,8 @@ void GameTick(Program& p) {
   if (g.GoldLeft == 0 && g.ExitShown == 0) RevealExitLadders(p);
 
   // 10. The win: a shown exit ladder in the top row.
-  if (InLevel(g.PlayerRow, g.PlayerCol) && p.level.Board[g.PlayerRow][g.PlayerCol] == '$' &&
-      g.PlayerRow == 1) {
+  if (InLevel(g.PlayerRow, g.PlayerCol) &&
+      p.level.Board[g.PlayerRow][g.PlayerCol] == tile::kExitLadder && g.PlayerRow == 1) {
     g.LevelWon = -1;
   }
 

@@ -10,11 +10,12 @@
 #include "game/game.h"
 #include "game/play_cell.h"
 #include "level/level.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -40,7 +41,7 @@ int LevelValue(const std::string& levelNumber) {
 // Tells the player that no level file can be found and leaves the session: the
 // message stays up to two seconds (a key ends it and is taken, so that it does not
 // act on the title menu), then QuitFlag -1 sends the play session back to the title.
-void ReportNoLevels(Program& p) {
+void ReportNoLevels(PlayPart& p) {
   Machine& m = p.machine;
   const int highest = std::clamp<int>(p.shell.MaxLevel, 0, kLevelNumbers - 1);
   const std::string last = {static_cast<char>('0' + highest / 10),
@@ -67,7 +68,7 @@ void ReportNoLevels(Program& p) {
 // search stops when it comes back to a number it has already tried: then no file
 // can be reached at all, and false is returned with LevelNumber and the settings
 // as they were on entry.
-bool FindLevelFile(Program& p, std::string& name) {
+bool FindLevelFile(PlayPart& p, std::string& name) {
   GameState& g = p.game;
   const std::string entryLevel = g.LevelNumber;
   const int16_t entryDelay = g.GameDelay;
@@ -98,68 +99,58 @@ bool FindLevelFile(Program& p, std::string& name) {
   return true;
 }
 
-// Step 3 for one cell: both boards get the character as read, then the start
-// marks become Blank and the hidden tiles are shown as what they pretend to be.
-void PlaceCell(Program& p, int row, int col, char c) {
+// Step 3 for one cell: the terrain gets the character as read and the board what
+// the tile table shows of it at level start; the start marks leave a Blank on both
+// boards, and some gold turns into bonuses and wall-walk tokens.
+void PlaceCell(PlayPart& p, int row, int col, char c) {
   LevelState& level = p.level;
   GameState& g = p.game;
-  level.Board[row][col] = c;
+  level.Board[row][col] = ShownAtStart(c);
   level.TerrainBoard[row][col] = c;
   switch (c) {
-    case '*':
+    case tile::kPlayer:
       g.PlayerCol = static_cast<int16_t>(col);
       g.PlayerRow = static_cast<int16_t>(row);
-      level.Board[row][col] = '.';
-      level.TerrainBoard[row][col] = '.';
+      level.TerrainBoard[row][col] = tile::kBlank;
       break;
-    case '(':
+    case tile::kEnemy:
       // Only six enemies have slots; any further enemy mark is dropped.
       if (level.EnemyCount < kEnemySlots) {
         level.EnemyCount = static_cast<int16_t>(level.EnemyCount + 1);
         level.EnemyTable[level.EnemyCount].Col = static_cast<int16_t>(col);
         level.EnemyTable[level.EnemyCount].Row = static_cast<int16_t>(row);
       }
-      level.Board[row][col] = '.';
-      level.TerrainBoard[row][col] = '.';
+      level.TerrainBoard[row][col] = tile::kBlank;
       break;
-    case '^': {
+    case tile::kGold: {
       g.GoldLeft = static_cast<int16_t>(g.GoldLeft + 1);
       bool hit = false;
       if (IntegerPart(RandomFraction(p.machine) * 100) == 0) {
-        level.Board[row][col] = '+';
+        level.Board[row][col] = tile::kBonus;
         hit = true;
       }
       if (IntegerPart(RandomFraction(p.machine) * 200) == 0) {
-        level.Board[row][col] = 'T';
+        level.Board[row][col] = tile::kWallWalkToken;
         hit = true;
       }
       if (hit) g.GoldLeft = static_cast<int16_t>(g.GoldLeft - 1);
       break;
     }
-    case '$':
-      level.Board[row][col] = '.';
-      break;
-    case 'A':
-      level.Board[row][col] = '@';
-      break;
-    case 'I':
-      level.Board[row][col] = '.';
-      break;
     default:
       break;
   }
 }
 
-bool RowHasBlank(const Program& p, int row) {
+bool RowHasBlank(const PlayPart& p, int row) {
   for (int col = 1; col <= kBoardSize; ++col) {
-    if (p.level.Board[row][col] == '.') return true;
+    if (p.level.Board[row][col] == tile::kBlank) return true;
   }
   return false;
 }
 
 }  // namespace
 
-void LoadLevel(Program& p) {
+void LoadLevel(PlayPart& p) {
   GameState& g = p.game;
   LevelState& level = p.level;
 
@@ -178,7 +169,7 @@ void LoadLevel(Program& p) {
 
   // 3 and 4, with the error handler armed from the opening of the file to its close.
   LevelFileData data;
-  Guarded(p, kLevelLocation, [&] { data = ReadLevelFile(p, name); });
+  Guarded(p, kLevelLocation, [&] { data = ReadLevelFile(name); });
   // A level without a player mark leaves the position unset; 0 marks that here.
   g.PlayerRow = 0;
   g.PlayerCol = 0;
@@ -215,7 +206,7 @@ void LoadLevel(Program& p) {
     g.PlayerRow = g.RespawnRow;
     g.PlayerCol = 1;
     for (int col = 1; col <= kBoardSize; ++col) {
-      if (level.Board[g.RespawnRow][col] == '.') {
+      if (level.Board[g.RespawnRow][col] == tile::kBlank) {
         g.PlayerCol = static_cast<int16_t>(col);
         break;
       }
@@ -234,7 +225,7 @@ void LoadLevel(Program& p) {
   ShowPlayerPage(p);
 }
 
-void DrawView(Program& p) {
+void DrawView(PlayPart& p) {
   const DisplayState& d = p.display;
   for (int y = 0; y < kViewRows; ++y) {
     const int row = d.ViewTop + y;
@@ -248,7 +239,7 @@ void DrawView(Program& p) {
   PutImage(p.machine, 0, 160, p.display.GameStatusStrip);
 }
 
-void ShowPlayerPage(Program& p) {
+void ShowPlayerPage(PlayPart& p) {
   constexpr std::array<int16_t, 4> kPageViewTop{0, 1, 11, 21};
   const int row = p.game.PlayerRow;
   int page;

@@ -4,11 +4,12 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "game/play_cell.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 
 namespace qtod {
 
-bool IsRowShown(const Program& p, int row) {
+bool IsRowShown(const PlayPart& p, int row) {
   const int page = p.display.CurrentPage;
   if (page < 1 || page > 3) return false;
   const int top = p.shell.PageTop[page];
@@ -18,7 +19,7 @@ bool IsRowShown(const Program& p, int row) {
 namespace {
 
 // The moving figures leave every page, and the new page shows them again.
-void ChangePage(Program& p, int leavingPage) {
+void ChangePage(PlayPart& p, int leavingPage) {
   GameState& g = p.game;
   const LevelState& lv = p.level;
   Machine& m = p.machine;
@@ -41,14 +42,14 @@ void ChangePage(Program& p, int leavingPage) {
   const int top = p.display.ViewTop;
   for (int n = 1; n <= EnemySlotsInUse(p); ++n) {
     const EnemyRecord& e = lv.EnemyTable[n];
-    if (IsRowShown(p, e.Row)) DrawTile(p, '(', e.Col - left, e.Row - top);
+    if (IsRowShown(p, e.Row)) DrawTile(p, tile::kEnemy, e.Col - left, e.Row - top);
   }
-  DrawTile(p, '*', g.PlayerCol - left, g.PlayerRow - top);
+  DrawTile(p, tile::kPlayer, g.PlayerCol - left, g.PlayerRow - top);
 }
 
 }  // namespace
 
-void FlipViewPage(Program& p) {
+void FlipViewPage(PlayPart& p) {
   GameState& g = p.game;
   DisplayState& d = p.display;
   if (g.PlayerCol < 1) g.PlayerCol = 1;

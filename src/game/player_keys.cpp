@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "game/play_cell.h"
+#include "game/tile_classes.h"
 #include "platform/keyboard.h"
 
 namespace qtod {
@@ -14,21 +15,19 @@ namespace {
 
 // Digs the brick below the cell beside the player into a hole, when the shown
 // tiles allow it. A refused dig makes no sound.
-void Dig(Program& p, int side) {
+void Dig(PlayPart& p, int side) {
   GameState& g = p.game;
   const int column = g.PlayerCol + side;
   const char beside = p.level.Board[g.PlayerRow][column];
   const char under = p.level.Board[g.PlayerRow + 1][column];
-  const bool sideBlocks =
-      beside == '!' || beside == '@' || beside == '#' || beside == '$' || beside == '%';
-  if (sideBlocks || under != '!') return;
-  p.level.Board[g.PlayerRow + 1][column] = 'X';
-  p.level.TerrainBoard[g.PlayerRow + 1][column] = 'X';
+  if (!CanDigBelow(beside, under)) return;
+  p.level.Board[g.PlayerRow + 1][column] = tile::kHole;
+  p.level.TerrainBoard[g.PlayerRow + 1][column] = tile::kHole;
   PlayTune(p, 2);
-  DrawBoardCell(p, column, g.PlayerRow + 1, 'X');
+  DrawBoardCell(p, column, g.PlayerRow + 1, tile::kHole);
 }
 
-void WallWalkKey(Program& p) {
+void WallWalkKey(PlayPart& p) {
   if (p.level.NoWallWalk == -1) {
     PlayTune(p, 8);
   } else if (p.game.WallWalks > 0) {
@@ -40,7 +39,7 @@ void WallWalkKey(Program& p) {
 
 }  // namespace
 
-void ReadPlayerKey(Program& p) {
+void ReadPlayerKey(PlayPart& p) {
   GameState& g = p.game;
   const std::string key = PollKey(p.machine);
   // Extended keys come as two characters and so match none of these.

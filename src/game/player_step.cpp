@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "game/play_cell.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 
 namespace qtod {
@@ -11,15 +12,19 @@ namespace {
 
 // The cells in which the player starts to fall at once instead of one step later.
 bool FallsEarly(char own, char below) {
-  if (own == '.') return below == '%' || below == '.' || below == 'T' || below == '&';
-  if (own == 'A') return below == '#' || below == '.' || below == '+' || below == '&';
+  if (own == tile::kBlank)
+    return below == tile::kCatwalk || below == tile::kBlank || below == tile::kWallWalkToken ||
+           below == tile::kDeath;
+  if (own == tile::kFakeWall)
+    return below == tile::kLadder || below == tile::kBlank || below == tile::kBonus ||
+           below == tile::kDeath;
   return false;
 }
 
 // The slot of the other end of the teleporter on (column, row), or 0 when the cell
 // has no usable partner: no slot holds it, or the first slot that holds it is
 // paired with an empty slot or with a cell outside the level.
-int TeleporterPartner(const Program& p, int column, int row) {
+int TeleporterPartner(const PlayPart& p, int column, int row) {
   const LevelState& lv = p.level;
   for (int k = 1; k <= kTeleporterSlots; ++k) {
     if (lv.TeleporterCol[k] != column || lv.TeleporterRow[k] != row) continue;
@@ -32,7 +37,7 @@ int TeleporterPartner(const Program& p, int column, int row) {
 
 }  // namespace
 
-void Teleport(Program& p) {
+void Teleport(PlayPart& p) {
   GameState& g = p.game;
   LevelState& lv = p.level;
   Machine& m = p.machine;
@@ -57,16 +62,16 @@ void Teleport(Program& p) {
   FlipViewPage(p);
   const int left = p.display.ViewLeft;
   const int top = p.display.ViewTop;
-  DrawTile(p, '*', g.PlayerCol - left, g.PlayerRow - top);
+  DrawTile(p, tile::kPlayer, g.PlayerCol - left, g.PlayerRow - top);
   PlayTune(p, 7);
   for (int n = 1; n <= EnemySlotsInUse(p); ++n) {
     const EnemyRecord& e = lv.EnemyTable[n];
-    if (IsRowShown(p, e.Row)) DrawTile(p, '(', e.Col - left, e.Row - top);
+    if (IsRowShown(p, e.Row)) DrawTile(p, tile::kEnemy, e.Col - left, e.Row - top);
   }
   PaletteDefault(m);
 }
 
-void PlayerStep(Program& p) {
+void PlayerStep(PlayPart& p) {
   GameState& g = p.game;
   const BoardGrid& terrain = p.level.TerrainBoard;
   if (!IsOnLevel(g.PlayerCol, g.PlayerRow)) return;
@@ -75,8 +80,8 @@ void PlayerStep(Program& p) {
   }
   StepMover(p, g.PlayerCol, g.PlayerRow, g.PlayerDir);
   const char reached = terrain[g.PlayerRow][g.PlayerCol];
-  if (reached == 'R') g.LevelWon = -1;
-  if (reached == 'F') {
+  if (GetsOn(reached) == PlayerGets::kLevelWon) g.LevelWon = -1;
+  if (GetsOn(reached) == PlayerGets::kTeleport) {
     Teleport(p);
   } else {
     FlipViewPage(p);

@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "game/pacing.h"
 #include "level/level.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/timing.h"
@@ -18,17 +19,17 @@ constexpr int kGameOverPanelX = 108, kGameOverPanelY = 80;
 constexpr int kLevelDonePanelX = 110, kLevelDonePanelY = 60;
 
 // The level search found no level file at all: it has said so and set QuitFlag.
-bool NoLevelsLeft(const Program& p) {
+bool NoLevelsLeft(const PlayPart& p) {
   return p.shell.QuitFlag == -1;
 }
 
 // Ticks until the player has died or the level is completed.
-void PlayUntilDeathOrWin(Program& p) {
+void PlayUntilDeathOrWin(PlayPart& p) {
   while (p.game.PlayerDied == 0 && p.game.LevelWon == 0) GameTick(p);
 }
 
 // After the last life: the panel, then only the space bar goes on.
-void ShowGameOver(Program& p) {
+void ShowGameOver(PlayPart& p) {
   Machine& m = p.machine;
   p.game.GameOver = -1;
   SetActivePage(m, p.display.CurrentPage);
@@ -41,14 +42,14 @@ void ShowGameOver(Program& p) {
 }
 
 // Keys typed ahead during the pause are thrown away.
-void DiscardTypedKeys(Program& p) {
+void DiscardTypedKeys(PlayPart& p) {
   while (!PollKey(p.machine).empty()) {
   }
 }
 
 // Plays one level, restarting it after each life lost but the last. Returns
 // false when no level could be loaded.
-bool PlayLevel(Program& p) {
+bool PlayLevel(PlayPart& p) {
   LoadLevel(p);
   if (NoLevelsLeft(p)) return false;
   DrawView(p);
@@ -71,14 +72,14 @@ bool PlayLevel(Program& p) {
 
 // A level is completed or the game is over: the next level number, and a
 // wall-walk charge for every fifth level end of the run.
-void EndLevel(Program& p) {
+void EndLevel(PlayPart& p) {
   GameState& g = p.game;
   g.LevelNumber = NextLevelNumber(g.LevelNumber);
   g.LevelsCompleted += 1;
   if (g.LevelsCompleted % 5 == 0) g.WallWalks += 1;
 }
 
-void ShowLevelDone(Program& p) {
+void ShowLevelDone(PlayPart& p) {
   Machine& m = p.machine;
   SetActivePage(m, p.display.CurrentPage);
   PutImage(m, kLevelDonePanelX, kLevelDonePanelY, p.display.LevelDonePanel);
@@ -88,7 +89,7 @@ void ShowLevelDone(Program& p) {
 
 }  // namespace
 
-void StartSession(Program& p) {
+void StartSession(PlayPart& p) {
   p.display.ViewLeft = 1;
   p.display.ViewTop = 1;
   p.game.GameDelay = 1;
@@ -98,15 +99,15 @@ void StartSession(Program& p) {
   p.display.SoundOn = -1;
   for (int i = 0; i <= 41; ++i) {
     for (BoardGrid* b : {&p.level.Board, &p.level.TerrainBoard}) {
-      (*b)[0][i] = '@';
-      (*b)[41][i] = '@';
-      (*b)[i][0] = '@';
-      (*b)[i][41] = '@';
+      (*b)[0][i] = tile::kSolWall;
+      (*b)[41][i] = tile::kSolWall;
+      (*b)[i][0] = tile::kSolWall;
+      (*b)[i][41] = tile::kSolWall;
     }
   }
 }
 
-void PlaySession(Program& p) {
+void PlaySession(PlayPart& p) {
   Machine& m = p.machine;
   StartSession(p);
   while (true) {

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "game/play_cell.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
@@ -19,7 +20,7 @@ constexpr int kWallWalkSteps = 100;    // the counter's start; at most 99 steps 
 constexpr int kWallWalkStepWait = 50;  // passes added to GameDelay for each step's wait
 
 // Sets the letter from a steering key; reports whether the key ends the walk.
-bool SteerWallWalk(Program& p, const std::string& key) {
+bool SteerWallWalk(PlayPart& p, const std::string& key) {
   if (key.size() != 1) return false;
   char& dir = p.game.PlayerDir;
   switch (key[0]) {
@@ -77,7 +78,7 @@ void DrawStepsBar(Machine& m, int counter) {
 
 }  // namespace
 
-void WallWalk(Program& p) {
+void WallWalk(PlayPart& p) {
   GameState& g = p.game;
   Machine& m = p.machine;
   int counter = kWallWalkSteps;
@@ -98,12 +99,12 @@ void WallWalk(Program& p) {
     if (g.PlayerRow < 1) g.PlayerRow = 1;
     if (g.PlayerRow > 40) g.PlayerRow = 40;
     DrawBoardCell(p, g.PrevCol, g.PrevRow, ShownAt(p, g.PrevCol, g.PrevRow));
-    DrawBoardCell(p, g.PlayerCol, g.PlayerRow, '*');
+    DrawBoardCell(p, g.PlayerCol, g.PlayerRow, tile::kPlayer);
     DrawStepsBar(m, counter);
     EmptyLoop(m, g.GameDelay + kWallWalkStepWait);
   } while (counter > 1 && !stopKey);
   const char shown = p.level.Board[g.PlayerRow][g.PlayerCol];
-  if (shown == '@' || shown == '!' || shown == '&') {
+  if (HasClass(shown, kEndsWallWalk)) {
     g.PlayerDied = -1;
     PlayTune(p, 3);
   }
@@ -112,7 +113,7 @@ void WallWalk(Program& p) {
   // Back to play, the player is drawn on the shown page only; the steps drew him on
   // every page that holds his row, and the others would keep that picture.
   DrawBoardCell(p, g.PlayerCol, g.PlayerRow, ShownAt(p, g.PlayerCol, g.PlayerRow));
-  DrawTile(p, '*', g.PlayerCol - p.display.ViewLeft, g.PlayerRow - p.display.ViewTop);
+  DrawTile(p, tile::kPlayer, g.PlayerCol - p.display.ViewLeft, g.PlayerRow - p.display.ViewTop);
 }
 
 }  // namespace qtod

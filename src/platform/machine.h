@@ -5,7 +5,9 @@
 // on it. The backend (window or headless) is reached through `host` only.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,8 +26,13 @@ constexpr int kRowBytes = 40;         // bytes per pixel row of one plane
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 constexpr int kKeyBufferSize = 64;
+// A wait for a key without a time limit.
+constexpr double kNoTimeLimit = 1e300;
 
 enum class ScreenMode : uint8_t { Text, Graphics };
+
+// The part of the program on screen, as the window's title names it.
+enum class HostScreen : uint8_t { Game, Editor };
 
 // One cell of the 80 by 25 text screen: character and colour attribute
 // (low nibble foreground, bits 4-6 background, bit 7 blink).
@@ -33,6 +40,10 @@ struct TextCell {
   uint8_t ch = ' ';
   uint8_t attr = 7;
 };
+
+// One mark per 8 by 8 cell of the screen: 25 rows of 40 graphics cells or of 80
+// text cells.
+using CellMarks = std::array<std::bitset<kTextColumns>, kTextRows>;
 
 // One keystroke as the keyboard buffer holds it: its character (0 for a key
 // without one) and its PC scan code.
@@ -72,6 +83,10 @@ struct Machine {
   int cursorCol = 1;
   std::array<TextCell, kTextColumns * kTextRows> textScreen{};
   uint64_t screenVersion = 0;  // bumped on every change that can alter what is shown
+  // The cells written since the window last looked, on each graphics page and on the
+  // text screen; the window clears them as it shows the screen.
+  std::array<CellMarks, kPageCount> pageChanges{};
+  CellMarks textChanges{};
 
   // Keyboard.
   std::array<KeyStroke, kKeyBufferSize> keyBuffer{};
@@ -98,7 +113,15 @@ struct Machine {
   // Exit status the closing screen will return (1 after an error screen).
   int exitStatus = 0;
 
-  HostBackend* host = nullptr;
+  // Host settings and states the game itself never reads: the pace of play in per
+  // cent (empty loops and the tick's base wait last 100 / pacePercent times their
+  // normal length), the pause (the clock, the note queue and the key buffer stand
+  // still while it lasts) and the screen the window's title names.
+  int pacePercent = 100;
+  bool paused = false;
+  HostScreen hostScreen = HostScreen::Game;
+
+  HostBackend* host = nullptr;  // every machine gets its backend before it is used
 };
 
 // What a backend supplies: a screen, keys, sleep and sound. Chosen once at start-up.
@@ -107,14 +130,29 @@ class HostBackend {
   virtual ~HostBackend() = default;
   // Open the 320 by 200 graphics display; false when there is no usable display.
   virtual bool OpenGraphics(Machine& m) = 0;
-  // Deliver keys that have arrived, show the screen if it changed. Never blocks.
-  // Throws WindowClosed when the window was closed.
+  // Deliver keys that have arrived, show the screen if it changed. Never blocks,
+  // but a pause begun here lasts until a key or button ends it. Throws WindowClosed
+  // when the window was closed.
   virtual void Pump(Machine& m) = 0;
-  // Sleep for ms milliseconds of the machine clock, keeping the window responsive.
+  // Sleep for ms milliseconds of the machine clock, keeping the window responsive;
+  // keys that arrive meanwhile go into the buffer.
   virtual void Sleep(Machine& m, double ms) = 0;
   // The program is waiting for a key: sleep a little (ms). A headless run whose
   // timeline is used up ends here as a window close would.
   virtual void Idle(Machine& m, double ms) = 0;
+  // The same with the moment the waiting loop has to keep: untilMs on the machine
+  // clock (kNoTimeLimit: none). A backend on the real clock sleeps until a keystroke
+  // arrives or that moment comes; a virtual clock moves on by stepMs, so a key is
+  // seen in the step it falls in.
+  virtual void IdleUntil(Machine& m, double stepMs, double untilMs) {
+    (void)untilMs;
+    Idle(m, stepMs);
+  }
+  // A timed wait that a key ends, with the clocks as for IdleUntil; unlike a wait for
+  // a key it never ends the run.
+  virtual void SleepUntilKey(Machine& m, double stepMs, double untilMs) {
+    Sleep(m, std::min(stepMs, untilMs - m.nowMs));
+  }
   // Seconds since midnight on the host clock (fixed by --time when headless).
   virtual int32_t SecondsSinceMidnight() = 0;
   // The host's lock states as flag-byte bits (7 Insert, 6 Caps, 5 Num, 4 Scroll).
@@ -123,6 +161,9 @@ class HostBackend {
   virtual void QueueNote(Machine& m, const Note& note) = 0;
   // Where {STATE FILE} in a headless timeline gets the program-wide state as JSON.
   virtual void SetStateSource(std::function<std::string()> source) { (void)source; }
+  // The game looked for one of its data files (it looks before every read): a
+  // recorder notes what the file held the first time.
+  virtual void FileLookedAt(const std::string& name) { (void)name; }
   // The run is over: flush anything the backend writes (a headless WAV file).
   virtual void Finish(Machine& m) { (void)m; }
 };

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "display/display.h"
-#include "shell/program.h"
+#include "level/tiles.h"
 
 namespace qtod {
 namespace {
@@ -17,10 +17,10 @@ constexpr std::string_view kCaptureOrder = "@!#$%T*(^&.+AFRI)12345G67890MB";
 
 TEST(SpriteLookup, EveryCharacterNamesItsBufferOrNone) {
   ASSERT_EQ(kCaptureOrder.size(), static_cast<std::size_t>(kTileSpriteCount));
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<DisplayPart>();
   for (int code = 0; code < 256; ++code) {
     const char c = static_cast<char>(code);
-    const std::size_t at = kCaptureOrder.find(c == 'X' ? '.' : c);
+    const std::size_t at = kCaptureOrder.find(c == tile::kHole ? tile::kBlank : c);
     const auto sprite = SpriteFor(*p, std::string_view(&c, 1));
     if (at == std::string_view::npos) {
       EXPECT_TRUE(sprite.empty()) << "character " << code;
@@ -33,7 +33,7 @@ TEST(SpriteLookup, EveryCharacterNamesItsBufferOrNone) {
 
 TEST(SpriteLookup, OnlyOneCharacterTextsHaveSprites) {
   using namespace std::string_view_literals;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<DisplayPart>();
   for (std::string_view text : {""sv, ".."sv, "@@"sv, "X."sv, "#\0"sv}) {
     EXPECT_TRUE(SpriteFor(*p, text).empty()) << "'" << text << "'";
   }

@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "display/display.h"
+#include "game/game.h"
+#include "level/tiles.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/quiet_backend.h"
 #include "platform/screen.h"
-#include "shell/program.h"
 #include "support/temp_dir.h"
 
 namespace qtod::flowtest {
@@ -48,9 +50,8 @@ inline std::vector<TimedKey> Typed(const std::string& text, double afterMs = 0) 
   return keys;
 }
 
-class FlowHost : public HostBackend {
+class FlowHost : public QuietBackend {
  public:
-  bool OpenGraphics(Machine&) override { return true; }
   void Pump(Machine& m) override { Deliver(m); }
   void Sleep(Machine& m, double ms) override {
     m.nowMs += ms;
@@ -63,8 +64,6 @@ class FlowHost : public HostBackend {
     m.nowMs += ms;
     Deliver(m);
   }
-  int32_t SecondsSinceMidnight() override { return 12 * 3600; }
-  uint8_t HostLockBits() override { return 0; }
   void QueueNote(Machine&, const Note& note) override {
     notes.push_back(note);
     if (onNote) onNote(note);
@@ -103,9 +102,9 @@ inline int PanelPixel(int id, int x, int y) {
 }
 
 struct Flow {
-  std::unique_ptr<Program> program = std::make_unique<Program>();
+  std::unique_ptr<PlayPart> program = std::make_unique<PlayPart>();
   std::unique_ptr<FlowHost> host = std::make_unique<FlowHost>();
-  Program& p = *program;
+  PlayPart& p = *program;
   Machine& m = program->machine;
 
   Flow() {
@@ -180,7 +179,7 @@ inline std::string LevelFileText(const std::vector<std::string>& rows, int noWal
   std::string text;
   for (int r = 0; r < 40; ++r) {
     std::string row = r < static_cast<int>(rows.size()) ? rows[r] : "";
-    row.resize(40, '.');
+    row.resize(40, tile::kBlank);
     text += "\"" + row + "\"\r\n";
   }
   for (int k = 0; k < 20; ++k) text += "0,0\r\n";

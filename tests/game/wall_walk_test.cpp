@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/timing.h"
 #include "rules_board.h"
@@ -17,14 +18,14 @@ namespace {
 using test::MakePlay;
 using test::SetBoards;
 
-void Type(Program& p, const std::string& keys) {
+void Type(PlayPart& p, const std::string& keys) {
   for (char c : keys) PushKeyStroke(p.machine, KeyStroke{static_cast<uint8_t>(c), 0});
 }
 
 // A wall walk whose steps are watched: every step ends in its wait, which the
 // host sees; the player's cell is recorded there.
 struct WatchedWalk {
-  std::unique_ptr<Program> p = MakePlay();
+  std::unique_ptr<PlayPart> p = MakePlay();
   test::WatchingHost host;
   std::vector<std::pair<int, int>> cells;  // (row, col) at each step's wait
   std::vector<int> pages;
@@ -110,16 +111,16 @@ struct EndCase {
 
 TEST(WallWalk, EndingOnAShownWallOrDeathKills) {
   const std::vector<EndCase> cases = {
-      {"DigWall", '!', true},
-      {"SolidWall", '@', true},
-      {"Death", '&', true},
-      {"FakeWallShownSolid", 'A', true},
-      {"InvisibleWallShownBlank", 'I', false},
-      {"Blank", '.', false},
-      {"Ladder", '#', false},
-      {"HiddenExitLadder", '$', false},
-      {"Gold", '^', false},
-      {"Teleporter", 'F', false},
+      {"DigWall", tile::kDigWall, true},
+      {"SolidWall", tile::kSolWall, true},
+      {"Death", tile::kDeath, true},
+      {"FakeWallShownSolid", tile::kFakeWall, true},
+      {"InvisibleWallShownBlank", tile::kInvisWall, false},
+      {"Blank", tile::kBlank, false},
+      {"Ladder", tile::kLadder, false},
+      {"HiddenExitLadder", tile::kExitLadder, false},
+      {"Gold", tile::kGold, false},
+      {"Teleporter", tile::kTeleporter, false},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,7 +183,7 @@ TEST(WallWalk, HeldAtTheTopAndTheSides) {
 }
 
 // The bar in pixel row 163 of the shown page, x 161..213, as colours.
-std::vector<int> BarRow(const Program& p) {
+std::vector<int> BarRow(const PlayPart& p) {
   std::vector<int> out;
   for (int x = 161; x <= 213; ++x) out.push_back(GetPixel(p.machine, p.machine.activePage, x, 163));
   return out;
@@ -237,8 +238,8 @@ TEST(WallWalk, DrawsThePlayerOnEveryPageShowingTheRow) {
   // tick (page 2 for row 15), so that page 1 keeps no picture of him when he
   // walks on.
   ASSERT_EQ(w.p->display.CurrentPage, 2);
-  EXPECT_EQ(test::CellShownOnPage(*w.p, 1, 15, 6), '.');
-  EXPECT_EQ(test::CellShownOnPage(*w.p, 2, 15, 6), '*');
+  EXPECT_EQ(test::CellShownOnPage(*w.p, 1, 15, 6), tile::kBlank);
+  EXPECT_EQ(test::CellShownOnPage(*w.p, 2, 15, 6), tile::kPlayer);
 }
 
 TEST(WallWalkKey, RefusedLevelOnlyPlaysTheRefusal) {

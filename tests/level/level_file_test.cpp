@@ -9,6 +9,7 @@
 
 #include "level/level.h"
 #include "level/level_test_support.h"
+#include "level/tiles.h"
 #include "platform/errors.h"
 
 namespace qtod {
@@ -18,15 +19,15 @@ using leveltest::LevelText;
 using leveltest::WorkDir;
 
 // Puts a level text into p.level as the editor holds it.
-void LoadIntoBoard(Program& p, const LevelText& text) {
+void LoadIntoBoard(LevelState& p, const LevelText& text) {
   for (int r = 1; r <= 40; ++r) {
-    for (int c = 1; c <= 40; ++c) p.level.Board[r][c] = text.rows[r][c - 1];
+    for (int c = 1; c <= 40; ++c) p.Board[r][c] = text.rows[r][c - 1];
   }
   for (int k = 1; k <= 20; ++k) {
-    p.level.TeleporterCol[k] = static_cast<int16_t>(text.slots[k].first);
-    p.level.TeleporterRow[k] = static_cast<int16_t>(text.slots[k].second);
+    p.TeleporterCol[k] = static_cast<int16_t>(text.slots[k].first);
+    p.TeleporterRow[k] = static_cast<int16_t>(text.slots[k].second);
   }
-  p.level.NoWallWalk = static_cast<int16_t>(text.flag);
+  p.NoWallWalk = static_cast<int16_t>(text.flag);
 }
 
 // A level using every tile of the alphabet, two teleporter pairs, wall walk refused.
@@ -35,8 +36,11 @@ LevelText SampleLevel() {
   t.Row(1, "$.......................................");
   t.Row(2, "$!!!!@@@@####%%%%&&&&^^^^IIIIAAAARR.....");
   t.Row(40, "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@");
-  t.Set(7, 12, 'F').Set(15, 30, 'F').Set(20, 3, 'F').Set(33, 40, 'F');
-  t.Set(39, 1, '*').Set(39, 5, '(').Set(39, 9, '(');
+  t.Set(7, 12, tile::kTeleporter)
+      .Set(15, 30, tile::kTeleporter)
+      .Set(20, 3, tile::kTeleporter)
+      .Set(33, 40, tile::kTeleporter);
+  t.Set(39, 1, tile::kPlayer).Set(39, 5, tile::kEnemy).Set(39, 9, tile::kEnemy);
   t.slots[1] = {12, 7};
   t.slots[2] = {30, 15};
   t.slots[3] = {3, 20};
@@ -47,7 +51,7 @@ LevelText SampleLevel() {
 
 TEST(LevelFile, WritesTheLevelByteForByte) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   const LevelText level = SampleLevel();
   LoadIntoBoard(*p, level);
   WriteLevelFile(*p, "TOD03.SCR");
@@ -61,7 +65,7 @@ TEST(LevelFile, WritesTheLevelByteForByte) {
 
 TEST(LevelFile, ALevelWithoutTeleportersAllowingTheWallWalkIs1863Bytes) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   LoadIntoBoard(*p, LevelText());
   WriteLevelFile(*p, "TOD00.SCR");
   const std::string bytes = dir.Read("TOD00.SCR");
@@ -71,12 +75,12 @@ TEST(LevelFile, ALevelWithoutTeleportersAllowingTheWallWalkIs1863Bytes) {
 
 TEST(LevelFile, ReadsBackWhatWasWritten) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   const LevelText level = SampleLevel();
   LoadIntoBoard(*p, level);
   WriteLevelFile(*p, "TOD03.SCR");
 
-  const LevelFileData data = ReadLevelFile(*p, "TOD03.SCR");
+  const LevelFileData data = ReadLevelFile("TOD03.SCR");
   for (int r = 1; r <= 40; ++r) EXPECT_EQ(data.rows[r], level.rows[r]) << "row " << r;
   for (int k = 1; k <= 20; ++k) {
     EXPECT_EQ(data.teleporterCol[k], level.slots[k].first) << "slot " << k;
@@ -88,47 +92,47 @@ TEST(LevelFile, ReadsBackWhatWasWritten) {
 
 TEST(LevelFile, FindsTheFileWhateverTheCaseOfItsName) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   LevelText level;
-  level.Set(5, 5, '^');
+  level.Set(5, 5, tile::kGold);
   dir.Write("tod05.scr", level.Bytes());
-  EXPECT_EQ(ReadLevelFile(*p, "TOD05.SCR").rows[5][4], '^');
+  EXPECT_EQ(ReadLevelFile("TOD05.SCR").rows[5][4], tile::kGold);
 }
 
 TEST(LevelFile, ReadsShortLongAndUnquotedRowsByTheItemRules) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   LevelText level;
   std::string bytes = level.Bytes();
   // Row 1 holds four cells, row 2 is unquoted, row 3 runs past 40 cells, row 4 is
   // quoted with blanks before the quote.
   const std::string unquoted = "!!!!@@@@####%%%%&&&&^^^^IIIIAAAARR$$$$..";
-  const std::string longRow = std::string(40, '#') + "@@@@@";
+  const std::string longRow = std::string(40, tile::kLadder) + "@@@@@";
   std::string rows = "\"....\"\r\n" + unquoted + "\r\n\"" + longRow + "\"\r\n  \"" +
-                     std::string(40, '%') + "\"\r\n";
+                     std::string(40, tile::kCatwalk) + "\"\r\n";
   bytes.replace(0, 4 * 44, rows);
   dir.Write("TOD01.SCR", bytes);
 
-  const LevelFileData data = ReadLevelFile(*p, "TOD01.SCR");
+  const LevelFileData data = ReadLevelFile("TOD01.SCR");
   EXPECT_EQ(data.rows[1], "...." + std::string(36, ' '));
   EXPECT_EQ(data.rows[2], unquoted);
-  EXPECT_EQ(data.rows[3], std::string(40, '#'));
-  EXPECT_EQ(data.rows[4], std::string(40, '%'));
-  EXPECT_EQ(data.rows[5], std::string(40, '.'));
+  EXPECT_EQ(data.rows[3], std::string(40, tile::kLadder));
+  EXPECT_EQ(data.rows[4], std::string(40, tile::kCatwalk));
+  EXPECT_EQ(data.rows[5], std::string(40, tile::kBlank));
   EXPECT_EQ(data.noWallWalk, 0);
   EXPECT_FALSE(data.oldForm);
 }
 
 TEST(LevelFile, TheOldFormHasNoTeleportersAndAllowsTheWallWalk) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   LevelText level;
-  level.Set(40, 40, 'F');
+  level.Set(40, 40, tile::kTeleporter);
   dir.Write("TOD02.SCR", level.RowLines());
 
-  const LevelFileData data = ReadLevelFile(*p, "TOD02.SCR");
+  const LevelFileData data = ReadLevelFile("TOD02.SCR");
   EXPECT_TRUE(data.oldForm);
-  EXPECT_EQ(data.rows[40][39], 'F');
+  EXPECT_EQ(data.rows[40][39], tile::kTeleporter);
   for (int k = 1; k <= 20; ++k) {
     EXPECT_EQ(data.teleporterCol[k], 0);
     EXPECT_EQ(data.teleporterRow[k], 0);
@@ -138,12 +142,12 @@ TEST(LevelFile, TheOldFormHasNoTeleportersAndAllowsTheWallWalk) {
 
 TEST(LevelFile, KeepsSlotsOutsideTheBoardAsWritten) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   LevelText level;
   level.slots[1] = {41, -3};
   level.slots[2] = {500, 0};
   dir.Write("TOD04.SCR", level.Bytes());
-  const LevelFileData data = ReadLevelFile(*p, "TOD04.SCR");
+  const LevelFileData data = ReadLevelFile("TOD04.SCR");
   EXPECT_EQ(data.teleporterCol[1], 41);
   EXPECT_EQ(data.teleporterRow[1], -3);
   EXPECT_EQ(data.teleporterCol[2], 500);
@@ -172,10 +176,10 @@ TEST(LevelFile, ADamagedFileRaisesTheErrorOfItsFault) {
   };
   for (const DamagedCase& c : cases) {
     WorkDir dir;
-    auto p = std::make_unique<Program>();
+    auto p = std::make_unique<LevelState>();
     dir.Write("TOD09.SCR", c.bytes);
     try {
-      ReadLevelFile(*p, "TOD09.SCR");
+      ReadLevelFile("TOD09.SCR");
       ADD_FAILURE() << c.what << ": no error";
     } catch (const BasicError& e) {
       EXPECT_EQ(e.number, c.error) << c.what;
@@ -185,9 +189,9 @@ TEST(LevelFile, ADamagedFileRaisesTheErrorOfItsFault) {
 
 TEST(LevelFile, AMissingFileCannotBeRead) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   try {
-    ReadLevelFile(*p, "TOD42.SCR");
+    ReadLevelFile("TOD42.SCR");
     ADD_FAILURE() << "no error";
   } catch (const BasicError& e) {
     EXPECT_EQ(e.number, kErrFileNotFound);
@@ -216,7 +220,7 @@ class FileSizeLimit {
 
 TEST(LevelFile, ASaveThatFailsLeavesTheOldLevelWhole) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   LoadIntoBoard(*p, SampleLevel());
   WriteLevelFile(*p, "TOD06.SCR");
   const std::string before = dir.Read("TOD06.SCR");

@@ -4,7 +4,6 @@
 // unwinnable without those keys; the same small levels are won with them. Every
 // line of negative_proofs.txt is such a proof for a level of the set.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -22,26 +21,13 @@ using leveltest::LevelText;
 using leveltest::WorkDir;
 namespace fs = std::filesystem;
 
-struct SolverRun {
-  int status = -1;
-  std::string out;
-};
-
 // The solver on level NN of dir, with a small bound on its search.
-SolverRun Solve(const fs::path& dir, int level, const std::string& without) {
+testing::RunResult Solve(const fs::path& dir, int level, const std::string& without) {
   std::string command = testing::Quote(QTOD_LEVELSOLVE) + " --dir " + testing::Quote(dir.string()) +
                         " --level " + std::to_string(level) + " --beam 6 --ticks 300 --out " +
                         testing::Quote((dir / "win.keys").string());
   if (!without.empty()) command += " --without " + testing::Quote(without);
-  SolverRun run;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[1024];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int raw = ::pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
+  return testing::RunCommand(command);
 }
 
 // Small levels over a solid floor (row 39), each with one gold and an immediate
@@ -108,7 +94,7 @@ TEST(SolverWithout, ProvesWhatALevelCannotBeWonWithout) {
     WorkDir dir;
     testing::CopyRunFiles(dir.path(), false);
     dir.Write("TOD00.SCR", c.level().Bytes());
-    const SolverRun run = Solve(dir.path(), 0, c.without);
+    const testing::RunResult run = Solve(dir.path(), 0, c.without);
     if (c.won) {
       EXPECT_EQ(run.status, 0) << run.out;
       EXPECT_TRUE(fs::exists(dir.path() / "win.keys"));
@@ -128,7 +114,7 @@ TEST(SolverWithout, AWinWithinReachIsNoNegativeProof) {
   LevelText t = FloorLevel();
   t.Set(38, 2, '*').Set(38, 30, '^').Set(38, 39, 'R');
   dir.Write("TOD00.SCR", t.Bytes());
-  const SolverRun run = Solve(dir.path(), 0, "ZXT");
+  const testing::RunResult run = Solve(dir.path(), 0, "ZXT");
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out.find("cannot be reached"), std::string::npos) << run.out;
 }
@@ -157,7 +143,7 @@ TEST_P(LevelNegativeProof, TheLevelCannotBeWonWithoutTheKeys) {
   const NegativeProof& proof = GetParam();
   WorkDir dir;
   testing::CopyRunFiles(dir.path());
-  const SolverRun run = Solve(dir.path(), proof.level, proof.without);
+  const testing::RunResult run = Solve(dir.path(), proof.level, proof.without);
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_NE(run.out.find("no win without"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("cannot be reached"), std::string::npos) << run.out;

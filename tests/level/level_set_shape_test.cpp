@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,7 @@ constexpr int kBands[3] = {1, 11, 21};  // first rows of the bands play shows
 LevelFileData ShippedLevel(int n) {
   char name[16];
   std::snprintf(name, sizeof name, "TOD%02d.SCR", n);
-  auto program = std::make_unique<Program>();
-  return ReadLevelFile(*program, (fs::path(QTOD_SOURCE_DIR) / "assets/levels" / name).string());
+  return ReadLevelFile((fs::path(QTOD_SOURCE_DIR) / "assets/levels" / name).string());
 }
 
 // Cells that show as Blank when the level starts.

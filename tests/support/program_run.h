@@ -38,14 +38,10 @@ struct RunResult {
   int status = -1;  // the exit status, -1 when the program did not exit
 };
 
-// Runs the program headless in dir with the arguments, each quoted.
-inline RunResult RunProgram(const std::filesystem::path& dir,
-                            const std::vector<std::string>& args) {
-  std::string command = "cd " + Quote(dir.string()) + " && " + Quote(QTOD_BINARY) + " --headless";
-  for (const std::string& a : args) command += " " + Quote(a);
-  command += " 2>&1";
+// Runs a shell command, its standard error joined to its standard output.
+inline RunResult RunCommand(const std::string& command) {
   RunResult r;
-  FILE* pipe = ::popen(command.c_str(), "r");
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return r;
   char buffer[4096];
   size_t n;
@@ -53,6 +49,14 @@ inline RunResult RunProgram(const std::filesystem::path& dir,
   const int raw = ::pclose(pipe);
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
+}
+
+// Runs the program headless in dir with the arguments, each quoted.
+inline RunResult RunProgram(const std::filesystem::path& dir,
+                            const std::vector<std::string>& args) {
+  std::string command = "cd " + Quote(dir.string()) + " && " + Quote(QTOD_BINARY) + " --headless";
+  for (const std::string& a : args) command += " " + Quote(a);
+  return RunCommand(command);
 }
 
 // A screenshot as 0xRRGGBB pixels with its size.

@@ -2,7 +2,8 @@
 // proofs. It plays the level in-process on a quiet machine (the same seed and the
 // same ticks as a headless run), searching over the keys of each tick with a beam
 // of the most promising positions, and writes the winning keys as a timeline that
-// the headless game replays from the title menu to the level's end.
+// the headless game replays from the title menu to the level's end; with an --out
+// name ending in .rec, as the recording of that headless run.
 //
 // Usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N] [--ticks N]
 //        [--hold N] [--stay PENALTY] [--doom PENALTY] [--without KEYS] [--verbose]
@@ -30,32 +31,107 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/tile_classes.h"
+#include "level/tiles.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/quiet_backend.h"
+#include "platform/recording_backend.h"
 #include "shell/shell.h"
 
 namespace qtod {
 namespace {
 
-// A machine with nobody at the keyboard: time passes only in sleeps.
-class QuietHost : public HostBackend {
- public:
-  explicit QuietHost(int32_t startSeconds) : startSeconds_(startSeconds) {}
-  bool OpenGraphics(Machine&) override { return true; }
-  void Pump(Machine&) override {}
-  void Sleep(Machine& m, double ms) override { m.nowMs += ms > 0 ? ms : 0; }
-  void Idle(Machine&, double) override { throw WindowClosed{}; }
-  int32_t SecondsSinceMidnight() override { return startSeconds_; }
-  uint8_t HostLockBits() override { return 0; }
-  void QueueNote(Machine&, const Note&) override {}
-
- private:
-  int32_t startSeconds_;
+// What a tick of play changes: the level and play variables, the shell's, the
+// display's window onto the board, and the machine without its display memory
+// (play writes pictures there but never reads them back). A search node keeps
+// only this; its ticks run on one working program that it is put into.
+struct TickState {
+  ShellState shell;
+  int16_t SoundOn = 0, CurrentPage = 1, ViewTop = 1, ViewLeft = 1;
+  LevelState level;
+  GameState game;
+  // The machine's registers, keys, clock, random generator and loudspeaker.
+  struct {
+    ScreenMode mode;
+    uint8_t planeMask;
+    int activePage, visiblePage;
+    std::array<uint8_t, 16> palette;
+    int textColour, backgroundColour, cursorRow, cursorCol;
+    uint64_t screenVersion;
+    std::array<KeyStroke, kKeyBufferSize> keyBuffer;
+    int keyHead, keyCount;
+    uint64_t keysArrived;
+    std::array<std::string, 10> functionKeyText;
+    std::string pendingKeyText;
+    uint8_t flagByte;
+    double nowMs;
+    int32_t startSecondsOfDay;
+    uint32_t randomState;
+    MusicState music;
+    std::deque<Note> noteQueue;
+    double musicEndMs;
+    int exitStatus;
+    HostBackend* host;
+  } machine{};
 };
+
+// Copies the machine but its display memory and text screen.
+template <class From, class To>
+void CopyMachineState(const From& from, To& to) {
+  to.mode = from.mode;
+  to.planeMask = from.planeMask;
+  to.activePage = from.activePage;
+  to.visiblePage = from.visiblePage;
+  to.palette = from.palette;
+  to.textColour = from.textColour;
+  to.backgroundColour = from.backgroundColour;
+  to.cursorRow = from.cursorRow;
+  to.cursorCol = from.cursorCol;
+  to.screenVersion = from.screenVersion;
+  to.keyBuffer = from.keyBuffer;
+  to.keyHead = from.keyHead;
+  to.keyCount = from.keyCount;
+  to.keysArrived = from.keysArrived;
+  to.functionKeyText = from.functionKeyText;
+  to.pendingKeyText = from.pendingKeyText;
+  to.flagByte = from.flagByte;
+  to.nowMs = from.nowMs;
+  to.startSecondsOfDay = from.startSecondsOfDay;
+  to.randomState = from.randomState;
+  to.music = from.music;
+  to.noteQueue = from.noteQueue;
+  to.musicEndMs = from.musicEndMs;
+  to.exitStatus = from.exitStatus;
+  to.host = from.host;
+}
+
+void SaveTick(const Program& p, TickState& t) {
+  t.shell = p.shell;
+  t.SoundOn = p.display.SoundOn;
+  t.CurrentPage = p.display.CurrentPage;
+  t.ViewTop = p.display.ViewTop;
+  t.ViewLeft = p.display.ViewLeft;
+  t.level = p.level;
+  t.game = p.game;
+  CopyMachineState(p.machine, t.machine);
+}
+
+void RestoreTick(const TickState& t, Program& p) {
+  p.shell = t.shell;
+  p.display.SoundOn = t.SoundOn;
+  p.display.CurrentPage = t.CurrentPage;
+  p.display.ViewTop = t.ViewTop;
+  p.display.ViewLeft = t.ViewLeft;
+  p.level = t.level;
+  p.game = t.game;
+  CopyMachineState(t.machine, p.machine);
+}
 
 // One candidate line of play: the program state after its keys, the keys given
 // (one per key the game reads: ticks and wall-walk steps), and when each is read.
 struct Line {
-  std::shared_ptr<Program> state;
+  std::shared_ptr<TickState> state;
   std::vector<char> keys;
   std::vector<double> readAt;
   int ticks = 0;
@@ -76,26 +152,28 @@ struct Withheld {
   bool WallWalk() const { return Has('T'); }
 };
 
-bool Blocking(char t) {
-  return t == '!' || t == '@' || t == 'I';
+constexpr bool Blocking(char t) {
+  return IsBlocking(t);
 }
-bool Footing(char t) {
-  return t == '@' || t == '!' || t == 'I' || t == '#' || t == '$';
+constexpr bool Footing(char t) {
+  return IsFooting(t);
 }
-bool Holding(char t) {
-  return t == '%' || t == '#' || t == '$';
+constexpr bool Holding(char t) {
+  return IsHolding(t);
 }
-bool LeavableDown(char t) {
-  return std::string_view("%X#.A^&+$TR").find(t) != std::string_view::npos;
+constexpr bool LeavableDown(char t) {
+  return IsLeavableDownward(t);
 }
 
-char Terrain(const Program& p, int r, int c) {
-  if (r < 1 || r > 40 || c < 1 || c > 40) return '@';
+template <class State>
+char Terrain(const State& p, int r, int c) {
+  if (r < 1 || r > 40 || c < 1 || c > 40) return tile::kSolWall;
   return p.level.TerrainBoard[r][c];
 }
 
 // A teleporter's partner cell, or none.
-bool Partner(const Program& p, int r, int c, int& pr, int& pc) {
+template <class State>
+bool Partner(const State& p, int r, int c, int& pr, int& pc) {
   for (int k = 1; k <= 20; ++k) {
     if (p.level.TeleporterCol[k] == c && p.level.TeleporterRow[k] == r) {
       const int j = (k % 2 == 1) ? k + 1 : k - 1;
@@ -114,7 +192,8 @@ bool Partner(const Program& p, int r, int c, int& pr, int& pc) {
 using DistanceMap = std::array<int, 2 * 42 * 42>;
 constexpr int kLayer = 42 * 42;
 
-void Distances(const Program& p, const Withheld& without, DistanceMap& dist) {
+template <class State>
+void Distances(const State& p, const Withheld& without, DistanceMap& dist) {
   dist.fill(-1);
   std::deque<std::pair<int, int>> todo;  // (layer offset + cell, unused)
   int layer = 0;
@@ -127,7 +206,7 @@ void Distances(const Program& p, const Withheld& without, DistanceMap& dist) {
   };
   // Falls on from a cell until something holds the figure; cells passed count too.
   auto settle = [&](int r, int c, int d, bool dug) {
-    if (Terrain(p, r, c) == '&') return;
+    if (Terrain(p, r, c) == tile::kDeath) return;
     if (dug) {
       if (Footing(Terrain(p, r + 1, c))) return;  // stuck in its own hole
       ++r;
@@ -136,9 +215,9 @@ void Distances(const Program& p, const Withheld& without, DistanceMap& dist) {
     int pr, pc;
     for (int guard = 0; guard < 45; ++guard) {
       const char t = Terrain(p, r, c);
-      if (t == '&') return;
-      if (t == 'F' && without.Teleporters()) return;
-      if (t == 'F' && Partner(p, r, c, pr, pc)) {
+      if (t == tile::kDeath) return;
+      if (t == tile::kTeleporter && without.Teleporters()) return;
+      if (t == tile::kTeleporter && Partner(p, r, c, pr, pc)) {
         r = pr;
         c = pc;
         break;
@@ -149,7 +228,8 @@ void Distances(const Program& p, const Withheld& without, DistanceMap& dist) {
       const char above = t;
       ++r;
       ++d;
-      if (Terrain(p, r, c) == '%' && (above == '.' || above == 'X')) break;
+      if (Terrain(p, r, c) == tile::kCatwalk && (above == tile::kBlank || above == tile::kHole))
+        break;
     }
     reach(r, c, d);
   };
@@ -170,7 +250,7 @@ void Distances(const Program& p, const Withheld& without, DistanceMap& dist) {
           const int wr = r + dr * k, wc = c + dc * k;
           if (wr < 1 || wr > 40 || wc < 1 || wc > 40) break;
           const char shown = p.level.Board[wr][wc];
-          if (shown == '@' || shown == '!' || shown == '&') continue;
+          if (HasClass(shown, kEndsWallWalk)) continue;
           layer = kLayer;
           settle(wr, wc, d + 20 + k, false);
           layer = 0;
@@ -189,11 +269,11 @@ void Distances(const Program& p, const Withheld& without, DistanceMap& dist) {
       const char side = p.level.Board[r][c + dc];
       const char below = p.level.Board[r + 1][c + dc];
       const bool dig = !without.Has(dc < 0 ? 'Z' : 'X');
-      if (dig && std::string_view("!@#$%").find(side) == std::string_view::npos && below == '!') {
+      if (dig && CanDigBelow(side, below)) {
         settle(r + 1, c + dc, d + 10, true);
       }
     }
-    const bool climbable = own == '#' || own == '$';
+    const bool climbable = IsClimbable(own);
     if (climbable && r > 1 && !Blocking(Terrain(p, r - 1, c))) settle(r - 1, c, d + 1, false);
     if (LeavableDown(own) && r < 40 && !Blocking(Terrain(p, r + 1, c))) {
       settle(r + 1, c, d + 1, false);
@@ -206,7 +286,8 @@ constexpr double kStayMemory = 0.97;  // how long the search remembers where it 
 
 // How promising a position is: gold left first, then the way to the next gold or
 // out, with a dead end (gold or the way out cut off for good) worst of all.
-double Value(const Program& p, const Withheld& without) {
+template <class State>
+double Value(const State& p, const Withheld& without) {
   const GameState& g = p.game;
   if (g.LevelWon != 0) return 1e9;
   DistanceMap dist;
@@ -218,14 +299,14 @@ double Value(const Program& p, const Withheld& without) {
       const int d0 = dist[r * 42 + c], d1 = dist[kLayer + r * 42 + c];
       const int d = d0 >= 0 ? d0 : d1;  // the wall walk only for what nothing else reaches
       const char t = Terrain(p, r, c);
-      if (p.level.Board[r][c] == '^') {
+      if (p.level.Board[r][c] == tile::kGold) {
         if (d < 0)
           goldCutOff = true;
         else if (toGold < 0 || d < toGold)
           toGold = d;
       }
-      if (r == 1 && t == '$' && d >= 0 && (toExit < 0 || d < toExit)) toExit = d;
-      if (t == 'R' && d >= 0 && (toImmediate < 0 || d < toImmediate)) toImmediate = d;
+      if (r == 1 && t == tile::kExitLadder && d >= 0 && (toExit < 0 || d < toExit)) toExit = d;
+      if (t == tile::kImmedExit && d >= 0 && (toImmediate < 0 || d < toImmediate)) toImmediate = d;
     }
   }
   double v = kDeadEnd;
@@ -235,7 +316,7 @@ double Value(const Program& p, const Withheld& without) {
   if (toImmediate >= 0) v = std::max(v, -(g.GoldLeft * 300.0) - toImmediate);
   for (int r = 1; r <= 40; ++r) {
     for (int c = 1; c <= 40; ++c) {
-      if (p.level.TerrainBoard[r][c] == 'X') v -= 3;  // open holes cut the walkways
+      if (p.level.TerrainBoard[r][c] == tile::kHole) v -= 3;  // open holes cut the walkways
     }
   }
   for (int n = 1; n <= p.level.EnemyCount; ++n) {
@@ -258,22 +339,23 @@ double Value(const Program& p, const Withheld& without) {
 // refused, since it passes anything.
 using CellSet = std::array<bool, 42 * 42>;
 
-CellSet Reachable(const Program& p, const Withheld& without) {
+template <class State>
+CellSet Reachable(const State& p, const Withheld& without) {
   const bool dig = !(without.Has('Z') && without.Has('X'));
   CellSet seen{};
   std::vector<int> todo;
   auto enterable = [&](int r, int c) {
     const char t = Terrain(p, r, c);
-    if (r < 1 || r > 40 || c < 1 || c > 40 || t == '&') return false;
-    if (t == 'F' && without.Teleporters()) return false;
-    return !Blocking(t) || (dig && t == '!');
+    if (r < 1 || r > 40 || c < 1 || c > 40 || t == tile::kDeath) return false;
+    if (t == tile::kTeleporter && without.Teleporters()) return false;
+    return !Blocking(t) || (dig && t == tile::kDigWall);
   };
   auto visit = [&](int r, int c) {
     if (seen[r * 42 + c]) return;
     seen[r * 42 + c] = true;
     todo.push_back(r * 42 + c);
     int pr, pc;
-    if (Terrain(p, r, c) == 'F' && Partner(p, r, c, pr, pc)) {
+    if (Terrain(p, r, c) == tile::kTeleporter && Partner(p, r, c, pr, pc)) {
       if (!seen[pr * 42 + pc]) {
         seen[pr * 42 + pc] = true;
         todo.push_back(pr * 42 + pc);
@@ -284,12 +366,13 @@ CellSet Reachable(const Program& p, const Withheld& without) {
   while (!todo.empty()) {
     const int r = todo.back() / 42, c = todo.back() % 42;
     todo.pop_back();
-    const char own = Terrain(p, r, c) == '!' ? 'X' : Terrain(p, r, c);  // a brick cell is a hole
+    // A brick cell is a hole.
+    const char own = Terrain(p, r, c) == tile::kDigWall ? tile::kHole : Terrain(p, r, c);
     if (Holding(own) || Footing(Terrain(p, r + 1, c))) {
       for (int dc : {-1, 1}) {
         if (enterable(r, c + dc)) visit(r, c + dc);
       }
-      if ((own == '#' || own == '$') && enterable(r - 1, c)) visit(r - 1, c);
+      if (IsClimbable(own) && enterable(r - 1, c)) visit(r - 1, c);
     }
     if (LeavableDown(own) && enterable(r + 1, c)) visit(r + 1, c);
   }
@@ -299,7 +382,8 @@ CellSet Reachable(const Program& p, const Withheld& without) {
 // Says why the level cannot be won without what is withheld, or nothing when the
 // whole-board search cannot tell: gold or the way out lies beyond every cell the
 // player could reach (an immediate exit within reach wins whatever gold is left).
-std::string NoWinWithout(const Program& p, const Withheld& without) {
+template <class State>
+std::string NoWinWithout(const State& p, const Withheld& without) {
   if (!without.WallWalk() && p.level.NoWallWalk == 0) return "";
   const CellSet seen = Reachable(p, without);
   bool exit = false;
@@ -308,13 +392,13 @@ std::string NoWinWithout(const Program& p, const Withheld& without) {
     for (int c = 1; c <= 40; ++c) {
       const char t = Terrain(p, r, c);
       if (!seen[r * 42 + c]) {
-        if (gold.empty() && p.level.Board[r][c] == '^') {
+        if (gold.empty() && p.level.Board[r][c] == tile::kGold) {
           gold = "gold at row " + std::to_string(r) + ", column " + std::to_string(c);
         }
         continue;
       }
-      if (t == 'R') return "";
-      if (r == 1 && t == '$') exit = true;
+      if (t == tile::kImmedExit) return "";
+      if (r == 1 && t == tile::kExitLadder) exit = true;
     }
   }
   if (!gold.empty()) return gold + " cannot be reached";
@@ -322,18 +406,20 @@ std::string NoWinWithout(const Program& p, const Withheld& without) {
 }
 
 // True when some gold or the way out can be reached only with a wall walk.
-bool WallWalkNeeded(const Program& p, const Withheld& without) {
+template <class State>
+bool WallWalkNeeded(const State& p, const Withheld& without) {
   DistanceMap dist;
   Distances(p, without, dist);
   for (int r = 1; r <= 40; ++r) {
     for (int c = 1; c <= 40; ++c) {
-      if (p.level.Board[r][c] == '^' && dist[r * 42 + c] < 0) return true;
+      if (p.level.Board[r][c] == tile::kGold && dist[r * 42 + c] < 0) return true;
     }
   }
   return false;
 }
 
-uint64_t Fingerprint(const Program& p) {
+template <class State>
+uint64_t Fingerprint(const State& p) {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&](uint64_t x) { h = (h ^ x) * 1099511628211ull; };
   mix(p.game.PlayerRow);
@@ -364,7 +450,8 @@ struct Move {
   int ticks = 1;           // ticks to run
 };
 
-std::vector<Move> Moves(const Program& p, int hold, const Withheld& without) {
+template <class State>
+std::vector<Move> Moves(const State& p, int hold, const Withheld& without) {
   std::vector<Move> moves;
   for (char k : {kNoKey, '8', '2', '4', '6', '5', 'Z', 'X'}) {
     if (k != kNoKey && without.Has(k)) continue;
@@ -401,23 +488,25 @@ std::vector<Move> Moves(const Program& p, int hold, const Withheld& without) {
 }
 
 // The player stands on a teleporter: he has just been sent here by one.
-bool OnTeleporter(const Program& p) {
-  return Terrain(p, p.game.PlayerRow, p.game.PlayerCol) == 'F';
+template <class State>
+bool OnTeleporter(const State& p) {
+  return Terrain(p, p.game.PlayerRow, p.game.PlayerCol) == tile::kTeleporter;
 }
 
 // The player's next step (the same whatever key the tick reads) puts him on a
 // teleporter, so every move from here uses one.
-bool NextStepTeleports(const Program& from) {
-  auto p = std::make_unique<Program>(from);
-  PlayerStep(*p);
-  return OnTeleporter(*p);
+bool NextStepTeleports(const TickState& from, Program& work) {
+  RestoreTick(from, work);
+  PlayerStep(work);
+  return OnTeleporter(work);
 }
 
 // Where the player's own letter takes him in the next ticks with no key: a key
 // acts from the tick after it, so a move is judged by what follows from it.
-double Lookahead(const Program& from, const Withheld& without) {
+double Lookahead(const TickState& from, Program& work, const Withheld& without) {
   constexpr int kTicks = 3;
-  auto p = std::make_unique<Program>(from);
+  RestoreTick(from, work);
+  Program* p = &work;
   double best = kDeadEnd;
   try {
     for (int t = 0; t < kTicks; ++t) {
@@ -435,12 +524,12 @@ double Lookahead(const Program& from, const Withheld& without) {
 
 // Runs a move from a line; false when the player died or the run ended.
 bool Play(const Line& from, const Move& move, double doomPenalty, const Withheld& without,
-          Line& out) {
-  out.state = std::make_shared<Program>(*from.state);
+          Program& work, Line& out) {
+  RestoreTick(*from.state, work);
   out.keys = from.keys;
   out.readAt = from.readAt;
   out.ticks = from.ticks;
-  Program& p = *out.state;
+  Program& p = work;
   size_t next = 0;
   try {
     for (int t = 0; t < move.ticks; ++t) {
@@ -469,9 +558,11 @@ bool Play(const Line& from, const Move& move, double doomPenalty, const Withheld
   }
   // Every key of the move must have been read, or the replay would drift.
   if (next != move.keys.size() || p.machine.keyCount != 0) return false;
+  out.state = std::make_shared<TickState>();
+  SaveTick(p, *out.state);
   out.value = Value(p, without);
   if (p.game.LevelWon == 0) {
-    const double ahead = Lookahead(p, without);
+    const double ahead = Lookahead(*out.state, work, without);
     // A line whose own letter walks into death is kept only as a last resort.
     out.value = ahead <= kDeadEnd ? out.value - doomPenalty : std::max(out.value, ahead);
   }
@@ -506,6 +597,49 @@ std::string Timeline(const Line& win, int level, double firstTickMs) {
   return out;
 }
 
+// Runs fn with the program's text lines kept off the terminal.
+template <typename F>
+void Quietly(F&& fn) {
+  std::fflush(stdout);
+  const int savedStdout = dup(1);
+  const int quiet = open("/dev/null", O_WRONLY);
+  dup2(quiet, 1);
+  fn();
+  std::fflush(stdout);
+  dup2(savedStdout, 1);
+  close(quiet);
+  close(savedStdout);
+}
+
+// Writes the winning timeline, or for a .rec name the recording of the headless
+// program playing it in the run directory, from start-up to its end.
+bool WriteProof(const std::string& timeline, const std::string& outFile) {
+  if (outFile.size() < 4 || outFile.compare(outFile.size() - 4, 4, ".rec") != 0) {
+    FILE* f = std::fopen(outFile.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f, "%s\n", timeline.c_str());
+    return std::fclose(f) == 0;
+  }
+  HostOptions options;
+  options.headless = true;
+  options.keys = timeline;
+  std::string error;
+  std::unique_ptr<HostBackend> headless = MakeHeadlessBackend(options, error);
+  if (!headless) return false;
+  Recording header;
+  header.programVersion = kRecordedProgramVersion;
+  header.settings.push_back({"pace", std::to_string(options.pacePercent)});
+  std::unique_ptr<HostBackend> host =
+      MakeRecordingBackend(std::move(headless), std::move(header), outFile);
+  auto program = std::make_unique<Program>();
+  program->machine.host = host.get();
+  program->machine.pacePercent = options.pacePercent;
+  program->machine.flagByte = host->HostLockBits();
+  Quietly([&] { RunQuarrytod(*program); });
+  host->Finish(program->machine);
+  return true;
+}
+
 int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold,
           double stayPenalty, double doomPenalty, const Withheld& without, bool verbose,
           const std::string& outFile) {
@@ -513,20 +647,13 @@ int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold
     std::fprintf(stderr, "qtod_levelsolve: cannot enter %s\n", dir.c_str());
     return 2;
   }
-  auto host = std::make_unique<QuietHost>(12 * 3600);
-  auto start = std::make_shared<Program>();
-  Program& p = *start;
+  // Nobody at the keyboard: time passes only in sleeps, a wait for a key ends a line.
+  auto host = std::make_unique<QuietBackend>();
+  auto start = std::make_unique<Program>();
+  Program& p = *start;  // the working program every search node's ticks run on
   p.machine.host = host.get();
   // Start-up as the program does it, with its text lines kept off the terminal.
-  std::fflush(stdout);
-  const int savedStdout = dup(1);
-  const int quiet = open("/dev/null", O_WRONLY);
-  dup2(quiet, 1);
-  StartUp(p);
-  std::fflush(stdout);
-  dup2(savedStdout, 1);
-  close(quiet);
-  close(savedStdout);
+  Quietly([&] { StartUp(p); });
   // The play session up to the first tick, as the options screen leaves it.
   StartSession(p);
   ResetGame(p);
@@ -547,22 +674,19 @@ int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold
 
   std::array<double, 42 * 42> visits{};
   std::vector<Line> lines(1);
-  lines[0].state = start;
+  lines[0].state = std::make_shared<TickState>();
+  SaveTick(p, *lines[0].state);
   lines[0].value = Value(p, without);
   for (int round = 0; round * hold < maxTicks; ++round) {
     std::vector<Line> next;
     std::unordered_set<uint64_t> seen;
     for (const Line& line : lines) {
-      if (without.Teleporters() && NextStepTeleports(*line.state)) continue;
+      if (without.Teleporters() && NextStepTeleports(*line.state, p)) continue;
       for (const Move& move : Moves(*line.state, hold, without)) {
         Line child;
-        if (!Play(line, move, doomPenalty, without, child)) continue;
+        if (!Play(line, move, doomPenalty, without, p, child)) continue;
         if (child.state->game.LevelWon != 0) {
-          const std::string text = Timeline(child, level, firstTickMs);
-          FILE* f = std::fopen(outFile.c_str(), "w");
-          if (!f) return 2;
-          std::fprintf(f, "%s\n", text.c_str());
-          std::fclose(f);
+          if (!WriteProof(Timeline(child, level, firstTickMs), outFile)) return 2;
           std::printf("TOD%02d won in %d ticks (%zu keys)\n", level, child.ticks,
                       child.keys.size());
           return 0;

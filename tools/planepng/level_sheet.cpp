@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "level/level.h"
@@ -58,7 +57,6 @@ void DrawBoard(RgbImage& img, const Picture& sprites, const LevelFileData& level
 
 bool LevelSheet(const Picture& sprites, const std::string& dir, RgbImage& out, std::string& error) {
   namespace fs = std::filesystem;
-  auto program = std::make_unique<Program>();
   std::vector<std::pair<std::string, LevelFileData>> levels;
   for (int n = 0; n <= 99; ++n) {
     char name[16];
@@ -66,7 +64,7 @@ bool LevelSheet(const Picture& sprites, const std::string& dir, RgbImage& out, s
     const fs::path path = fs::path(dir) / name;
     if (!fs::exists(path)) continue;
     try {
-      levels.emplace_back(std::string(name, 5), ReadLevelFile(*program, path.string()));
+      levels.emplace_back(std::string(name, 5), ReadLevelFile(path.string()));
     } catch (const BasicError& e) {
       error = path.string() + ": cannot be read (error " + std::to_string(e.number) + ")";
       return false;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "../artlib/art_png.h"
+#include "artlib/art_png.h"
 
 namespace qtod::art {
 
