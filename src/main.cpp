@@ -16,9 +16,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
     return 2;
   }
-  std::unique_ptr<qtod::HostBackend> backend = options.headless
-                                                   ? qtod::MakeHeadlessBackend(options, error)
-                                                   : qtod::MakeWindowBackend(options);
+  std::unique_ptr<qtod::HostBackend> backend = qtod::MakeBackend(options, error);
   if (!backend) {
     std::fprintf(stderr, "quarrytod: %s\n", error.empty() ? "no backend" : error.c_str());
     return 2;

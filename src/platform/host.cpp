@@ -134,6 +134,15 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
   return true;
 }
 
+std::unique_ptr<HostBackend> MakeBackend(const HostOptions& options, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  return MakeWebBackend(options, error);
+#else
+  if (options.headless) return MakeHeadlessBackend(options, error);
+  return MakeWindowBackend(options);
+#endif
+}
+
 std::string FormCommandTail(const std::vector<std::string>& words) {
   std::string tail;
   for (const std::string& w : words) {

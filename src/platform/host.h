@@ -1,6 +1,7 @@
 // Start-up of the host layer: the options meant for it (they begin with "--") are
 // taken out of the command line, the rest becomes the game's command-line tail,
-// and the backend is chosen once: the window, or the headless machine for tests.
+// and the backend is chosen once: the window, or the headless machine for tests;
+// in the browser build, the page.
 #pragma once
 
 #include <memory>
@@ -27,8 +28,14 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
 // Forms the game's command-line tail from the words left after the host options.
 std::string FormCommandTail(const std::vector<std::string>& words);
 
+// The backend for the run, chosen here once; nullptr with a message when it cannot be made.
+std::unique_ptr<HostBackend> MakeBackend(const HostOptions& options, std::string& error);
+
 std::unique_ptr<HostBackend> MakeHeadlessBackend(const HostOptions& options, std::string& error);
 std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options);
+// The browser page; with --headless it runs the key timeline on the headless
+// machine's virtual clock and shows it on the page (browser build only).
+std::unique_ptr<HostBackend> MakeWebBackend(const HostOptions& options, std::string& error);
 
 // Test hooks of the window backend (no effect on another backend): whether its window
 // is open, and a window close or a key press (SDL key name, e.g. "A", "Keypad 7",

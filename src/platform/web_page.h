@@ -1,0 +1,47 @@
+// The browser build's calls into its page (web/page.js), which owns the canvas, the
+// queue of key events, the audio, the clock and the files. The web backend and the
+// page's PNG writer use them; natively this header declares nothing.
+#pragma once
+
+#ifdef __EMSCRIPTEN__
+
+#include <cstdint>
+#include <string>
+
+#include "platform/machine.h"
+#include "platform/web_keys.h"
+
+namespace qtod::page {
+
+// Milliseconds since the page started loading (performance.now()).
+double Now();
+// Returns to the browser for ms milliseconds (0: only lets it run its pending work).
+void Wait(double ms);
+// The tab is hidden; WaitUntilVisible returns when it is shown again.
+bool Hidden();
+void WaitUntilVisible();
+// Seconds since midnight, local time.
+int32_t SecondsOfDay();
+
+// The oldest key event the page has queued; false when there is none. The event's
+// code points into codeBuffer.
+bool NextKeyEvent(std::string& codeBuffer, WebKeyEvent& event);
+
+// Puts rows first..first+count-1 of a width by height frame on the canvas; rgba holds
+// just those rows, four bytes a pixel. A new size resizes the canvas.
+void ShowRows(const uint8_t* rgba, int width, int height, int first, int count);
+
+// Sounds a loudspeaker note on the page's square wave; nowMs is the machine clock.
+void SoundNote(const Note& note, double nowMs);
+
+// The key timeline has ended: the page shows the state dump and its canvas as a PNG.
+void TimelineEnded(const std::string& stateJson);
+// The program has ended with this exit status.
+void ProgramEnded(int status, bool beforeTimelineEnd);
+
+// Writes width by height 0xRRGGBB pixels as a PNG file; false when it cannot.
+bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height);
+
+}  // namespace qtod::page
+
+#endif

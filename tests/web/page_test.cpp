@@ -1,0 +1,188 @@
+// The browser page in headless Chromium, served from 127.0.0.1: a key timeline in the
+// page's address runs the game as the headless machine runs it (the same state and
+// the same screen, pixel for pixel, off the page's canvas), and a level the editor
+// saves in the page is still there after a reload.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "support/browser.h"
+#include "support/page_server.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace qtod::testing {
+namespace {
+
+// The whole run of a timeline fits: loading, the timeline, the closing screen.
+constexpr int kBudgetMs = 600000;
+
+// Title, options, start level 01, a few seconds of play, the end of the game and
+// back to the title, then the editor drawing a few cells.
+constexpr const char* kTour =
+    "{WAIT 7000}P{WAIT 500}S{WAIT 300}B{WAIT 2500}6{WAIT 1200}4{WAIT 800}5{WAIT 400}"
+    "E{WAIT 1500}{SPACE}{WAIT 500}E{WAIT 500}Y{WAIT 800}"
+    "U{WAIT 800}6{WAIT 100}2{WAIT 100}^{WAIT 100}{SPACE}{WAIT 100}6{WAIT 100}6{WAIT 100}"
+    "2{WAIT 100}#{WAIT 100}2{WAIT 100}2{WAIT 300}";
+
+// To the editor; choosing level 14 in its save or load dialog; saving over it.
+constexpr const char* kToEditor = "{WAIT 7000}U{WAIT 800}";
+constexpr const char* kLevel14 =
+    "1{WAIT 100}3{WAIT 100}3{WAIT 100}3{WAIT 100}3{WAIT 100}{ENTER}{WAIT 300}Y{WAIT 500}";
+constexpr const char* kDrawSomeCells =
+    "{F7}{WAIT 100}{SPACE}{WAIT 100}6{WAIT 100}6{WAIT 100}2{WAIT 100}{F4}{WAIT 100}2{WAIT 100}"
+    "2{WAIT 300}";
+
+std::string Unescape(const std::string& html) {
+  std::string out;
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    if (html[i] != '&') {
+      out += html[i];
+      continue;
+    }
+    const std::size_t end = html.find(';', i);
+    const std::string entity = html.substr(i + 1, end - i - 1);
+    out += entity == "amp"    ? "&"
+           : entity == "lt"   ? "<"
+           : entity == "gt"   ? ">"
+           : entity == "quot" ? "\""
+                              : "?";
+    i = end;
+  }
+  return out;
+}
+
+// The text of the element with this id (up to its closing tag), unescaped.
+std::string ElementText(const std::string& dom, const std::string& id) {
+  const std::size_t at = dom.find("id=\"" + id + "\"");
+  if (at == std::string::npos) return "";
+  const std::size_t open = dom.find('>', at) + 1;
+  return Unescape(dom.substr(open, dom.find("</", open) - open));
+}
+
+std::string Attribute(const std::string& dom, const std::string& id, const std::string& name) {
+  const std::size_t at = dom.find("id=\"" + id + "\"");
+  if (at == std::string::npos) return "";
+  const std::size_t tagStart = dom.rfind('<', at);
+  const std::string tag = dom.substr(tagStart, dom.find('>', at) - tagStart);
+  const std::size_t value = tag.find(" " + name + "=\"");
+  if (value == std::string::npos) return "";
+  const std::size_t from = value + name.size() + 3;
+  return Unescape(tag.substr(from, tag.find('"', from) - from));
+}
+
+std::string Base64Decode(const std::string& text) {
+  std::string out;
+  int bits = 0;
+  uint32_t value = 0;
+  for (char c : text) {
+    int v = c >= 'A' && c <= 'Z'   ? c - 'A'
+            : c >= 'a' && c <= 'z' ? c - 'a' + 26
+            : c >= '0' && c <= '9' ? c - '0' + 52
+            : c == '+'             ? 62
+            : c == '/'             ? 63
+                                   : -1;
+    if (v < 0) continue;
+    value = (value << 6) | static_cast<uint32_t>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((value >> bits) & 0xFF);
+    }
+  }
+  return out;
+}
+
+// The level's board rows from a state dump.
+std::string BoardOf(const std::string& state) {
+  const std::size_t at = state.find("\"Board\": [");
+  if (at == std::string::npos) return "";
+  return state.substr(at, state.find(']', at) - at);
+}
+
+class PageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string(QTOD_WEB_DIR).empty()) {
+      GTEST_SKIP() << "the page is tested in the Release build";
+    }
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(QTOD_WEB_DIR) / "quarrytod.wasm"))
+        << "no page in " << QTOD_WEB_DIR << " (web.sh builds it)";
+    ASSERT_NE(FindChromium(), "") << "no chromium on the PATH (tools/deps.sh installs it)";
+    server_ = std::make_unique<PageServer>(QTOD_WEB_DIR);
+    ASSERT_NE(server_->Port(), 0);
+  }
+
+  // The page's DOM after the timeline ran on a profile folder.
+  std::string RunPage(const std::string& keys, const std::filesystem::path& profile) {
+    const std::string dom =
+        DumpDom(server_->Url("/index.html?keys=" + UrlEncode(keys)), profile, kBudgetMs);
+    EXPECT_NE(dom.find("data-timeline=\"ended\""), std::string::npos)
+        << "the timeline did not end; status: " << ElementText(dom, "status");
+    return dom;
+  }
+
+  TempDir temp_;
+  std::unique_ptr<PageServer> server_;
+};
+
+TEST_F(PageTest, TimelineGivesTheHeadlessStateAndScreen) {
+  const std::string dom = RunPage(kTour, temp_.path() / "profile");
+  const std::filesystem::path machine = temp_.path() / "headless";
+  std::filesystem::create_directory(machine);
+  CopyRunFiles(machine);
+  const RunResult run =
+      RunProgram(machine, {"--keys", std::string(kTour) + "{STATE state.json}{SHOT shot.png}"});
+  ASSERT_EQ(run.status, 0) << run.out;
+
+  std::ifstream stateFile(machine / "state.json", std::ios::binary);
+  const std::string headlessState((std::istreambuf_iterator<char>(stateFile)),
+                                  std::istreambuf_iterator<char>());
+  const std::string pageState = ElementText(dom, "state");
+  ASSERT_NE(pageState, "");
+  // The dump is the whole program state: the page's run is the headless one exactly.
+  EXPECT_EQ(pageState + "\n", headlessState);
+  EXPECT_NE(pageState.find("\"EditorFileName\""), std::string::npos);
+
+  const std::string src = Attribute(dom, "shot", "src");
+  const std::string prefix = "data:image/png;base64,";
+  ASSERT_EQ(src.compare(0, prefix.size(), prefix), 0) << src.substr(0, 40);
+  {
+    std::ofstream png(temp_.path() / "page.png", std::ios::binary);
+    png << Base64Decode(src.substr(prefix.size()));
+  }
+  Shot page, headless;
+  ASSERT_TRUE(ReadShot(temp_.path() / "page.png", page));
+  ASSERT_TRUE(ReadShot(machine / "shot.png", headless));
+  ASSERT_EQ(page.width, 320);
+  ASSERT_EQ(page.height, 200);
+  ASSERT_EQ(headless.width, page.width);
+  ASSERT_EQ(headless.height, page.height);
+  int differing = 0;
+  for (std::size_t i = 0; i < page.pixels.size(); ++i)
+    differing += page.pixels[i] != headless.pixels[i];
+  EXPECT_EQ(differing, 0) << "pixels differ between the page's canvas and the headless shot";
+}
+
+TEST_F(PageTest, SavedLevelOutlivesAReload) {
+  const std::filesystem::path profile = temp_.path() / "profile";
+  const std::string save = std::string(kToEditor) + kDrawSomeCells + "D{WAIT 300}S{WAIT 300}" +
+                           kLevel14 + "Y{WAIT 1000}";
+  const std::string load = std::string(kToEditor) + "D{WAIT 300}L{WAIT 300}" + kLevel14;
+
+  const std::string saved = RunPage(save, profile);
+  EXPECT_NE(Attribute(saved, "storage", "data-kept"), "") << ElementText(saved, "storage");
+  const std::string drawn = BoardOf(ElementText(saved, "state"));
+  ASSERT_NE(drawn.find("\"^^^...."), std::string::npos) << drawn;
+
+  // The same browser profile, the page loaded again: level 14 is the one saved.
+  EXPECT_EQ(BoardOf(ElementText(RunPage(load, profile), "state")), drawn);
+  // A fresh profile has the shipped level 14.
+  EXPECT_NE(BoardOf(ElementText(RunPage(load, temp_.path() / "fresh"), "state")), drawn);
+}
+
+}  // namespace
+}  // namespace qtod::testing
