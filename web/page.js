@@ -115,7 +115,9 @@
     $('sound').classList.add('problem');
   }
 
+  // Browsers let sound start only from a key press or a click: each one tries.
   function startSound() {
+    if (audio && audio.state === 'suspended' && !document.hidden) audio.resume();
     if (audio || !AudioContextClass) return;
     try {
       audio = new AudioContextClass();
@@ -126,8 +128,11 @@
       wave.connect(gain);
       gain.connect(audio.destination);
       wave.start();
+      audio.onstatechange = () => {
+        $('sound').textContent = audio.state === 'running' ? 'Sound is on (N switches it in play).' :
+                                                             'Sound starts with a key press.';
+      };
       audio.resume();
-      $('sound').textContent = 'Sound is on (N switches it in play).';
     } catch (e) {
       audio = null;
       $('sound').textContent = 'The sound could not be started: the game plays without it.';
@@ -410,7 +415,9 @@
     }],
     onRuntimeInitialized: () => {
       waitingForBrowser(false);
-      say(timeline === null ? 'Press any key to hurry the start.' : 'Running the key timeline…');
+      document.body.dataset.program = 'running';
+      say(timeline === null ? 'The game is running; its keys are below.' :
+                              'Running the key timeline…');
     },
     print: (text) => console.log(text),
     printErr: (text) => {

@@ -1,6 +1,7 @@
-// A small web server for the browser tests and benchmarks: the files of one folder
-// over HTTP on 127.0.0.1, on a port the system picks, served from a thread of its
-// own. Each request is noted with the time it arrived.
+// A small web server for the browser tests and benchmarks: the files of one folder,
+// and single files added beside them, over HTTP on 127.0.0.1, on a port the system
+// picks, served from a thread of its own. Each request is noted with the time it
+// arrived.
 #pragma once
 
 #include <arpa/inet.h>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qtod::testing {
@@ -52,6 +54,12 @@ class PageServer {
 
   PageServer(const PageServer&) = delete;
   PageServer& operator=(const PageServer&) = delete;
+
+  // Serves file as /name as well (set up before the first request).
+  void AddFile(const std::string& name, std::filesystem::path file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    extra_.emplace_back("/" + name, std::move(file));
+  }
 
   // 0 when the server could not start.
   int Port() const { return port_; }
@@ -134,6 +142,7 @@ class PageServer {
   std::thread thread_;
   std::mutex mutex_;
   std::vector<Request> requests_;
+  std::vector<std::pair<std::string, std::filesystem::path>> extra_;
 };
 
 }  // namespace qtod::testing

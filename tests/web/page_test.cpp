@@ -103,6 +103,13 @@ std::string BoardOf(const std::string& state) {
   return state.substr(at, state.find(']', at) - at);
 }
 
+// Pixels that differ between two shots of the same size.
+int DifferingPixels(const Shot& a, const Shot& b) {
+  int differing = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] != b.pixels[i];
+  return differing;
+}
+
 class PageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -125,18 +132,34 @@ class PageTest : public ::testing::Test {
     return dom;
   }
 
+  // The picture of an <img> with this id, a PNG data: address, read as a shot.
+  bool ShotFromPage(const std::string& dom, const std::string& id, Shot& shot) {
+    const std::string src = Attribute(dom, id, "src");
+    const std::string prefix = "data:image/png;base64,";
+    EXPECT_EQ(src.compare(0, prefix.size(), prefix), 0) << src.substr(0, 40);
+    const std::filesystem::path file = temp_.path() / (id + ".png");
+    std::ofstream(file, std::ios::binary) << Base64Decode(src.substr(prefix.size()));
+    return ReadShot(file, shot);
+  }
+
+  // The headless program on the timeline in a run directory of its own, "headless".
+  std::filesystem::path RunHeadless(const std::string& keys) {
+    const std::filesystem::path dir = temp_.path() / "headless";
+    std::filesystem::create_directory(dir);
+    CopyRunFiles(dir);
+    const RunResult run = RunProgram(dir, {"--keys", keys});
+    EXPECT_EQ(run.status, 0) << run.out;
+    return dir;
+  }
+
   TempDir temp_;
   std::unique_ptr<PageServer> server_;
 };
 
 TEST_F(PageTest, TimelineGivesTheHeadlessStateAndScreen) {
   const std::string dom = RunPage(kTour, temp_.path() / "profile");
-  const std::filesystem::path machine = temp_.path() / "headless";
-  std::filesystem::create_directory(machine);
-  CopyRunFiles(machine);
-  const RunResult run =
-      RunProgram(machine, {"--keys", std::string(kTour) + "{STATE state.json}{SHOT shot.png}"});
-  ASSERT_EQ(run.status, 0) << run.out;
+  const std::filesystem::path machine =
+      RunHeadless(std::string(kTour) + "{STATE state.json}{SHOT shot.png}");
 
   std::ifstream stateFile(machine / "state.json", std::ios::binary);
   const std::string headlessState((std::istreambuf_iterator<char>(stateFile)),
@@ -147,24 +170,41 @@ TEST_F(PageTest, TimelineGivesTheHeadlessStateAndScreen) {
   EXPECT_EQ(pageState + "\n", headlessState);
   EXPECT_NE(pageState.find("\"EditorFileName\""), std::string::npos);
 
-  const std::string src = Attribute(dom, "shot", "src");
-  const std::string prefix = "data:image/png;base64,";
-  ASSERT_EQ(src.compare(0, prefix.size(), prefix), 0) << src.substr(0, 40);
-  {
-    std::ofstream png(temp_.path() / "page.png", std::ios::binary);
-    png << Base64Decode(src.substr(prefix.size()));
-  }
   Shot page, headless;
-  ASSERT_TRUE(ReadShot(temp_.path() / "page.png", page));
+  ASSERT_TRUE(ShotFromPage(dom, "shot", page));
   ASSERT_TRUE(ReadShot(machine / "shot.png", headless));
   ASSERT_EQ(page.width, 320);
   ASSERT_EQ(page.height, 200);
   ASSERT_EQ(headless.width, page.width);
   ASSERT_EQ(headless.height, page.height);
-  int differing = 0;
-  for (std::size_t i = 0; i < page.pixels.size(); ++i)
-    differing += page.pixels[i] != headless.pixels[i];
-  EXPECT_EQ(differing, 0) << "pixels differ between the page's canvas and the headless shot";
+  EXPECT_EQ(DifferingPixels(page, headless), 0) << "the page's canvas is not the headless shot";
+}
+
+// Key events on the live page, as the browser delivers them, against the same keys in
+// a headless timeline: the arrows and the cursor block as the keypad (End and Page Down
+// jump ten columns and ten rows), a function key, Space, a keypad key, a shifted letter.
+TEST_F(PageTest, KeyEventsSteerTheEditorAsTheKeypadDoes) {
+  server_->AddFile("key_presser.html",
+                   std::filesystem::path(QTOD_SOURCE_DIR) / "tests/web/key_presser.html");
+  const std::string steps =
+      R"([[7500,"KeyU"],[800,"ArrowRight"],[100,"ArrowDown"],[100,"F7"],[100,"Space"],)"
+      R"([100,"ArrowRight"],[100,"Numpad6"],[100,"ArrowDown"],[100,"F4"],[100,"End"],)"
+      R"([100,"PageDown"],[100,"ArrowLeft"],[100,"KeyR",true],[100,"ArrowUp"],[600]])";
+  const std::string keys =
+      "{WAIT 7500}U{WAIT 800}6{WAIT 100}2{WAIT 100}{F7}{WAIT 100}{SPACE}{WAIT 100}6{WAIT 100}"
+      "6{WAIT 100}2{WAIT 100}{F4}{WAIT 100}1{WAIT 100}3{WAIT 100}4{WAIT 100}R{WAIT 100}8{WAIT 600}"
+      "{SHOT shot.png}";
+  const std::string dom = DumpDom(server_->Url("/key_presser.html#" + UrlEncode(steps)),
+                                  temp_.path() / "profile", kBudgetMs);
+  ASSERT_NE(dom.find("data-done=\"yes\""), std::string::npos) << dom.substr(0, 2000);
+  const std::filesystem::path machine = RunHeadless(keys);
+
+  Shot page, headless;
+  ASSERT_TRUE(ShotFromPage(dom, "shot", page));
+  ASSERT_TRUE(ReadShot(machine / "shot.png", headless));
+  ASSERT_EQ(page.width, headless.width);
+  ASSERT_EQ(page.height, headless.height);
+  EXPECT_EQ(DifferingPixels(page, headless), 0) << "the keys did not steer as the keypad";
 }
 
 TEST_F(PageTest, SavedLevelOutlivesAReload) {
