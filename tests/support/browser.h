@@ -3,15 +3,15 @@
 // machine switched off.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "support/program_run.h"
 
 namespace qtod::testing {
 
@@ -47,22 +47,56 @@ inline std::vector<std::string> ChromiumFlags(const std::filesystem::path& profi
   return flags;
 }
 
+// Starts the browser with the flags and the arguments; its standard output goes to
+// a pipe whose reading end is put in *output (when output is given), its errors
+// nowhere. Returns the process id, or -1.
+inline pid_t StartChromium(const std::filesystem::path& profile,
+                           const std::vector<std::string>& arguments, int* output = nullptr) {
+  std::vector<std::string> words = {FindChromium()};
+  for (const std::string& flag : ChromiumFlags(profile)) words.push_back(flag);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  int pipeEnds[2] = {-1, -1};
+  if (output != nullptr && ::pipe(pipeEnds) == 0) {
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (words[0].empty() ||
+      ::posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+    pid = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
+  if (output != nullptr) *output = pipeEnds[0];
+  return pid;
+}
+
 // Loads url on a virtual clock of budgetMs milliseconds and returns the page's DOM as
 // it stands then ("" when the browser could not be run).
 inline std::string DumpDom(const std::string& url, const std::filesystem::path& profile,
                            int budgetMs) {
-  std::string command = Quote(FindChromium());
-  for (const std::string& flag : ChromiumFlags(profile)) command += " " + Quote(flag);
-  command += " --virtual-time-budget=" + std::to_string(budgetMs) + " --dump-dom " + Quote(url);
-  command += " 2>/dev/null";
+  int output = -1;
+  const pid_t pid = StartChromium(
+      profile, {"--virtual-time-budget=" + std::to_string(budgetMs), "--dump-dom", url}, &output);
   std::string dom;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return dom;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) dom.append(buffer, n);
-  ::pclose(pipe);
-  return dom;
+  if (output >= 0) {
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(output, buffer, sizeof buffer)) > 0) dom.append(buffer, n);
+    ::close(output);
+  }
+  if (pid > 0) ::waitpid(pid, nullptr, 0);
+  return pid > 0 ? dom : "";
 }
 
 // Text percent-encoded for a query parameter.

@@ -79,9 +79,13 @@ class PageServer {
       if (::poll(&waiting, 1, 50) <= 0) continue;
       const int client = ::accept(listener_, nullptr, nullptr);
       if (client < 0) continue;
-      Answer(client);
-      ::close(client);
+      // A browser opens connections ahead of its requests: each gets its own thread.
+      answering_.emplace_back([this, client] {
+        Answer(client);
+        ::close(client);
+      });
     }
+    for (std::thread& t : answering_) t.join();
   }
 
   void Answer(int client) {
@@ -140,6 +144,7 @@ class PageServer {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+  std::vector<std::thread> answering_;
   std::mutex mutex_;
   std::vector<Request> requests_;
   std::vector<std::pair<std::string, std::filesystem::path>> extra_;
