@@ -311,9 +311,16 @@
     const name = 'TOD' + String(number).padStart(2, '0') + '.SCR';
     const existing = levelNames().find((n) => n.toUpperCase() === name);
     if (existing && !window.confirm('Replace level ' + name + '?')) return;
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    waitingForBrowser(true);
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } finally {
+      waitingForBrowser(false);
+    }
     if (existing && existing !== name) FS.unlink(RUN + '/' + existing);
     FS.writeFile(RUN + '/' + name, bytes);
+    listLevels();
     FS.syncfs(false, () => {});
     say(name + ' is in the run directory: the editor loads it with D, L.');
   }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/browser.h"
 #include "support/page_server.h"
@@ -96,6 +98,22 @@ std::string Base64Decode(const std::string& text) {
   return out;
 }
 
+std::string Base64Encode(const std::string& bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 2]);
+    out += kDigits[v >> 18];
+    out += kDigits[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+  }
+  return out;
+}
+
 // The level's board rows from a state dump.
 std::string BoardOf(const std::string& state) {
   const std::size_t at = state.find("\"Board\": [");
@@ -142,14 +160,41 @@ class PageTest : public ::testing::Test {
     return ReadShot(file, shot);
   }
 
-  // The headless program on the timeline in a run directory of its own, "headless".
-  std::filesystem::path RunHeadless(const std::string& keys) {
+  // The headless program on the timeline in a run directory of its own, "headless",
+  // with the game's options and further files put in beside the shipped ones.
+  std::filesystem::path RunHeadless(
+      const std::string& keys, const std::string& gameOptions = "",
+      const std::vector<std::pair<std::string, std::string>>& files = {}) {
     const std::filesystem::path dir = temp_.path() / "headless";
     std::filesystem::create_directory(dir);
     CopyRunFiles(dir);
-    const RunResult run = RunProgram(dir, {"--keys", keys});
+    for (const auto& [name, bytes] : files) std::ofstream(dir / name, std::ios::binary) << bytes;
+    std::vector<std::string> args = {"--keys", keys};
+    if (!gameOptions.empty()) args.push_back(gameOptions);
+    const RunResult run = RunProgram(dir, args);
     EXPECT_EQ(run.status, 0) << run.out;
     return dir;
+  }
+
+  // The key presser on the page (with this query), its steps done; its DOM.
+  std::string RunPresser(const std::string& query, const std::string& steps) {
+    server_->AddFile("key_presser.html",
+                     std::filesystem::path(QTOD_SOURCE_DIR) / "tests/web/key_presser.html");
+    const std::string dom =
+        DumpDom(server_->Url("/key_presser.html" + query + "#" + UrlEncode(steps)),
+                temp_.path() / "profile", kBudgetMs);
+    EXPECT_NE(dom.find("data-done=\"yes\""), std::string::npos) << dom.substr(0, 2000);
+    return dom;
+  }
+
+  // The presser's last screen against the headless program's {SHOT shot.png}.
+  void ExpectSameScreen(const std::string& dom, const std::filesystem::path& machine) {
+    Shot page, headless;
+    ASSERT_TRUE(ShotFromPage(dom, "shot", page));
+    ASSERT_TRUE(ReadShot(machine / "shot.png", headless));
+    ASSERT_EQ(page.width, headless.width);
+    ASSERT_EQ(page.height, headless.height);
+    EXPECT_EQ(DifferingPixels(page, headless), 0) << "the page's screen is not the headless one";
   }
 
   TempDir temp_;
@@ -184,8 +229,6 @@ TEST_F(PageTest, TimelineGivesTheHeadlessStateAndScreen) {
 // a headless timeline: the arrows and the cursor block as the keypad (End and Page Down
 // jump ten columns and ten rows), a function key, Space, a keypad key, a shifted letter.
 TEST_F(PageTest, KeyEventsSteerTheEditorAsTheKeypadDoes) {
-  server_->AddFile("key_presser.html",
-                   std::filesystem::path(QTOD_SOURCE_DIR) / "tests/web/key_presser.html");
   const std::string steps =
       R"([[7500,"KeyU"],[800,"ArrowRight"],[100,"ArrowDown"],[100,"F7"],[100,"Space"],)"
       R"([100,"ArrowRight"],[100,"Numpad6"],[100,"ArrowDown"],[100,"F4"],[100,"End"],)"
@@ -194,17 +237,25 @@ TEST_F(PageTest, KeyEventsSteerTheEditorAsTheKeypadDoes) {
       "{WAIT 7500}U{WAIT 800}6{WAIT 100}2{WAIT 100}{F7}{WAIT 100}{SPACE}{WAIT 100}6{WAIT 100}"
       "6{WAIT 100}2{WAIT 100}{F4}{WAIT 100}1{WAIT 100}3{WAIT 100}4{WAIT 100}R{WAIT 100}8{WAIT 600}"
       "{SHOT shot.png}";
-  const std::string dom = DumpDom(server_->Url("/key_presser.html#" + UrlEncode(steps)),
-                                  temp_.path() / "profile", kBudgetMs);
-  ASSERT_NE(dom.find("data-done=\"yes\""), std::string::npos) << dom.substr(0, 2000);
-  const std::filesystem::path machine = RunHeadless(keys);
+  const std::string dom = RunPresser("", steps);
+  ExpectSameScreen(dom, RunHeadless(keys));
+}
 
-  Shot page, headless;
-  ASSERT_TRUE(ShotFromPage(dom, "shot", page));
-  ASSERT_TRUE(ReadShot(machine / "shot.png", headless));
-  ASSERT_EQ(page.width, headless.width);
-  ASSERT_EQ(page.height, headless.height);
-  EXPECT_EQ(DifferingPixels(page, headless), 0) << "the keys did not steer as the keypad";
+// A level file uploaded with the page's buttons joins the run directory under the
+// number chosen: the editor loads it as the headless program loads the same file.
+TEST_F(PageTest, UploadedLevelLoadsInTheEditor) {
+  std::ifstream shipped(std::filesystem::path(QTOD_RUN_DIR) / "TOD05.SCR", std::ios::binary);
+  const std::string level((std::istreambuf_iterator<char>(shipped)),
+                          std::istreambuf_iterator<char>());
+  ASSERT_FALSE(level.empty());
+  const std::string steps = R"([[7500,"upload",20,")" + Base64Encode(level) +
+                            R"("],[100,"KeyU"],[800,"KeyD"],[300,"KeyL"],[300,"Digit1"],)"
+                            R"([100,"Digit1"],[100,"Enter"],[300,"KeyY"],[800]])";
+  const std::string keys =
+      "{WAIT 7600}U{WAIT 800}D{WAIT 300}L{WAIT 300}1{WAIT 100}1{WAIT 100}{ENTER}{WAIT 300}Y"
+      "{WAIT 800}{SHOT shot.png}";
+  const std::string dom = RunPresser("?args=/L20", steps);
+  ExpectSameScreen(dom, RunHeadless(keys, "/L20", {{"TOD20.SCR", level}}));
 }
 
 TEST_F(PageTest, SavedLevelOutlivesAReload) {
