@@ -11,9 +11,9 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/numbers.h"
+#include "platform/quiet_backend.h"
 #include "platform/screen.h"
-#include "quiet_host.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace qtod {
 namespace {
@@ -85,7 +85,7 @@ void PreparePages(Program& p) {
 void BM_GameTick(benchmark::State& state) {
   auto program = std::make_unique<Program>();
   Program& p = *program;
-  QuietHost host;
+  QuietBackend host{QuietSettings{.endWhenIdle = false}};
   p.machine.host = &host;
   SeedRandom(p.machine, 12345);
   BuildLevel(p);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/quiet_backend.h"
 #include "platform/screen.h"
-#include "quiet_host.h"
 
 namespace qtod {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 // A machine in the graphics mode, drawing on page 1, with a patterned page 7 to
 // capture images from.
 struct Bench {
-  QuietHost host;
+  QuietBackend host{QuietSettings{.endWhenIdle = false}};
   std::unique_ptr<Machine> m = std::make_unique<Machine>();
   Bench() {
     m->host = &host;

@@ -2,8 +2,11 @@
 # Installs the Debian packages that building and testing Quarrytod needs, when any
 # is missing. As root it uses apt-get; otherwise it prints the line to run.
 set -euo pipefail
+# The second line is for the install tests: the Debian package (dpkg-dev, file) and
+# the checks of the package, the desktop entry, the metadata and the manual pages.
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang-format emscripten node-acorn chromium)
+          libbenchmark-dev clang-format emscripten node-acorn chromium
+          dpkg-dev file lintian desktop-file-utils appstream man-db groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

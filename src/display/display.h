@@ -2,36 +2,40 @@
 // status drawing, and the event tunes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "shell/program.h"
+#include "display/display_state.h"
 
 namespace qtod {
 
 // Picture files.
-void CheckPictureFiles(Program& p);
-void LoadPicture(Program& p, std::string_view baseName);
+void CheckPictureFiles(DisplayPart& p);
+void LoadPicture(DisplayPart& p, std::string_view baseName);
+// The names of the twelve plane files, as the picture check looks for them.
+std::array<std::string, 12> PictureFileNames();
 
 // Sprite sheet.
-void CutSpriteSheet(Program& p);
+void CutSpriteSheet(DisplayPart& p);
 // The sprite buffer for a one-character text, or an empty span when it has none.
-std::span<const uint16_t> SpriteFor(const Program& p, std::string_view character);
+std::span<const uint16_t> SpriteFor(const DisplayPart& p, std::string_view character);
 
 // Tile and text drawing.
-void DrawTile(Program& p, std::string_view character, int x, int y);
-inline void DrawTile(Program& p, char c, int x, int y) {
+void DrawTile(DisplayPart& p, std::string_view character, int x, int y);
+inline void DrawTile(DisplayPart& p, char c, int x, int y) {
   DrawTile(p, std::string_view(&c, 1), x, y);
 }
-void DrawBoardCell(Program& p, int column, int row, std::string_view character);
-inline void DrawBoardCell(Program& p, int column, int row, char c) {
+void DrawBoardCell(DisplayPart& p, int column, int row, std::string_view character);
+inline void DrawBoardCell(DisplayPart& p, int column, int row, char c) {
   DrawBoardCell(p, column, row, std::string_view(&c, 1));
 }
-void DrawStatusText(Program& p, int x, int y, std::string_view text);
+void DrawStatusText(DisplayPart& p, int x, int y, std::string_view text);
 
 // Event tunes 1..8.
-void PlayTune(Program& p, int number);
+void PlayTune(DisplayPart& p, int number);
 std::string_view TuneString(int number);  // "" for a number without a tune
 
 }  // namespace qtod

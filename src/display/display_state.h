@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "services/services.h"
+
 namespace qtod {
 
 // Buffer sizes in 16-bit words, from the image-buffer size rule (some with a spare word).
@@ -35,6 +37,11 @@ struct DisplayState {
   int16_t CurrentPage = 1;
   int16_t ViewTop = 1;
   int16_t ViewLeft = 1;
+};
+
+// What the display routines work on: the services' state and the display's own.
+struct DisplayPart : ServicesPart {
+  DisplayState display;
 };
 
 }  // namespace qtod

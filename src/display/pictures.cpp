@@ -7,7 +7,7 @@
 #include "display/display.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -35,7 +35,7 @@ std::string PlaneFileName(std::string_view baseName, int plane) {
 
 }  // namespace
 
-void CheckPictureFiles(Program& p) {
+void CheckPictureFiles(DisplayPart& p) {
   std::array<bool, kPictures.size()> missing{};
   bool anyMissing = false;
   for (std::size_t i = 0; i < kPictures.size(); ++i) {
@@ -57,7 +57,18 @@ void CheckPictureFiles(Program& p) {
   p.shell.QuitFlag = -1;
 }
 
-void LoadPicture(Program& p, std::string_view baseName) {
+std::array<std::string, 12> PictureFileNames() {
+  static_assert(kPictures.size() * kPlaneCount == 12);
+  std::array<std::string, 12> names;
+  for (std::size_t i = 0; i < kPictures.size(); ++i) {
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+      names[i * kPlaneCount + plane] = PlaneFileName(kPictures[i].baseName, plane);
+    }
+  }
+  return names;
+}
+
+void LoadPicture(DisplayPart& p, std::string_view baseName) {
   if (baseName.size() > kBaseNameLimit) baseName = baseName.substr(0, kBaseNameLimit);
   for (int plane = 0; plane < kPlaneCount; ++plane) {
     SetPlaneMask(p.machine, static_cast<uint8_t>(1u << plane));

@@ -7,7 +7,7 @@
 
 #include "display/display.h"
 #include "platform/screen.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -51,14 +51,14 @@ int TileIndex(char c) {
 
 }  // namespace
 
-std::span<const uint16_t> SpriteFor(const Program& p, std::string_view character) {
+std::span<const uint16_t> SpriteFor(const DisplayPart& p, std::string_view character) {
   if (character.size() != 1) return {};
   int index = TileIndex(character[0]);
   if (index < 0) return {};
   return p.display.TileSprites[index];
 }
 
-void CutSpriteSheet(Program& p) {
+void CutSpriteSheet(DisplayPart& p) {
   Machine& m = p.machine;
   DisplayState& d = p.display;
   ClearScreen(m);

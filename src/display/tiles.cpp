@@ -22,7 +22,7 @@ bool IsStatusCharacter(char c) {
 
 }  // namespace
 
-void DrawTile(Program& p, std::string_view character, int x, int y) {
+void DrawTile(DisplayPart& p, std::string_view character, int x, int y) {
   std::span<const uint16_t> sprite = SpriteFor(p, character);
   if (sprite.empty()) return;
   // A position off the screen would put the sprite outside its page; nothing is drawn.
@@ -30,7 +30,7 @@ void DrawTile(Program& p, std::string_view character, int x, int y) {
   PutImage(p.machine, 8 * x, 8 * y, sprite);
 }
 
-void DrawBoardCell(Program& p, int column, int row, std::string_view character) {
+void DrawBoardCell(DisplayPart& p, int column, int row, std::string_view character) {
   if (row < 1 || row > kBoardRows) return;
   const int x = column - p.display.ViewLeft;
   for (int page = kFirstBoardPage; page <= kLastBoardPage; ++page) {
@@ -43,7 +43,7 @@ void DrawBoardCell(Program& p, int column, int row, std::string_view character) 
   SetPages(p.machine, p.display.CurrentPage, p.display.CurrentPage);
 }
 
-void DrawStatusText(Program& p, int x, int y, std::string_view text) {
+void DrawStatusText(DisplayPart& p, int x, int y, std::string_view text) {
   // Characters without a status picture are left out and close up the row.
   int at = x;
   for (char c : text) {

@@ -8,7 +8,7 @@
 #include "editor/editor_text.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -16,7 +16,7 @@ namespace {
 
 // One block cell gets the tile. A teleporter cell first loses its pair, as under
 // draw mode (its partner end becomes Blank and is drawn), so the table stays whole.
-void PutBlockCell(Program& p, int column, int row, char tile) {
+void PutBlockCell(EditorPart& p, int column, int row, char tile) {
   if (p.level.Board[row][column] == 'F') UnlinkTeleporterAt(p, column, row);
   char& cell = p.level.Board[row][column];
   if (cell == '(') --p.editor.EnemiesPlaced;
@@ -27,7 +27,7 @@ void PutBlockCell(Program& p, int column, int row, char tile) {
 
 }  // namespace
 
-void BlockCommand(Program& p, BlockMode mode) {
+void BlockCommand(EditorPart& p, BlockMode mode) {
   using namespace editor_text;
   EditorState& e = p.editor;
   DisplayState& d = p.display;

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "editor/editor.h"
 #include "editor/editor_text.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 
 namespace qtod {
@@ -14,37 +15,25 @@ namespace {
 
 constexpr char kCursorPicture = ')';
 
-// The tiles a tile key can choose, and their legend names (11 characters each).
-struct LegendEntry {
-  char tile;
-  std::string_view name;
-};
-constexpr LegendEntry kLegend[] = {
-    {'.', "   Blank   "}, {'!', " Dig. Wall "}, {'@', " Sol. Wall "}, {'#', "  Ladder   "},
-    {'$', "Exit Ladder"}, {'%', "  Catwalk  "}, {'*', "  Player   "}, {'(', "   Enemy   "},
-    {'&', "   Death   "}, {'^', "   Gold    "}, {'I', "Invis. Wall"}, {'A', " Fake Wall "},
-    {'R', "Immed. Exit"},
-};
-
+// A tile's legend name from the tile table; empty for a tile the keys cannot choose.
 std::string_view LegendName(char tile) {
-  for (const LegendEntry& e : kLegend)
-    if (e.tile == tile) return e.name;
-  return {};
+  const TileInfo* t = FindTile(tile);
+  return t != nullptr ? t->legendName : std::string_view{};
 }
 
-void RedrawCursorCell(Program& p) {
+void RedrawCursorCell(EditorPart& p) {
   editor_text::DrawCellFromBoard(p, p.editor.CursorCol, p.editor.CursorRow);
 }
 
 // Makes the current page the active and the shown one and gives it the legend.
-void ShowWindowPage(Program& p) {
+void ShowWindowPage(EditorPart& p) {
   SetPages(p.machine, p.display.CurrentPage, p.display.CurrentPage);
   ShowTileLegend(p);
 }
 
 }  // namespace
 
-void MoveCursor(Program& p, std::string_view key) {
+void MoveCursor(EditorPart& p, std::string_view key) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
   int colStep = 0;
@@ -94,7 +83,7 @@ void MoveCursor(Program& p, std::string_view key) {
   FollowCursor(p);
 }
 
-void FollowCursor(Program& p) {
+void FollowCursor(EditorPart& p) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
   e.CursorCol = static_cast<int16_t>(std::clamp<int>(e.CursorCol, 1, 40));
@@ -117,7 +106,7 @@ void FollowCursor(Program& p) {
   }
 }
 
-void SelectTile(Program& p, std::string_view key) {
+void SelectTile(EditorPart& p, std::string_view key) {
   if (key.size() != 1) return;
   const char k = editor_text::UpperCase(key[0]);
   if (LegendName(k).empty()) return;
@@ -125,14 +114,14 @@ void SelectTile(Program& p, std::string_view key) {
   ShowTileLegend(p);
 }
 
-void ShowTileLegend(Program& p) {
+void ShowTileLegend(EditorPart& p) {
   if (p.editor.LegendSuppressed == -1) return;
   DrawTile(p, p.editor.CurrentTile, 37, 21);
   std::string_view name = LegendName(p.editor.CurrentTile);
   if (!name.empty()) editor_text::PrintAt(p, 24, 29, name);
 }
 
-void ShowEditorFlags(Program& p) {
+void ShowEditorFlags(EditorPart& p) {
   const DisplayState& d = p.display;
   PutImage(p.machine, 78, 189, p.level.NoWallWalk != 0 ? d.WallWalkFlagOn : d.WallWalkFlagOff);
   PutImage(p.machine, 35, 180, p.editor.DrawMode != 0 ? d.DrawModeOn : d.DrawModeOff);

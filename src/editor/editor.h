@@ -5,35 +5,35 @@
 #include <string>
 #include <string_view>
 
-#include "shell/program.h"
+#include "editor/editor_state.h"
 
 namespace qtod {
 
-void RunEditor(Program& p);
-void EditorStep(Program& p);
+void RunEditor(EditorPart& p);
+void EditorStep(EditorPart& p);
 
 // Cursor and tile palette.
-void MoveCursor(Program& p, std::string_view key);
-void FollowCursor(Program& p);
-void SelectTile(Program& p, std::string_view key);
-void ShowTileLegend(Program& p);
-void ShowEditorFlags(Program& p);
+void MoveCursor(EditorPart& p, std::string_view key);
+void FollowCursor(EditorPart& p);
+void SelectTile(EditorPart& p, std::string_view key);
+void ShowTileLegend(EditorPart& p);
+void ShowEditorFlags(EditorPart& p);
 
 // Save and load.
-void SaveLoadLevel(Program& p);
-std::string SelectLevelNumber(Program& p, int row);
+void SaveLoadLevel(EditorPart& p);
+std::string SelectLevelNumber(EditorPart& p, int row);
 
 // Blocks.
 enum class BlockMode { Outline, Fill };
-void BlockCommand(Program& p, BlockMode mode);
+void BlockCommand(EditorPart& p, BlockMode mode);
 
 // Teleporters.
-void LinkTeleporters(Program& p);
-void UnlinkTeleporterAt(Program& p, int column, int row);
-void CompactTeleporters(Program& p);
+void LinkTeleporters(EditorPart& p);
+void UnlinkTeleporterAt(EditorPart& p, int column, int row);
+void CompactTeleporters(EditorPart& p);
 
 // Erase and panel ("Y" asks first).
-void EraseBoard(Program& p, std::string_view ask);
-void RedrawEditorPanel(Program& p);
+void EraseBoard(EditorPart& p, std::string_view ask);
+void RedrawEditorPanel(EditorPart& p);
 
 }  // namespace qtod

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game_state.h"
+
 namespace qtod {
 
 struct EditorState {
@@ -21,6 +23,12 @@ struct EditorState {
   std::string FKeyTiles = ".@!#$%^*(&";
   int16_t LegendSuppressed = 0;
   std::string EditorFileName;
+};
+
+// What the editor works on: play's state below (the editor tries its level in
+// play and views its pages) and the editor's own.
+struct EditorPart : PlayPart {
+  EditorState editor;
 };
 
 }  // namespace qtod

@@ -4,25 +4,25 @@
 #include "display/display.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod::editor_text {
 
-void PrintAt(Program& p, int row, int column, std::string_view text) {
+void PrintAt(EditorPart& p, int row, int column, std::string_view text) {
   Locate(p.machine, row, column);
   PrintText(p.machine, text, false);
 }
 
-void BlankTextRows(Program& p, int firstRow, int count) {
+void BlankTextRows(EditorPart& p, int firstRow, int count) {
   const std::string blanks(40, ' ');
   for (int row = firstRow; row < firstRow + count; ++row) PrintAt(p, row, 1, blanks);
 }
 
-void ClearStatusPanel(Program& p) {
+void ClearStatusPanel(EditorPart& p) {
   FilledBox(p.machine, 0, 160, 319, 199, 0);
 }
 
-std::string Ask(Program& p, std::string_view text, std::string_view keys) {
+std::string Ask(EditorPart& p, std::string_view text, std::string_view keys) {
   return PromptForKey(p, text, keys, 40, 23, "N");
 }
 
@@ -30,7 +30,7 @@ char UpperCase(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-char PollForKey(Program& p, std::string_view allowed) {
+char PollForKey(EditorPart& p, std::string_view allowed) {
   for (;;) {
     std::string key = PollKey(p.machine);
     if (key.empty()) {
@@ -44,7 +44,7 @@ char PollForKey(Program& p, std::string_view allowed) {
   }
 }
 
-void DrawCellFromBoard(Program& p, int column, int row) {
+void DrawCellFromBoard(EditorPart& p, int column, int row) {
   const char cell = p.level.Board[row][column];
   const bool hasPicture = !SpriteFor(p, std::string_view(&cell, 1)).empty();
   DrawBoardCell(p, column, row, hasPicture ? cell : '.');
@@ -61,12 +61,12 @@ std::string TwoCharField(int value) {
   return text;
 }
 
-void SetCursorFields(Program& p) {
+void SetCursorFields(EditorPart& p) {
   p.editor.XText = TwoDigits(p.editor.CursorCol);
   p.editor.YText = TwoDigits(p.editor.CursorRow);
 }
 
-void BeginTwoCellChoice(Program& p, std::string_view firstLine, std::string_view secondLine) {
+void BeginTwoCellChoice(EditorPart& p, std::string_view firstLine, std::string_view secondLine) {
   PaletteBlack(p.machine);
   for (int page = 1; page <= 3; ++page) {
     SetActivePage(p.machine, page);
@@ -80,7 +80,7 @@ void BeginTwoCellChoice(Program& p, std::string_view firstLine, std::string_view
   p.editor.YText = "  ";
 }
 
-void ShowPositions(Program& p, std::string_view fixedHeading, std::string_view fixedLine,
+void ShowPositions(EditorPart& p, std::string_view fixedHeading, std::string_view fixedLine,
                    std::string_view cursorHeading) {
   EditorState& e = p.editor;
   e.XText = TwoCharField(e.CursorCol);

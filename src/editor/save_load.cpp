@@ -9,7 +9,7 @@
 #include "level/level.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -19,7 +19,7 @@ using namespace editor_text;
 
 const std::string kEscapeKey(1, kEscape);
 
-void SaveEditedLevel(Program& p) {
+void SaveEditedLevel(EditorPart& p) {
   const std::string& name = p.editor.EditorFileName;
   bool write = true;
   if (FileExists(p, name) != 0) {
@@ -27,7 +27,7 @@ void SaveEditedLevel(Program& p) {
     write = Ask(p, "File exists - overwrite? Y/N", std::string("YyNn") + kEscape) == "Y";
   }
   // The writer keeps the old file whole until the new one is complete.
-  if (write) Guarded(p, 100, [&] { WriteLevelFile(p, name); });
+  if (write) Guarded(p, 100, [&] { WriteLevelFile(p.level, name); });
   BlankTextRows(p, 23, 1);
   PaletteBlack(p.machine);
   RedrawEditorPanel(p);
@@ -35,7 +35,7 @@ void SaveEditedLevel(Program& p) {
   p.editor.DrawMode = 0;
 }
 
-void LoadEditedLevel(Program& p) {
+void LoadEditedLevel(EditorPart& p) {
   EditorState& e = p.editor;
   LevelState& l = p.level;
   const std::string& name = e.EditorFileName;
@@ -53,7 +53,7 @@ void LoadEditedLevel(Program& p) {
   e.EnemiesPlaced = 0;
   e.TeleporterCount = 0;
   LevelFileData data;
-  Guarded(p, 100, [&] { data = ReadLevelFile(p, name); });
+  Guarded(p, 100, [&] { data = ReadLevelFile(name); });
   for (int row = 1; row <= 40; ++row) {
     for (int col = 1; col <= 40; ++col) {
       const std::string& text = data.rows[row];
@@ -79,7 +79,7 @@ void LoadEditedLevel(Program& p) {
 
 }  // namespace
 
-void SaveLoadLevel(Program& p) {
+void SaveLoadLevel(EditorPart& p) {
   EditorState& e = p.editor;
   ClearStatusPanel(p);
   const std::string action = Ask(p, "<S>ave <L>oad", std::string("SsLl") + kEscape);
@@ -115,7 +115,7 @@ void SaveLoadLevel(Program& p) {
   }
 }
 
-std::string SelectLevelNumber(Program& p, int row) {
+std::string SelectLevelNumber(EditorPart& p, int row) {
   char tens = '0';
   char units = '0';
   const std::string keys = std::string("1379") + kEscape + kEnter;

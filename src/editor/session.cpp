@@ -9,7 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -18,7 +18,7 @@ namespace {
 using namespace editor_text;
 
 // The six status fields: cursor column and row, level, Players, Enemies, teleporters.
-void DrawStatusFields(Program& p) {
+void DrawStatusFields(EditorPart& p) {
   const EditorState& e = p.editor;
   DrawStatusText(p, 20, 21, e.XText);
   DrawStatusText(p, 20, 22, e.YText);
@@ -28,7 +28,7 @@ void DrawStatusFields(Program& p) {
   DrawStatusText(p, 25, 23, TwoDigits(e.TeleporterCount));
 }
 
-void QuitQuestion(Program& p) {
+void QuitQuestion(EditorPart& p) {
   ClearStatusPanel(p);
   if (Ask(p, "Quit - Are You Sure? <Y/N>", "") == "Y") {
     p.shell.QuitFlag = -1;
@@ -42,7 +42,7 @@ void QuitQuestion(Program& p) {
 }
 
 // Draw mode puts CurrentTile on the cursor cell, within the Player and Enemy limits.
-void PlaceCurrentTile(Program& p) {
+void PlaceCurrentTile(EditorPart& p) {
   EditorState& e = p.editor;
   if (p.level.Board[e.CursorRow][e.CursorCol] == 'F')
     UnlinkTeleporterAt(p, e.CursorCol, e.CursorRow);
@@ -84,7 +84,7 @@ void PlaceCurrentTile(Program& p) {
 
 }  // namespace
 
-void RunEditor(Program& p) {
+void RunEditor(EditorPart& p) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
   e.CurrentTile = '.';
@@ -123,7 +123,7 @@ void RunEditor(Program& p) {
   } while (p.shell.QuitFlag != -1);
 }
 
-void EditorStep(Program& p) {
+void EditorStep(EditorPart& p) {
   EditorState& e = p.editor;
   DrawStatusFields(p);
   ShowEditorFlags(p);

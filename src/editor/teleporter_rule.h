@@ -3,16 +3,16 @@
 // by exactly one slot.
 #pragma once
 
-#include "shell/program.h"
+#include "editor/editor_state.h"
 
 namespace qtod {
 
 // Whether the board and the teleporter table keep the rule.
-bool TeleporterTableKeepsRule(const Program& p);
+bool TeleporterTableKeepsRule(const EditorPart& p);
 // Brings a loaded board and table under the rule: pairs whose two ends are distinct
 // teleporter cells named by no earlier pair are kept, in their order, in slots 1 up;
 // every other slot is emptied, and a teleporter cell left without a slot becomes
 // Blank (drawn at once). TeleporterCount becomes the number of slots kept.
-void RepairTeleporterTable(Program& p);
+void RepairTeleporterTable(EditorPart& p);
 
 }  // namespace qtod

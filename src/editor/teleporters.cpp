@@ -10,7 +10,7 @@
 #include "editor/teleporter_rule.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -28,7 +28,7 @@ void EmptySlot(LevelState& l, int slot) {
 }
 
 // A cell that becomes a teleporter end gives up the Player or Enemy it held.
-void TakeForTeleporter(Program& p, int column, int row) {
+void TakeForTeleporter(EditorPart& p, int column, int row) {
   char& cell = p.level.Board[row][column];
   if (cell == '(') --p.editor.EnemiesPlaced;
   if (cell == '*') --p.editor.PlayersPlaced;
@@ -37,7 +37,7 @@ void TakeForTeleporter(Program& p, int column, int row) {
 
 }  // namespace
 
-void LinkTeleporters(Program& p) {
+void LinkTeleporters(EditorPart& p) {
   using namespace editor_text;
   EditorState& e = p.editor;
   LevelState& l = p.level;
@@ -115,7 +115,7 @@ void LinkTeleporters(Program& p) {
   PaletteDefault(p.machine);
 }
 
-void UnlinkTeleporterAt(Program& p, int column, int row) {
+void UnlinkTeleporterAt(EditorPart& p, int column, int row) {
   LevelState& l = p.level;
   EditorState& e = p.editor;
   if (!OnBoard(column, row)) return;
@@ -142,7 +142,7 @@ void UnlinkTeleporterAt(Program& p, int column, int row) {
   CompactTeleporters(p);
 }
 
-void CompactTeleporters(Program& p) {
+void CompactTeleporters(EditorPart& p) {
   LevelState& l = p.level;
   // Every later slot in use passes through the empty slot in turn, so the slot ends
   // with the last one; the pairs behind the gap come out in reverse order, each
@@ -157,7 +157,7 @@ void CompactTeleporters(Program& p) {
   }
 }
 
-bool TeleporterTableKeepsRule(const Program& p) {
+bool TeleporterTableKeepsRule(const EditorPart& p) {
   const LevelState& l = p.level;
   const int count = p.editor.TeleporterCount;
   if (count < 0 || count > kTeleporterSlots || count % 2 != 0) return false;
@@ -178,7 +178,7 @@ bool TeleporterTableKeepsRule(const Program& p) {
   return true;
 }
 
-void RepairTeleporterTable(Program& p) {
+void RepairTeleporterTable(EditorPart& p) {
   LevelState& l = p.level;
   std::array<std::array<bool, 41>, 41> named{};
   std::array<std::pair<int16_t, int16_t>, kTeleporterSlots + 1> kept{};

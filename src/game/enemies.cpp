@@ -22,7 +22,7 @@ void TurnTowards(char& dir, int dx) {
 
 }  // namespace
 
-void ChooseEnemyDirection(Program& p, int n) {
+void ChooseEnemyDirection(PlayPart& p, int n) {
   if (n < 1 || n > kEnemySlots) return;
   EnemyRecord& e = p.level.EnemyTable[n];
   if (!IsOnLevel(e.Col, e.Row)) return;
@@ -61,7 +61,7 @@ void ChooseEnemyDirection(Program& p, int n) {
   }
 }
 
-void EnemyStep(Program& p, int n) {
+void EnemyStep(PlayPart& p, int n) {
   if (n < 1 || n > kEnemySlots) return;
   GameState& g = p.game;
   EnemyRecord& e = p.level.EnemyTable[n];

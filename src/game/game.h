@@ -5,47 +5,47 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/program.h"
+#include "game/game_state.h"
 
 namespace qtod {
 
 // Play session.
-void PlaySession(Program& p);
-void StartSession(Program& p);
+void PlaySession(PlayPart& p);
+void StartSession(PlayPart& p);
 
 // Level start.
-void LoadLevel(Program& p);
-void DrawView(Program& p);
-void ShowPlayerPage(Program& p);
+void LoadLevel(PlayPart& p);
+void DrawView(PlayPart& p);
+void ShowPlayerPage(PlayPart& p);
 
 // Main loop.
-void GameTick(Program& p);
+void GameTick(PlayPart& p);
 
 // Options screen and page viewer ("Y" help pages, "N" board bands).
-void OptionsScreen(Program& p);
+void OptionsScreen(PlayPart& p);
 // A new game's lives, score, charges and start level, as the options screen sets them.
-void ResetGame(Program& p);
-void ViewPages(Program& p, std::string_view helpPages);
+void ResetGame(PlayPart& p);
+void ViewPages(PlayPart& p, std::string_view helpPages);
 
 // Movement rules.
-void MoveOneStep(Program& p);
+void MoveOneStep(PlayPart& p);
 // One step of a mover (the player or an enemy): its place and direction go into the
 // movement registers, MoveOneStep moves them, and they are taken back.
-void StepMover(Program& p, int16_t& col, int16_t& row, char& dir);
-void RevealInvisibleWall(Program& p, int column, int row);
+void StepMover(PlayPart& p, int16_t& col, int16_t& row, char& dir);
+void RevealInvisibleWall(PlayPart& p, int column, int row);
 
 // Player.
-void PlayerStep(Program& p);
-void ReadPlayerKey(Program& p);
-void Teleport(Program& p);
-void WallWalk(Program& p);
+void PlayerStep(PlayPart& p);
+void ReadPlayerKey(PlayPart& p);
+void Teleport(PlayPart& p);
+void WallWalk(PlayPart& p);
 
 // Enemies.
-void ChooseEnemyDirection(Program& p, int n);
-void EnemyStep(Program& p, int n);
+void ChooseEnemyDirection(PlayPart& p, int n);
+void EnemyStep(PlayPart& p, int n);
 
 // View paging.
-bool IsRowShown(const Program& p, int row);
-void FlipViewPage(Program& p);
+bool IsRowShown(const PlayPart& p, int row);
+void FlipViewPage(PlayPart& p);
 
 }  // namespace qtod

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "display/display_state.h"
+#include "level/level_state.h"
+
 namespace qtod {
 
 struct GameState {
@@ -33,6 +36,12 @@ struct GameState {
   int16_t MoveCol = 0;
   int16_t MoveRow = 0;
   char MoveDir = 'S';
+};
+
+// What play works on: the display's state below, the level and the play variables.
+struct PlayPart : DisplayPart {
+  LevelState level;
+  GameState game;
 };
 
 }  // namespace qtod

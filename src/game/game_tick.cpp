@@ -25,21 +25,21 @@ bool InLevel(int row, int col) {
 
 // Draws a character at the screen cell of a board position on the active page;
 // a cell that would lie off the screen is not drawn.
-void DrawAtCell(Program& p, char c, int row, int col) {
+void DrawAtCell(PlayPart& p, char c, int row, int col) {
   const int x = col - p.display.ViewLeft;
   const int y = row - p.display.ViewTop;
   if (x >= 0 && x < kScreenTiles && y >= 0 && y < kScreenRows) DrawTile(p, c, x, y);
 }
 
 // Makes a cell Blank on both boards and draws it on every play page.
-void ClearPickup(Program& p, int row, int col) {
+void ClearPickup(PlayPart& p, int row, int col) {
   p.level.Board[row][col] = '.';
   p.level.TerrainBoard[row][col] = '.';
   DrawBoardCell(p, col, row, '.');
 }
 
 // Step 7: what lies under the player.
-void TakePickup(Program& p) {
+void TakePickup(PlayPart& p) {
   GameState& g = p.game;
   if (!InLevel(g.PlayerRow, g.PlayerCol)) return;
   switch (p.level.Board[g.PlayerRow][g.PlayerCol]) {
@@ -69,7 +69,7 @@ void TakePickup(Program& p) {
   }
 }
 
-bool RowHasBlank(const Program& p, int row) {
+bool RowHasBlank(const PlayPart& p, int row) {
   const auto& line = p.level.Board[row];
   return std::find(line.begin() + 1, line.begin() + 1 + kBoardSize, '.') !=
          line.begin() + 1 + kBoardSize;
@@ -78,7 +78,7 @@ bool RowHasBlank(const Program& p, int row) {
 // A random Blank column of a row that holds at least one Blank. The columns are
 // drawn at random as always; should the generator miss for very long, the first
 // Blank of the row is taken, so the search always ends.
-int RandomBlankColumn(Program& p, int row) {
+int RandomBlankColumn(PlayPart& p, int row) {
   constexpr int kMaxDraws = 10000;
   for (int draw = 0; draw < kMaxDraws; ++draw) {
     int k = static_cast<int>(IntegerPart(RandomFraction(p.machine) * kBoardSize)) + 1;
@@ -94,7 +94,7 @@ int RandomBlankColumn(Program& p, int row) {
 // random Blank column. When that row holds no Blank any more (shown exit ladders,
 // uncovered invisible walls), it comes back on the first row from the top that
 // still holds one; when the board holds no Blank at all, it waits one tick more.
-void ReturnEnemy(Program& p, EnemyRecord& e) {
+void ReturnEnemy(PlayPart& p, EnemyRecord& e) {
   int row = p.game.RespawnRow;
   if (row < 1 || row > kBoardSize || !RowHasBlank(p, row)) {
     row = 0;
@@ -113,7 +113,7 @@ void ReturnEnemy(Program& p, EnemyRecord& e) {
 }
 
 // Step 8: every enemy in table order.
-void MoveEnemies(Program& p) {
+void MoveEnemies(PlayPart& p) {
   const int count = std::clamp<int>(p.level.EnemyCount, 0, kEnemySlots);
   for (int n = 1; n <= count; ++n) {
     EnemyRecord& e = p.level.EnemyTable[n];
@@ -137,7 +137,7 @@ void MoveEnemies(Program& p) {
 }
 
 // Step 9: the last gold is gone, so the hidden exit ladders appear.
-void RevealExitLadders(Program& p) {
+void RevealExitLadders(PlayPart& p) {
   PlayTune(p, 6);
   for (int col = 1; col <= kBoardSize; ++col) {
     for (int row = 1; row <= kBoardSize; ++row) {
@@ -152,7 +152,7 @@ void RevealExitLadders(Program& p) {
 
 // Step 11: score, spare lives and wall-walk charges. Letters that would run past
 // the right edge of the screen are not drawn.
-void DrawStatusLine(Program& p) {
+void DrawStatusLine(PlayPart& p) {
   const GameState& g = p.game;
   // Rows of icons as long as any status line can show, cut to the count.
   static constexpr std::string_view kLifeIcons = "MMMMMMMMMMMMMMMMMMMMMM";
@@ -174,7 +174,7 @@ void DrawStatusLine(Program& p) {
 
 }  // namespace
 
-void GameTick(Program& p) {
+void GameTick(PlayPart& p) {
   GameState& g = p.game;
 
   // 1. The wait: a fixed base time, then the empty loop of the delay setting.

@@ -14,7 +14,7 @@
 #include "platform/numbers.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -40,7 +40,7 @@ int LevelValue(const std::string& levelNumber) {
 // Tells the player that no level file can be found and leaves the session: the
 // message stays up to two seconds (a key ends it and is taken, so that it does not
 // act on the title menu), then QuitFlag -1 sends the play session back to the title.
-void ReportNoLevels(Program& p) {
+void ReportNoLevels(PlayPart& p) {
   Machine& m = p.machine;
   const int highest = std::clamp<int>(p.shell.MaxLevel, 0, kLevelNumbers - 1);
   const std::string last = {static_cast<char>('0' + highest / 10),
@@ -67,7 +67,7 @@ void ReportNoLevels(Program& p) {
 // search stops when it comes back to a number it has already tried: then no file
 // can be reached at all, and false is returned with LevelNumber and the settings
 // as they were on entry.
-bool FindLevelFile(Program& p, std::string& name) {
+bool FindLevelFile(PlayPart& p, std::string& name) {
   GameState& g = p.game;
   const std::string entryLevel = g.LevelNumber;
   const int16_t entryDelay = g.GameDelay;
@@ -100,7 +100,7 @@ bool FindLevelFile(Program& p, std::string& name) {
 
 // Step 3 for one cell: both boards get the character as read, then the start
 // marks become Blank and the hidden tiles are shown as what they pretend to be.
-void PlaceCell(Program& p, int row, int col, char c) {
+void PlaceCell(PlayPart& p, int row, int col, char c) {
   LevelState& level = p.level;
   GameState& g = p.game;
   level.Board[row][col] = c;
@@ -150,7 +150,7 @@ void PlaceCell(Program& p, int row, int col, char c) {
   }
 }
 
-bool RowHasBlank(const Program& p, int row) {
+bool RowHasBlank(const PlayPart& p, int row) {
   for (int col = 1; col <= kBoardSize; ++col) {
     if (p.level.Board[row][col] == '.') return true;
   }
@@ -159,7 +159,7 @@ bool RowHasBlank(const Program& p, int row) {
 
 }  // namespace
 
-void LoadLevel(Program& p) {
+void LoadLevel(PlayPart& p) {
   GameState& g = p.game;
   LevelState& level = p.level;
 
@@ -178,7 +178,7 @@ void LoadLevel(Program& p) {
 
   // 3 and 4, with the error handler armed from the opening of the file to its close.
   LevelFileData data;
-  Guarded(p, kLevelLocation, [&] { data = ReadLevelFile(p, name); });
+  Guarded(p, kLevelLocation, [&] { data = ReadLevelFile(name); });
   // A level without a player mark leaves the position unset; 0 marks that here.
   g.PlayerRow = 0;
   g.PlayerCol = 0;
@@ -234,7 +234,7 @@ void LoadLevel(Program& p) {
   ShowPlayerPage(p);
 }
 
-void DrawView(Program& p) {
+void DrawView(PlayPart& p) {
   const DisplayState& d = p.display;
   for (int y = 0; y < kViewRows; ++y) {
     const int row = d.ViewTop + y;
@@ -248,7 +248,7 @@ void DrawView(Program& p) {
   PutImage(p.machine, 0, 160, p.display.GameStatusStrip);
 }
 
-void ShowPlayerPage(Program& p) {
+void ShowPlayerPage(PlayPart& p) {
   constexpr std::array<int16_t, 4> kPageViewTop{0, 1, 11, 21};
   const int row = p.game.PlayerRow;
   int page;

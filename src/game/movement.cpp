@@ -8,7 +8,7 @@
 
 namespace qtod {
 
-void RevealInvisibleWall(Program& p, int column, int row) {
+void RevealInvisibleWall(PlayPart& p, int column, int row) {
   if (column < 0 || column > 41 || row < 0 || row > 41) return;
   if (p.level.TerrainBoard[row][column] != 'I') return;
   SetPlayCell(p, column, row, '@');
@@ -16,7 +16,7 @@ void RevealInvisibleWall(Program& p, int column, int row) {
 
 namespace {
 
-void WalkSideways(Program& p, char own, char below, int step, int limit) {
+void WalkSideways(PlayPart& p, char own, char below, int step, int limit) {
   GameState& g = p.game;
   if (!IsHolding(own) && !IsFooting(below)) {
     g.MoveDir = 'D';
@@ -33,7 +33,7 @@ void WalkSideways(Program& p, char own, char below, int step, int limit) {
   }
 }
 
-void Climb(Program& p, char own) {
+void Climb(PlayPart& p, char own) {
   GameState& g = p.game;
   const char above = p.level.TerrainBoard[g.MoveRow - 1][g.MoveCol];
   // An exit ladder cannot be climbed while it is still hidden.
@@ -45,7 +45,7 @@ void Climb(Program& p, char own) {
   g.MoveRow -= 1;
 }
 
-void GoDown(Program& p, char own, char below) {
+void GoDown(PlayPart& p, char own, char below) {
   GameState& g = p.game;
   const BoardGrid& terrain = p.level.TerrainBoard;
   if (!IsLeavableDownward(own)) return;
@@ -62,7 +62,7 @@ void GoDown(Program& p, char own, char below) {
   if (terrain[g.MoveRow - 1][g.MoveCol] == 'X') SetPlayCell(p, g.MoveCol, g.MoveRow - 1, '!');
 }
 
-void Stand(Program& p, char own, char below) {
+void Stand(PlayPart& p, char own, char below) {
   GameState& g = p.game;
   if (IsHolding(own) || IsFooting(below)) {
     g.MoveDir = 'S';
@@ -74,7 +74,7 @@ void Stand(Program& p, char own, char below) {
 
 }  // namespace
 
-void MoveOneStep(Program& p) {
+void MoveOneStep(PlayPart& p) {
   GameState& g = p.game;
   // A figure is always inside the level; a position outside it is left alone so
   // that no test ever reaches past the frame.
@@ -102,7 +102,7 @@ void MoveOneStep(Program& p) {
   }
 }
 
-void StepMover(Program& p, int16_t& col, int16_t& row, char& dir) {
+void StepMover(PlayPart& p, int16_t& col, int16_t& row, char& dir) {
   GameState& g = p.game;
   g.MoveCol = col;
   g.MoveRow = row;

@@ -10,7 +10,7 @@
 #include "platform/numbers.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 namespace {
@@ -26,14 +26,14 @@ std::string TwoDigits(int n) {
   return std::to_string(n / 10 % 10) + std::to_string(n % 10);
 }
 
-void DrawOptionValues(Program& p) {
+void DrawOptionValues(PlayPart& p) {
   DrawStatusText(p, 20, 16, TextForm(p.game.GameDelay));
   DrawStatusText(p, 20, 17, TextForm(p.game.EnemyHesitation));
   DrawStatusText(p, 20, 18, p.game.StartLevel);
 }
 
 // E: "Exit game - are you sure?". True when the answer is Y.
-bool ConfirmExit(Program& p) {
+bool ConfirmExit(PlayPart& p) {
   Machine& m = p.machine;
   ClearScreen(m);
   Locate(m, 12, 7);
@@ -47,7 +47,7 @@ bool ConfirmExit(Program& p) {
 
 }  // namespace
 
-void ResetGame(Program& p) {
+void ResetGame(PlayPart& p) {
   GameState& g = p.game;
   g.Lives = 3;
   g.Score = 0;
@@ -59,7 +59,7 @@ void ResetGame(Program& p) {
   g.StartLevel = "00";
 }
 
-void OptionsScreen(Program& p) {
+void OptionsScreen(PlayPart& p) {
   GameState& g = p.game;
   ResetGame(p);
 
@@ -93,7 +93,7 @@ void OptionsScreen(Program& p) {
   g.LevelNumber = g.StartLevel;
 }
 
-void ViewPages(Program& p, std::string_view helpPages) {
+void ViewPages(PlayPart& p, std::string_view helpPages) {
   Machine& m = p.machine;
   const bool help = helpPages == "Y";
   const int count = std::clamp<int>(p.level.EnemyCount, 0, kEnemySlots);

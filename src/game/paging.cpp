@@ -8,7 +8,7 @@
 
 namespace qtod {
 
-bool IsRowShown(const Program& p, int row) {
+bool IsRowShown(const PlayPart& p, int row) {
   const int page = p.display.CurrentPage;
   if (page < 1 || page > 3) return false;
   const int top = p.shell.PageTop[page];
@@ -18,7 +18,7 @@ bool IsRowShown(const Program& p, int row) {
 namespace {
 
 // The moving figures leave every page, and the new page shows them again.
-void ChangePage(Program& p, int leavingPage) {
+void ChangePage(PlayPart& p, int leavingPage) {
   GameState& g = p.game;
   const LevelState& lv = p.level;
   Machine& m = p.machine;
@@ -48,7 +48,7 @@ void ChangePage(Program& p, int leavingPage) {
 
 }  // namespace
 
-void FlipViewPage(Program& p) {
+void FlipViewPage(PlayPart& p) {
   GameState& g = p.game;
   DisplayState& d = p.display;
   if (g.PlayerCol < 1) g.PlayerCol = 1;

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "display/display.h"
-#include "shell/program.h"
+#include "game/game_state.h"
 
 namespace qtod {
 
-inline void SetPlayCell(Program& p, int column, int row, char tile) {
+inline void SetPlayCell(PlayPart& p, int column, int row, char tile) {
   p.level.Board[row][column] = tile;
   p.level.TerrainBoard[row][column] = tile;
   DrawBoardCell(p, column, row, tile);
@@ -21,7 +21,7 @@ constexpr bool IsOnLevel(int column, int row) {
 }
 
 // The enemy slots in use, never more than the table holds.
-inline int EnemySlotsInUse(const Program& p) {
+inline int EnemySlotsInUse(const PlayPart& p) {
   const int count = p.level.EnemyCount;
   return count < 0 ? 0 : count > kEnemySlots ? kEnemySlots : count;
 }
@@ -29,13 +29,13 @@ inline int EnemySlotsInUse(const Program& p) {
 // What a shown tile looks like in play: the tile itself, or a Blank for a tile
 // without a picture (the blanks of a short row in a hand-made file), so that such
 // a cell never keeps an old picture or a figure that has left it.
-inline char PictureOf(const Program& p, char tile) {
+inline char PictureOf(const PlayPart& p, char tile) {
   return SpriteFor(p, std::string_view(&tile, 1)).empty() ? '.' : tile;
 }
 
 // The picture of a cell's shown tile, or a space (no sprite) for a position off
 // the board, so that a stale position never reads outside it.
-inline char ShownAt(const Program& p, int column, int row) {
+inline char ShownAt(const PlayPart& p, int column, int row) {
   if (column < 0 || column > 41 || row < 0 || row > 41) return ' ';
   return PictureOf(p, p.level.Board[row][column]);
 }

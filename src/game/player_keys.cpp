@@ -14,7 +14,7 @@ namespace {
 
 // Digs the brick below the cell beside the player into a hole, when the shown
 // tiles allow it. A refused dig makes no sound.
-void Dig(Program& p, int side) {
+void Dig(PlayPart& p, int side) {
   GameState& g = p.game;
   const int column = g.PlayerCol + side;
   const char beside = p.level.Board[g.PlayerRow][column];
@@ -28,7 +28,7 @@ void Dig(Program& p, int side) {
   DrawBoardCell(p, column, g.PlayerRow + 1, 'X');
 }
 
-void WallWalkKey(Program& p) {
+void WallWalkKey(PlayPart& p) {
   if (p.level.NoWallWalk == -1) {
     PlayTune(p, 8);
   } else if (p.game.WallWalks > 0) {
@@ -40,7 +40,7 @@ void WallWalkKey(Program& p) {
 
 }  // namespace
 
-void ReadPlayerKey(Program& p) {
+void ReadPlayerKey(PlayPart& p) {
   GameState& g = p.game;
   const std::string key = PollKey(p.machine);
   // Extended keys come as two characters and so match none of these.

@@ -19,7 +19,7 @@ bool FallsEarly(char own, char below) {
 // The slot of the other end of the teleporter on (column, row), or 0 when the cell
 // has no usable partner: no slot holds it, or the first slot that holds it is
 // paired with an empty slot or with a cell outside the level.
-int TeleporterPartner(const Program& p, int column, int row) {
+int TeleporterPartner(const PlayPart& p, int column, int row) {
   const LevelState& lv = p.level;
   for (int k = 1; k <= kTeleporterSlots; ++k) {
     if (lv.TeleporterCol[k] != column || lv.TeleporterRow[k] != row) continue;
@@ -32,7 +32,7 @@ int TeleporterPartner(const Program& p, int column, int row) {
 
 }  // namespace
 
-void Teleport(Program& p) {
+void Teleport(PlayPart& p) {
   GameState& g = p.game;
   LevelState& lv = p.level;
   Machine& m = p.machine;
@@ -66,7 +66,7 @@ void Teleport(Program& p) {
   PaletteDefault(m);
 }
 
-void PlayerStep(Program& p) {
+void PlayerStep(PlayPart& p) {
   GameState& g = p.game;
   const BoardGrid& terrain = p.level.TerrainBoard;
   if (!IsOnLevel(g.PlayerCol, g.PlayerRow)) return;

@@ -18,17 +18,17 @@ constexpr int kGameOverPanelX = 108, kGameOverPanelY = 80;
 constexpr int kLevelDonePanelX = 110, kLevelDonePanelY = 60;
 
 // The level search found no level file at all: it has said so and set QuitFlag.
-bool NoLevelsLeft(const Program& p) {
+bool NoLevelsLeft(const PlayPart& p) {
   return p.shell.QuitFlag == -1;
 }
 
 // Ticks until the player has died or the level is completed.
-void PlayUntilDeathOrWin(Program& p) {
+void PlayUntilDeathOrWin(PlayPart& p) {
   while (p.game.PlayerDied == 0 && p.game.LevelWon == 0) GameTick(p);
 }
 
 // After the last life: the panel, then only the space bar goes on.
-void ShowGameOver(Program& p) {
+void ShowGameOver(PlayPart& p) {
   Machine& m = p.machine;
   p.game.GameOver = -1;
   SetActivePage(m, p.display.CurrentPage);
@@ -41,14 +41,14 @@ void ShowGameOver(Program& p) {
 }
 
 // Keys typed ahead during the pause are thrown away.
-void DiscardTypedKeys(Program& p) {
+void DiscardTypedKeys(PlayPart& p) {
   while (!PollKey(p.machine).empty()) {
   }
 }
 
 // Plays one level, restarting it after each life lost but the last. Returns
 // false when no level could be loaded.
-bool PlayLevel(Program& p) {
+bool PlayLevel(PlayPart& p) {
   LoadLevel(p);
   if (NoLevelsLeft(p)) return false;
   DrawView(p);
@@ -71,14 +71,14 @@ bool PlayLevel(Program& p) {
 
 // A level is completed or the game is over: the next level number, and a
 // wall-walk charge for every fifth level end of the run.
-void EndLevel(Program& p) {
+void EndLevel(PlayPart& p) {
   GameState& g = p.game;
   g.LevelNumber = NextLevelNumber(g.LevelNumber);
   g.LevelsCompleted += 1;
   if (g.LevelsCompleted % 5 == 0) g.WallWalks += 1;
 }
 
-void ShowLevelDone(Program& p) {
+void ShowLevelDone(PlayPart& p) {
   Machine& m = p.machine;
   SetActivePage(m, p.display.CurrentPage);
   PutImage(m, kLevelDonePanelX, kLevelDonePanelY, p.display.LevelDonePanel);
@@ -88,7 +88,7 @@ void ShowLevelDone(Program& p) {
 
 }  // namespace
 
-void StartSession(Program& p) {
+void StartSession(PlayPart& p) {
   p.display.ViewLeft = 1;
   p.display.ViewTop = 1;
   p.game.GameDelay = 1;
@@ -106,7 +106,7 @@ void StartSession(Program& p) {
   }
 }
 
-void PlaySession(Program& p) {
+void PlaySession(PlayPart& p) {
   Machine& m = p.machine;
   StartSession(p);
   while (true) {

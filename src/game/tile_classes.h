@@ -1,48 +1,31 @@
 // The tile classes of the movement rules, over the true terrain of a cell: what
 // blocks a figure, what it can stand on, what holds it, what it can climb and
-// what it can leave downward.
+// what it can leave downward. The classes of each tile are in the tile table.
 #pragma once
+
+#include "level/tiles.h"
 
 namespace qtod {
 
-// Dig. Wall, Sol. Wall, Invis. Wall: cannot be entered from any side.
 constexpr bool IsBlocking(char t) {
-  return t == '!' || t == '@' || t == 'I';
+  return HasClass(t, kBlocks);
 }
 
-// A figure directly above such a tile stands on it.
 constexpr bool IsFooting(char t) {
-  return t == '@' || t == '!' || t == 'I' || t == '#' || t == '$';
+  return HasClass(t, kFooting);
 }
 
-// A figure inside such a tile hangs or clings there.
 constexpr bool IsHolding(char t) {
-  return t == '%' || t == '#' || t == '$';
+  return HasClass(t, kHolds);
 }
 
-// A figure inside such a tile can go up.
 constexpr bool IsClimbable(char t) {
-  return t == '#' || t == '$';
+  return HasClass(t, kClimbable);
 }
 
-// A figure inside such a tile can go down. A teleporter cannot be left downward.
+// A teleporter cannot be left downward.
 constexpr bool IsLeavableDownward(char t) {
-  switch (t) {
-    case '%':
-    case 'X':
-    case '#':
-    case '.':
-    case 'A':
-    case '^':
-    case '&':
-    case '+':
-    case '$':
-    case 'T':
-    case 'R':
-      return true;
-    default:
-      return false;
-  }
+  return HasClass(t, kLeavableDown);
 }
 
 }  // namespace qtod

@@ -19,7 +19,7 @@ constexpr int kWallWalkSteps = 100;    // the counter's start; at most 99 steps 
 constexpr int kWallWalkStepWait = 50;  // passes added to GameDelay for each step's wait
 
 // Sets the letter from a steering key; reports whether the key ends the walk.
-bool SteerWallWalk(Program& p, const std::string& key) {
+bool SteerWallWalk(PlayPart& p, const std::string& key) {
   if (key.size() != 1) return false;
   char& dir = p.game.PlayerDir;
   switch (key[0]) {
@@ -77,7 +77,7 @@ void DrawStepsBar(Machine& m, int counter) {
 
 }  // namespace
 
-void WallWalk(Program& p) {
+void WallWalk(PlayPart& p) {
   GameState& g = p.game;
   Machine& m = p.machine;
   int counter = kWallWalkSteps;

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "level/level_state.h"
-#include "shell/program.h"
 
 namespace qtod {
 
@@ -28,9 +27,9 @@ struct LevelFileData {
 };
 
 // Reads a level file. Throws BasicError on a damaged or unreadable file.
-LevelFileData ReadLevelFile(Program& p, std::string_view name);
+LevelFileData ReadLevelFile(std::string_view name);
 // Writes Board rows 1..40, the teleporter table and NoWallWalk. The old file stays
 // whole until the new one is complete. Throws BasicError on failure.
-void WriteLevelFile(Program& p, std::string_view name);
+void WriteLevelFile(const LevelState& level, std::string_view name);
 
 }  // namespace qtod

@@ -37,8 +37,7 @@ void ReadLevelItems(TextFile& f, LevelFileData& data) {
 
 }  // namespace
 
-LevelFileData ReadLevelFile(Program& p, std::string_view name) {
-  (void)p;
+LevelFileData ReadLevelFile(std::string_view name) {
   LevelFileData data;
   TextFile f;
   OpenForReading(f, name);
@@ -52,8 +51,7 @@ LevelFileData ReadLevelFile(Program& p, std::string_view name) {
   return data;
 }
 
-void WriteLevelFile(Program& p, std::string_view name) {
-  const LevelState& level = p.level;
+void WriteLevelFile(const LevelState& level, std::string_view name) {
   TextFile f;
   OpenForWriting(f, name);
   // Nothing reaches the disk until the close, which puts the complete file in

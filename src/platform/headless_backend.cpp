@@ -151,6 +151,7 @@ class HeadlessBackend : public HostBackend {
 std::unique_ptr<HostBackend> MakeHeadlessBackend(const HostOptions& options, std::string& error) {
   std::vector<TimelineEvent> events;
   if (!ParseTimeline(options.keys, events, error)) return nullptr;
+  for (TimelineEvent& ev : events) ev.file = StartFolderPath(options, ev.file);
   return std::make_unique<HeadlessBackend>(options, std::move(events));
 }
 

@@ -25,6 +25,11 @@ constexpr const char* kHelpText =
     "  --scale N           window: whole scale factor 1..10 (default: fit the screen)\n"
     "  --aspect            window: stretch to a 4:3 picture\n"
     "  --fullscreen        window: start full screen (Alt+Enter toggles)\n"
+    "  --record FILE       write the whole run's input to FILE when it ends\n"
+    "  --replay FILE       play a recorded run again (with --headless: at once)\n"
+    "  --replay-anyway     replay even when the data files differ from the recorded\n"
+    "  --state-at-exit FILE  write the program's state to FILE as it ends\n"
+    "  --data DIR          run in DIR: its pictures, help file and levels; saves go there\n"
     "  --help              show this help\n"
     "Game options: /? (help), /Lnn (highest level nn), /A (all level files found)\n";
 
@@ -72,7 +77,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       hasInlineValue = true;
     }
     const bool takesValue = arg == "--time" || arg == "--keys" || arg == "--keys-file" ||
-                            arg == "--wav" || arg == "--scale";
+                            arg == "--wav" || arg == "--scale" || arg == "--record" ||
+                            arg == "--replay" || arg == "--state-at-exit" || arg == "--data";
     if (takesValue && !hasInlineValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value (see --help)";
@@ -112,6 +118,22 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
         return false;
       }
       out.scale = static_cast<int>(n);
+    } else if (arg == "--record" || arg == "--replay" || arg == "--state-at-exit") {
+      if (value.empty()) {
+        error = arg + " needs a file name";
+        return false;
+      }
+      (arg == "--record"   ? out.recordFile
+       : arg == "--replay" ? out.replayFile
+                           : out.stateAtExit) = value;
+    } else if (arg == "--replay-anyway") {
+      out.replayAnyway = true;
+    } else if (arg == "--data") {
+      if (value.empty()) {
+        error = "--data needs a folder";
+        return false;
+      }
+      out.dataDir = value;
     } else if (arg == "--aspect") {
       out.aspect = true;
     } else if (arg == "--fullscreen") {
@@ -128,6 +150,10 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     error = "--keys, --keys-file and --wav work only with --headless";
     return false;
   }
+  if (!out.replayFile.empty() && !out.keys.empty()) {
+    error = "--replay takes its keys from the recording, not from --keys";
+    return false;
+  }
   std::vector<TimelineEvent> events;
   if (!ParseTimeline(out.keys, events, error)) return false;
   out.commandTail = FormCommandTail(words);
@@ -141,6 +167,18 @@ std::unique_ptr<HostBackend> MakeBackend(const HostOptions& options, std::string
   if (options.headless) return MakeHeadlessBackend(options, error);
   return MakeWindowBackend(options);
 #endif
+}
+
+std::string StartFolderPath(const HostOptions& options, const std::string& file) {
+  if (options.startFolder.empty() || file.empty() || file[0] == '/') return file;
+  return options.startFolder + "/" + file;
+}
+
+void TakeFilesFromStartFolder(HostOptions& options) {
+  for (std::string* file :
+       {&options.wavFile, &options.recordFile, &options.replayFile, &options.stateAtExit}) {
+    *file = StartFolderPath(options, *file);
+  }
 }
 
 std::string FormCommandTail(const std::vector<std::string>& words) {

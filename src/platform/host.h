@@ -20,11 +20,23 @@ struct HostOptions {
   int scale = 0;                       // window: whole scale factor, 0 = fit the screen
   bool aspect = false;                 // window: stretch to 4:3
   bool fullscreen = false;
-  std::string commandTail;  // leading blanks removed, letters upper-cased
+  std::string recordFile;     // the whole run's input goes here when it ends
+  std::string replayFile;     // the run's input comes from this recording
+  bool replayAnyway = false;  // replay even when the data files differ from the recorded
+  std::string stateAtExit;    // the state dump goes here just before the program ends
+  std::string dataDir;        // --data: the run directory, named outright
+  std::string startFolder;    // the folder started in, when the run directory is another
+  std::string commandTail;    // leading blanks removed, letters upper-cased
 };
 
 // Parses argv. On a bad option or a malformed timeline returns false with a message.
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, std::string& error);
+// A file named on the command line or in the timeline: relative names are taken from
+// the folder the program was started in.
+std::string StartFolderPath(const HostOptions& options, const std::string& file);
+// Once the program works in another folder than it started in: the files the options
+// name (WAV, recording, replay, state at exit) are taken from the start folder.
+void TakeFilesFromStartFolder(HostOptions& options);
 // Forms the game's command-line tail from the words left after the host options.
 std::string FormCommandTail(const std::vector<std::string>& words);
 
@@ -36,12 +48,5 @@ std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options);
 // The browser page; with --headless it runs the key timeline on the headless
 // machine's virtual clock and shows it on the page (browser build only).
 std::unique_ptr<HostBackend> MakeWebBackend(const HostOptions& options, std::string& error);
-
-// Test hooks of the window backend (no effect on another backend): whether its window
-// is open, and a window close or a key press (SDL key name, e.g. "A", "Keypad 7",
-// "F1") delivered as the window system would.
-bool WindowIsOpenForTest(HostBackend& backend);
-void PostWindowCloseForTest(HostBackend& backend);
-void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl);
 
 }  // namespace qtod

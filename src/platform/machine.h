@@ -123,6 +123,9 @@ class HostBackend {
   virtual void QueueNote(Machine& m, const Note& note) = 0;
   // Where {STATE FILE} in a headless timeline gets the program-wide state as JSON.
   virtual void SetStateSource(std::function<std::string()> source) { (void)source; }
+  // The game looked for one of its data files (it looks before every read): a
+  // recorder notes what the file held the first time.
+  virtual void FileLookedAt(const std::string& name) { (void)name; }
   // The run is over: flush anything the backend writes (a headless WAV file).
   virtual void Finish(Machine& m) { (void)m; }
 };

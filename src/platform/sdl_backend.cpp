@@ -19,6 +19,7 @@
 #include "platform/screen.h"
 #include "platform/timeline.h"
 #include "platform/wav_file.h"
+#include "platform/window_test_hooks.h"
 
 namespace qtod {
 namespace {

@@ -90,6 +90,10 @@ void DrawSamples(Program& p, std::span<const SampleTile> samples) {
 
 }  // namespace
 
+std::string_view HelpFileName() {
+  return kHelpFileName;
+}
+
 void BuildHelpPages(Program& p) {
   Machine& m = p.machine;
   if (FileExists(p, kHelpFileName) == 0) {

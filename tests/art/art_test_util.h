@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../../tools/artlib/art_picture.h"
+#include "artlib/art_picture.h"
 #include "platform/screen.h"
 
 namespace qtod::art::testing {

@@ -1,7 +1,7 @@
 // qtod_planepng: plane files to PNG and back, byte for byte; PNGs that do not fit
 // the plane format are refused; the contact sheet is made.
-#include "../../tools/artlib/art_png.h"
 #include "art_test_util.h"
+#include "artlib/art_png.h"
 
 namespace qtod::art::testing {
 namespace {
@@ -102,6 +102,46 @@ TEST_F(PlanePng, ScreensPutTheStripsAndPanelsInPlace) {
   for (int y = 161; y < 200; y += 3)
     for (int x = 100; x < 140; x += 3)  // left of the score's values
       EXPECT_EQ(img.Get(2 * x, 2 * y), StandardColour(sheet_.Get(x, strip->y1 + y - 160)));
+}
+
+TEST_F(PlanePng, IconIsThePlayerSpriteOnAClearGround) {
+  fs::path png = work_ / "icon.png";
+  ASSERT_EQ(Tool("--icon " + dir_.string() + " " + png.string() + " 48"), 0) << Log();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, png.string().c_str()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+  ASSERT_EQ(image.width, 48u);
+  ASSERT_EQ(image.height, 48u);
+  const SheetRect& player = *FindTileRect('*');
+  int clear = 0, opaque = 0;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const uint8_t* px = &rgba[(size_t(y) * 48 + x) * 4];
+      const int attr = sheet_.Get(player.x1 + x / 6, player.y1 + y / 6);
+      const uint32_t colour = uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
+      if (attr == 0) {
+        ASSERT_EQ(px[3], 0) << x << ", " << y;
+        ++clear;
+      } else {
+        ASSERT_EQ(px[3], 255) << x << ", " << y;
+        ASSERT_EQ(colour, StandardColour(attr)) << x << ", " << y;
+        ++opaque;
+      }
+    }
+  EXPECT_GT(clear, 0);
+  EXPECT_GT(opaque, 0);
+}
+
+TEST_F(PlanePng, IconSizesThatAreNoMultipleOfEightAreRefused) {
+  for (const char* size : {"0", "12", "520", "big"}) {
+    fs::path png = work_ / "bad.png";
+    EXPECT_NE(Tool("--icon " + dir_.string() + " " + png.string() + " " + size), 0) << size;
+    EXPECT_NE(Log().find("multiple of 8"), std::string::npos) << size << ": " << Log();
+    EXPECT_FALSE(fs::exists(png)) << size;
+  }
 }
 
 }  // namespace

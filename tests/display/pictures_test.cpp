@@ -7,12 +7,12 @@
 
 #include "display/display.h"
 #include "platform/screen.h"
-#include "shell/test_support.h"
+#include "support/test_support.h"
 
 namespace qtod {
 namespace {
 
-using testing::HeadlessProgram;
+using HeadlessProgram = testing::HeadlessState<DisplayPart>;
 using testing::WorkDir;
 
 int Ramp(int x, int y) {

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "display/display.h"
-#include "shell/program.h"
 
 namespace qtod {
 namespace {
@@ -17,7 +16,7 @@ constexpr std::string_view kCaptureOrder = "@!#$%T*(^&.+AFRI)12345G67890MB";
 
 TEST(SpriteLookup, EveryCharacterNamesItsBufferOrNone) {
   ASSERT_EQ(kCaptureOrder.size(), static_cast<std::size_t>(kTileSpriteCount));
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<DisplayPart>();
   for (int code = 0; code < 256; ++code) {
     const char c = static_cast<char>(code);
     const std::size_t at = kCaptureOrder.find(c == 'X' ? '.' : c);
@@ -33,7 +32,7 @@ TEST(SpriteLookup, EveryCharacterNamesItsBufferOrNone) {
 
 TEST(SpriteLookup, OnlyOneCharacterTextsHaveSprites) {
   using namespace std::string_view_literals;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<DisplayPart>();
   for (std::string_view text : {""sv, ".."sv, "@@"sv, "X."sv, "#\0"sv}) {
     EXPECT_TRUE(SpriteFor(*p, text).empty()) << "'" << text << "'";
   }

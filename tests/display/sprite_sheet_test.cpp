@@ -8,17 +8,17 @@
 
 #include "display/display.h"
 #include "platform/screen.h"
-#include "shell/test_support.h"
+#include "support/test_support.h"
 
 namespace qtod {
 namespace {
 
-using testing::HeadlessProgram;
+using HeadlessProgram = testing::HeadlessState<DisplayPart>;
 using testing::SheetPixel;
 using testing::WorkDir;
 
 // Puts the buffer at (0, 0) of page 4 and compares it with the sheet rectangle.
-void ExpectCapture(Program& p, std::span<const uint16_t> buffer, int x1, int y1, int x2, int y2,
+void ExpectCapture(DisplayPart& p, std::span<const uint16_t> buffer, int x1, int y1, int x2, int y2,
                    const std::string& what) {
   Machine& m = p.machine;
   const int w = x2 - x1 + 1, h = y2 - y1 + 1;

@@ -5,12 +5,12 @@
 
 #include "display/display.h"
 #include "platform/sound.h"
-#include "shell/test_support.h"
+#include "support/test_support.h"
 
 namespace qtod {
 namespace {
 
-using testing::HeadlessProgram;
+using HeadlessProgram = testing::HeadlessState<DisplayPart>;
 
 std::vector<int> QueuedFrequencies(const Machine& m) {
   std::vector<int> f;

@@ -14,7 +14,7 @@ namespace {
 using EditorBlocks = EditorTest;
 
 // What a 40-column board row holds between two columns, as text.
-std::string Cells(const Program& p, int row, int from, int to) {
+std::string Cells(const EditorPart& p, int row, int from, int to) {
   std::string s;
   for (int c = from; c <= to; ++c) s += p.level.Board[row][c];
   return s;

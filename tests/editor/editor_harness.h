@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "editor/editor.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
-#include "shell/program.h"
 #include "support/temp_dir.h"
 
 namespace qtod::editortest {
@@ -84,7 +84,7 @@ class EditorTest : public ::testing::Test {
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;
 
-  std::unique_ptr<Program> p = std::make_unique<Program>();
+  std::unique_ptr<EditorPart> p = std::make_unique<EditorPart>();
   std::filesystem::path dir;
 
  private:

@@ -11,7 +11,7 @@ namespace {
 
 using EditorErase = EditorTest;
 
-void FillSomeLevel(Program& p) {
+void FillSomeLevel(EditorPart& p) {
   p.level.Board[2][3] = '*';
   p.level.Board[12][30] = '(';
   p.level.Board[35][35] = '#';

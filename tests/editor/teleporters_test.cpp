@@ -28,7 +28,7 @@ std::string Path(int col, int row, int toCol, int toRow) {
   return keys;
 }
 
-void SetPair(Program& p, int slot, int c1, int r1, int c2, int r2) {
+void SetPair(EditorPart& p, int slot, int c1, int r1, int c2, int r2) {
   p.level.TeleporterCol[slot] = static_cast<int16_t>(c1);
   p.level.TeleporterRow[slot] = static_cast<int16_t>(r1);
   p.level.TeleporterCol[slot + 1] = static_cast<int16_t>(c2);
@@ -38,7 +38,7 @@ void SetPair(Program& p, int slot, int c1, int r1, int c2, int r2) {
   p.editor.TeleporterCount = static_cast<int16_t>(slot + 1);
 }
 
-std::pair<int, int> Slot(const Program& p, int k) {
+std::pair<int, int> Slot(const EditorPart& p, int k) {
   return {p.level.TeleporterCol[k], p.level.TeleporterRow[k]};
 }
 

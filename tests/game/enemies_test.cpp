@@ -141,7 +141,7 @@ TEST(EnemyStep, EnemyMovesByTheRulesNotByWhatItSees) {
 }
 
 // An enemy above a hole at (11, 2) with brick around and under it.
-std::unique_ptr<Program> EnemyOverHole() {
+std::unique_ptr<PlayPart> EnemyOverHole() {
   auto p = MakePlay();
   test::SoundOnInBackground(*p);
   SetBoards(*p, {".(.", "!X!", "!!!"}, 10);

@@ -17,11 +17,12 @@
 #include <vector>
 
 #include "display/display.h"
+#include "game/game.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/quiet_backend.h"
 #include "platform/screen.h"
-#include "shell/program.h"
 #include "support/temp_dir.h"
 
 namespace qtod::flowtest {
@@ -48,9 +49,8 @@ inline std::vector<TimedKey> Typed(const std::string& text, double afterMs = 0) 
   return keys;
 }
 
-class FlowHost : public HostBackend {
+class FlowHost : public QuietBackend {
  public:
-  bool OpenGraphics(Machine&) override { return true; }
   void Pump(Machine& m) override { Deliver(m); }
   void Sleep(Machine& m, double ms) override {
     m.nowMs += ms;
@@ -63,8 +63,6 @@ class FlowHost : public HostBackend {
     m.nowMs += ms;
     Deliver(m);
   }
-  int32_t SecondsSinceMidnight() override { return 12 * 3600; }
-  uint8_t HostLockBits() override { return 0; }
   void QueueNote(Machine&, const Note& note) override {
     notes.push_back(note);
     if (onNote) onNote(note);
@@ -103,9 +101,9 @@ inline int PanelPixel(int id, int x, int y) {
 }
 
 struct Flow {
-  std::unique_ptr<Program> program = std::make_unique<Program>();
+  std::unique_ptr<PlayPart> program = std::make_unique<PlayPart>();
   std::unique_ptr<FlowHost> host = std::make_unique<FlowHost>();
-  Program& p = *program;
+  PlayPart& p = *program;
   Machine& m = program->machine;
 
   Flow() {

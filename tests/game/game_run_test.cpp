@@ -13,9 +13,9 @@
 
 #include "display/display.h"
 #include "flow_fixture.h"
+#include "game/game.h"
 #include "platform/host.h"
 #include "platform/screen.h"
-#include "shell/program.h"
 #include "support/program_run.h"
 
 namespace qtod {
@@ -109,7 +109,7 @@ class Reference {
     return ::testing::AssertionSuccess();
   }
 
-  std::unique_ptr<Program> p_ = std::make_unique<Program>();
+  std::unique_ptr<PlayPart> p_ = std::make_unique<PlayPart>();
   std::unique_ptr<HostBackend> host_;
 };
 

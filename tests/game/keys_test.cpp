@@ -16,7 +16,7 @@ namespace {
 using test::MakePlay;
 using test::SetBoards;
 
-void Type(Program& p, char c) {
+void Type(PlayPart& p, char c) {
   PushKeyStroke(p.machine, KeyStroke{static_cast<uint8_t>(c), 0});
 }
 
@@ -44,7 +44,7 @@ TEST(ReadPlayerKey, ExtendedKeysAndOtherKeysDoNothing) {
   auto p = MakePlay();
   SetBoards(*p, {"...", ".*.", "!!!"}, 10);
   p->game.PlayerDir = 'L';
-  auto before = std::make_unique<Program>(*p);
+  auto before = std::make_unique<PlayPart>(*p);
   for (uint8_t s : {scan::kUp, scan::kDown, scan::kLeft, scan::kRight, scan::kF1}) {
     PushKeyStroke(p->machine, KeyStroke{0, s});
   }

@@ -20,7 +20,7 @@ namespace qtod {
 namespace {
 
 using leveltest::LevelText;
-using leveltest::QuietBackend;
+using leveltest::NoteCountingBackend;
 using leveltest::WorkDir;
 
 // Test sprites: sprite i has colour (i + dx * (1 + i / 16) + dy) % 16 at (dx, dy),
@@ -32,7 +32,7 @@ int StripPixel(int x, int y) {
   return (3 * x + 5 * y + 1) % 16;
 }
 
-void MakeTestSprites(Program& p) {
+void MakeTestSprites(PlayPart& p) {
   Machine& m = p.machine;
   for (int i = 0; i < kTileSpriteCount; ++i) {
     for (int dy = 0; dy < 8; ++dy) {
@@ -49,7 +49,7 @@ void MakeTestSprites(Program& p) {
   SetActivePage(m, 0);
 }
 
-int SpriteIndex(const Program& p, char c) {
+int SpriteIndex(const PlayPart& p, char c) {
   auto sprite = SpriteFor(p, std::string_view(&c, 1));
   for (int i = 0; i < kTileSpriteCount; ++i) {
     if (sprite.data() == p.display.TileSprites[i].data()) return i;
@@ -60,7 +60,7 @@ int SpriteIndex(const Program& p, char c) {
 class LevelStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    p = std::make_unique<Program>();
+    p = std::make_unique<PlayPart>();
     p->machine.host = &backend;
     SetGraphicsMode(p->machine);
     MakeTestSprites(*p);
@@ -88,8 +88,8 @@ class LevelStart : public ::testing::Test {
   bool LoadedLevel(int n) const { return p->level.Board[1][n % 40 + 1] == '#'; }
 
   WorkDir dir;
-  QuietBackend backend;
-  std::unique_ptr<Program> p;
+  NoteCountingBackend backend;
+  std::unique_ptr<PlayPart> p;
   int notesPerBeep = 0;
 };
 
@@ -366,7 +366,7 @@ TEST_F(LevelStart, WithNoLevelFileAtAllTheSearchEndsAndThePlaySessionIsLeft) {
 
 // Every cell of the three pages shows the sprite of its Board tile, band by band,
 // and every page carries the status strip.
-void ExpectPagesShowTheBoard(const Program& p) {
+void ExpectPagesShowTheBoard(const PlayPart& p) {
   for (int page = 1; page <= 3; ++page) {
     const int top = 10 * (page - 1) + 1;
     for (int y = 0; y < 20; ++y) {

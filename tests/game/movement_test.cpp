@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveOneStepTable, ::testing::ValuesIn(StepCases(
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Runs steps until the letter is no longer "D" or the figure stops moving.
-void StepUntilRest(Program& p, int limit) {
+void StepUntilRest(PlayPart& p, int limit) {
   for (int i = 0; i < limit; ++i) {
     const int16_t row = p.game.MoveRow;
     MoveOneStep(p);

@@ -46,7 +46,7 @@ class OptionsTest : public ::testing::Test {
   }
 
   Flow flow;
-  Program& p = flow.p;
+  PlayPart& p = flow.p;
   Machine& m = flow.m;
 };
 
@@ -183,7 +183,7 @@ class ViewerTest : public ::testing::Test {
   }
 
   Flow flow;
-  Program& p = flow.p;
+  PlayPart& p = flow.p;
   Machine& m = flow.m;
 };
 

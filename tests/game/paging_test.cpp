@@ -16,7 +16,7 @@ namespace {
 using test::MakePlay;
 using test::SetBoards;
 
-void ShowPage(Program& p, int page) {
+void ShowPage(PlayPart& p, int page) {
   p.display.CurrentPage = static_cast<int16_t>(page);
   p.display.ViewTop = p.shell.PageTop[page];
   SetPages(p.machine, page, page);

@@ -115,7 +115,7 @@ TEST(PlayerStep, OrdinaryCellLeavesLevelWonAlone) {
 }
 
 // A level with teleporters on floors of brick at the given cells (row, col).
-void PutTeleporter(Program& p, int slot, int row, int col) {
+void PutTeleporter(PlayPart& p, int slot, int row, int col) {
   p.level.Board[row][col] = 'F';
   p.level.TerrainBoard[row][col] = 'F';
   p.level.Board[row + 1][col] = '!';
@@ -125,7 +125,7 @@ void PutTeleporter(Program& p, int slot, int row, int col) {
 }
 
 // Walks the player from the cell left of (row, col) into the teleporter there.
-void WalkInto(Program& p, int row, int col) {
+void WalkInto(PlayPart& p, int row, int col) {
   p.game.PlayerRow = static_cast<int16_t>(row);
   p.game.PlayerCol = static_cast<int16_t>(col - 1);
   p.level.Board[row + 1][col - 1] = '!';
@@ -193,7 +193,7 @@ TEST(Teleport, PlaysTheTeleportTuneAndRestoresThePalette) {
   PutTeleporter(*p, 2, 6, 30);
   WalkInto(*p, 5, 10);
   EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({7}));
-  auto fresh = std::make_unique<Program>();
+  auto fresh = std::make_unique<PlayPart>();
   PaletteDefault(fresh->machine);
   EXPECT_EQ(p->machine.palette, fresh->machine.palette);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program.h"
+#include "game/game.h"
 
 namespace qtod::test {
 
@@ -28,7 +28,7 @@ inline char ShownTile(char t) {
 
 // Both boards all Blank inside the frame; then the rows are laid in from
 // (topRow, leftCol). '*' places the player and '(' adds an enemy, both on a Blank.
-inline void SetBoards(Program& p, const std::vector<std::string>& rows, int topRow = 1,
+inline void SetBoards(PlayPart& p, const std::vector<std::string>& rows, int topRow = 1,
                       int leftCol = 1) {
   for (int r = 0; r <= 41; ++r) {
     for (int c = 0; c <= 41; ++c) {
@@ -61,8 +61,8 @@ inline void SetBoards(Program& p, const std::vector<std::string>& rows, int topR
 }
 
 // A program in play on page 1 with an empty level.
-inline std::unique_ptr<Program> MakePlay() {
-  auto p = std::make_unique<Program>();
+inline std::unique_ptr<PlayPart> MakePlay() {
+  auto p = std::make_unique<PlayPart>();
   p->display.CurrentPage = 1;
   p->display.ViewTop = 1;
   p->display.ViewLeft = 1;

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "display/display.h"
+#include "game/game.h"
 #include "platform/errors.h"
+#include "platform/quiet_backend.h"
 #include "platform/screen.h"
-#include "shell/program.h"
 
 namespace qtod::test {
 
@@ -21,7 +22,7 @@ constexpr char kSpriteCharacters[] = "@!#$%T*(^&.+AFRI)12345G67890MB";
 // Every tile sprite gets its own look: sprite i is filled with colour i % 15 + 1
 // and its top-left pixel is i / 15, so the pages can be read back tile by tile.
 // The status strip is a plain band of colour 3.
-inline void LoadTestSprites(Program& p) {
+inline void LoadTestSprites(PlayPart& p) {
   Machine& m = p.machine;
   const int active = m.activePage;
   SetActivePage(m, 0);
@@ -38,7 +39,7 @@ inline void LoadTestSprites(Program& p) {
 
 // The character whose sprite a page shows at tile (x, y); '?' when no sprite is
 // there. A hole reads as a Blank, since both have one sprite.
-inline char TileShownAt(const Program& p, int page, int x, int y) {
+inline char TileShownAt(const PlayPart& p, int page, int x, int y) {
   const int fill = GetPixel(p.machine, page, 8 * x + 3, 8 * y + 3);
   const int mark = GetPixel(p.machine, page, 8 * x, 8 * y);
   if (fill < 1 || mark > 1) return '?';
@@ -50,27 +51,22 @@ inline char TileShownAt(const Program& p, int page, int x, int y) {
 }
 
 // The character a play page shows at a board cell (the page's window must hold it).
-inline char CellShownOnPage(const Program& p, int page, int row, int col) {
+inline char CellShownOnPage(const PlayPart& p, int page, int row, int col) {
   return TileShownAt(p, page, col - 1, row - p.shell.PageTop[page]);
 }
 
 // A host that never waits for real: each sleep advances the machine clock and is
 // reported to a watcher, so a test can look at the state during a wall walk.
-class WatchingHost : public HostBackend {
+class WatchingHost : public QuietBackend {
  public:
+  WatchingHost() : QuietBackend({.secondsSinceMidnight = 0}) {}
   std::function<void(Machine&)> onSleep;
   int sleeps = 0;
-  bool OpenGraphics(Machine&) override { return true; }
-  void Pump(Machine&) override {}
   void Sleep(Machine& m, double ms) override {
-    m.nowMs += ms;
+    QuietBackend::Sleep(m, ms);
     ++sleeps;
     if (onSleep) onSleep(m);
   }
-  void Idle(Machine&, double) override { throw WindowClosed{}; }
-  int32_t SecondsSinceMidnight() override { return 0; }
-  uint8_t HostLockBits() override { return 0; }
-  void QueueNote(Machine&, const Note&) override {}
 };
 
 // The frequencies of the notes queued on the loudspeaker so far.
@@ -82,7 +78,7 @@ inline std::vector<int> QueuedFrequencies(const Machine& m) {
 
 // The frequencies the given tunes queue, one after the other, on a fresh machine.
 inline std::vector<int> TuneFrequencies(std::initializer_list<int> tunes) {
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<PlayPart>();
   p->display.SoundOn = -1;
   p->machine.music.background = true;
   for (int t : tunes) PlayTune(*p, t);
@@ -90,7 +86,7 @@ inline std::vector<int> TuneFrequencies(std::initializer_list<int> tunes) {
 }
 
 // Sound on, in the background, so that tunes are queued and never waited for.
-inline void SoundOnInBackground(Program& p) {
+inline void SoundOnInBackground(PlayPart& p) {
   p.display.SoundOn = -1;
   p.machine.music.background = true;
 }

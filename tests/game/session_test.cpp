@@ -71,7 +71,7 @@ class SessionTest : public ::testing::Test {
 
   WorkDir dir;
   Flow flow;
-  Program& p = flow.p;
+  PlayPart& p = flow.p;
   Machine& m = flow.m;
   std::optional<GameOverView> gameOver;
   std::vector<int> pages;  // the visible pages, as the session waited for keys

@@ -74,7 +74,7 @@ class TickTest : public ::testing::Test {
   }
 
   Flow flow;
-  Program& p = flow.p;
+  PlayPart& p = flow.p;
   Machine& m = flow.m;
 };
 

@@ -17,14 +17,14 @@ namespace {
 using test::MakePlay;
 using test::SetBoards;
 
-void Type(Program& p, const std::string& keys) {
+void Type(PlayPart& p, const std::string& keys) {
   for (char c : keys) PushKeyStroke(p.machine, KeyStroke{static_cast<uint8_t>(c), 0});
 }
 
 // A wall walk whose steps are watched: every step ends in its wait, which the
 // host sees; the player's cell is recorded there.
 struct WatchedWalk {
-  std::unique_ptr<Program> p = MakePlay();
+  std::unique_ptr<PlayPart> p = MakePlay();
   test::WatchingHost host;
   std::vector<std::pair<int, int>> cells;  // (row, col) at each step's wait
   std::vector<int> pages;
@@ -182,7 +182,7 @@ TEST(WallWalk, HeldAtTheTopAndTheSides) {
 }
 
 // The bar in pixel row 163 of the shown page, x 161..213, as colours.
-std::vector<int> BarRow(const Program& p) {
+std::vector<int> BarRow(const PlayPart& p) {
   std::vector<int> out;
   for (int x = 161; x <= 213; ++x) out.push_back(GetPixel(p.machine, p.machine.activePage, x, 163));
   return out;

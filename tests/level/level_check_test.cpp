@@ -143,8 +143,8 @@ TEST(LevelCheck, AShortRowShowsItsBlanks) {
   std::string bytes = t.Bytes();
   bytes.replace(5 * 44, 44, "\"....\"\r\n");  // row 6 holds four cells
   dir.Write("TOD00.SCR", bytes);
-  auto p = std::make_unique<Program>();
-  const auto findings = CheckLevel(ReadLevelFile(*p, "TOD00.SCR"));
+  auto p = std::make_unique<LevelState>();
+  const auto findings = CheckLevel(ReadLevelFile("TOD00.SCR"));
   EXPECT_TRUE(Has(findings, "row 6: 36 cells are not a tile (first at column 5: a blank)"))
       << ::testing::PrintToString(findings);
 }

@@ -18,15 +18,15 @@ using leveltest::LevelText;
 using leveltest::WorkDir;
 
 // Puts a level text into p.level as the editor holds it.
-void LoadIntoBoard(Program& p, const LevelText& text) {
+void LoadIntoBoard(LevelState& p, const LevelText& text) {
   for (int r = 1; r <= 40; ++r) {
-    for (int c = 1; c <= 40; ++c) p.level.Board[r][c] = text.rows[r][c - 1];
+    for (int c = 1; c <= 40; ++c) p.Board[r][c] = text.rows[r][c - 1];
   }
   for (int k = 1; k <= 20; ++k) {
-    p.level.TeleporterCol[k] = static_cast<int16_t>(text.slots[k].first);
-    p.level.TeleporterRow[k] = static_cast<int16_t>(text.slots[k].second);
+    p.TeleporterCol[k] = static_cast<int16_t>(text.slots[k].first);
+    p.TeleporterRow[k] = static_cast<int16_t>(text.slots[k].second);
   }
-  p.level.NoWallWalk = static_cast<int16_t>(text.flag);
+  p.NoWallWalk = static_cast<int16_t>(text.flag);
 }
 
 // A level using every tile of the alphabet, two teleporter pairs, wall walk refused.
@@ -47,7 +47,7 @@ LevelText SampleLevel() {
 
 TEST(LevelFile, WritesTheLevelByteForByte) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   const LevelText level = SampleLevel();
   LoadIntoBoard(*p, level);
   WriteLevelFile(*p, "TOD03.SCR");
@@ -61,7 +61,7 @@ TEST(LevelFile, WritesTheLevelByteForByte) {
 
 TEST(LevelFile, ALevelWithoutTeleportersAllowingTheWallWalkIs1863Bytes) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   LoadIntoBoard(*p, LevelText());
   WriteLevelFile(*p, "TOD00.SCR");
   const std::string bytes = dir.Read("TOD00.SCR");
@@ -71,12 +71,12 @@ TEST(LevelFile, ALevelWithoutTeleportersAllowingTheWallWalkIs1863Bytes) {
 
 TEST(LevelFile, ReadsBackWhatWasWritten) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   const LevelText level = SampleLevel();
   LoadIntoBoard(*p, level);
   WriteLevelFile(*p, "TOD03.SCR");
 
-  const LevelFileData data = ReadLevelFile(*p, "TOD03.SCR");
+  const LevelFileData data = ReadLevelFile("TOD03.SCR");
   for (int r = 1; r <= 40; ++r) EXPECT_EQ(data.rows[r], level.rows[r]) << "row " << r;
   for (int k = 1; k <= 20; ++k) {
     EXPECT_EQ(data.teleporterCol[k], level.slots[k].first) << "slot " << k;
@@ -88,16 +88,16 @@ TEST(LevelFile, ReadsBackWhatWasWritten) {
 
 TEST(LevelFile, FindsTheFileWhateverTheCaseOfItsName) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   LevelText level;
   level.Set(5, 5, '^');
   dir.Write("tod05.scr", level.Bytes());
-  EXPECT_EQ(ReadLevelFile(*p, "TOD05.SCR").rows[5][4], '^');
+  EXPECT_EQ(ReadLevelFile("TOD05.SCR").rows[5][4], '^');
 }
 
 TEST(LevelFile, ReadsShortLongAndUnquotedRowsByTheItemRules) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   LevelText level;
   std::string bytes = level.Bytes();
   // Row 1 holds four cells, row 2 is unquoted, row 3 runs past 40 cells, row 4 is
@@ -109,7 +109,7 @@ TEST(LevelFile, ReadsShortLongAndUnquotedRowsByTheItemRules) {
   bytes.replace(0, 4 * 44, rows);
   dir.Write("TOD01.SCR", bytes);
 
-  const LevelFileData data = ReadLevelFile(*p, "TOD01.SCR");
+  const LevelFileData data = ReadLevelFile("TOD01.SCR");
   EXPECT_EQ(data.rows[1], "...." + std::string(36, ' '));
   EXPECT_EQ(data.rows[2], unquoted);
   EXPECT_EQ(data.rows[3], std::string(40, '#'));
@@ -121,12 +121,12 @@ TEST(LevelFile, ReadsShortLongAndUnquotedRowsByTheItemRules) {
 
 TEST(LevelFile, TheOldFormHasNoTeleportersAndAllowsTheWallWalk) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   LevelText level;
   level.Set(40, 40, 'F');
   dir.Write("TOD02.SCR", level.RowLines());
 
-  const LevelFileData data = ReadLevelFile(*p, "TOD02.SCR");
+  const LevelFileData data = ReadLevelFile("TOD02.SCR");
   EXPECT_TRUE(data.oldForm);
   EXPECT_EQ(data.rows[40][39], 'F');
   for (int k = 1; k <= 20; ++k) {
@@ -138,12 +138,12 @@ TEST(LevelFile, TheOldFormHasNoTeleportersAndAllowsTheWallWalk) {
 
 TEST(LevelFile, KeepsSlotsOutsideTheBoardAsWritten) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   LevelText level;
   level.slots[1] = {41, -3};
   level.slots[2] = {500, 0};
   dir.Write("TOD04.SCR", level.Bytes());
-  const LevelFileData data = ReadLevelFile(*p, "TOD04.SCR");
+  const LevelFileData data = ReadLevelFile("TOD04.SCR");
   EXPECT_EQ(data.teleporterCol[1], 41);
   EXPECT_EQ(data.teleporterRow[1], -3);
   EXPECT_EQ(data.teleporterCol[2], 500);
@@ -172,10 +172,10 @@ TEST(LevelFile, ADamagedFileRaisesTheErrorOfItsFault) {
   };
   for (const DamagedCase& c : cases) {
     WorkDir dir;
-    auto p = std::make_unique<Program>();
+    auto p = std::make_unique<LevelState>();
     dir.Write("TOD09.SCR", c.bytes);
     try {
-      ReadLevelFile(*p, "TOD09.SCR");
+      ReadLevelFile("TOD09.SCR");
       ADD_FAILURE() << c.what << ": no error";
     } catch (const BasicError& e) {
       EXPECT_EQ(e.number, c.error) << c.what;
@@ -185,9 +185,9 @@ TEST(LevelFile, ADamagedFileRaisesTheErrorOfItsFault) {
 
 TEST(LevelFile, AMissingFileCannotBeRead) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   try {
-    ReadLevelFile(*p, "TOD42.SCR");
+    ReadLevelFile("TOD42.SCR");
     ADD_FAILURE() << "no error";
   } catch (const BasicError& e) {
     EXPECT_EQ(e.number, kErrFileNotFound);
@@ -216,7 +216,7 @@ class FileSizeLimit {
 
 TEST(LevelFile, ASaveThatFailsLeavesTheOldLevelWhole) {
   WorkDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<LevelState>();
   LoadIntoBoard(*p, SampleLevel());
   WriteLevelFile(*p, "TOD06.SCR");
   const std::string before = dir.Read("TOD06.SCR");

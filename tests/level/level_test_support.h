@@ -16,6 +16,7 @@
 
 #include "platform/errors.h"
 #include "platform/machine.h"
+#include "platform/quiet_backend.h"
 #include "support/temp_dir.h"
 
 namespace qtod::leveltest {
@@ -57,22 +58,10 @@ struct LevelText {
   }
 };
 
-// A backend without a screen or a loudspeaker: graphics always opens, sleeps move
-// the machine clock on, notes sound at once, waiting for a key with none to come closes the
-// "window", and every queued note is counted.
-class QuietBackend : public HostBackend {
+// The quiet backend that lets every note sound at once: the clock runs on to the
+// note's end, so the loudspeaker's queue never fills, and every note given is counted.
+class NoteCountingBackend : public QuietBackend {
  public:
-  bool OpenGraphics(Machine&) override { return true; }
-  void Pump(Machine&) override {}
-  void Sleep(Machine& m, double ms) override { m.nowMs += ms; }
-  void Idle(Machine& m, double ms) override {
-    m.nowMs += ms;
-    throw WindowClosed{};
-  }
-  int32_t SecondsSinceMidnight() override { return 12 * 3600; }
-  uint8_t HostLockBits() override { return 0; }
-  // The note sounds at once: the clock runs on to its end, so the loudspeaker's
-  // queue never fills and every note given is counted.
   void QueueNote(Machine& m, const Note& note) override {
     ++notes;
     m.nowMs = std::max(m.nowMs, note.startMs + note.totalMs);

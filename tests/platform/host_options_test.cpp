@@ -34,6 +34,32 @@ TEST(HostOptions, GoodOptionsAndTheTail) {
 
   ASSERT_TRUE(ParseHostOptions({"--", "--not-ours"}, o, error)) << error;
   EXPECT_EQ(o.commandTail, "--NOT-OURS");
+
+  ASSERT_TRUE(ParseHostOptions({"--data", "my levels", "/a"}, o, error)) << error;
+  EXPECT_EQ(o.dataDir, "my levels");
+  EXPECT_EQ(o.commandTail, "/A");
+  ASSERT_TRUE(ParseHostOptions({"--data=/srv/qtod"}, o, error)) << error;
+  EXPECT_EQ(o.dataDir, "/srv/qtod");
+}
+
+TEST(HostOptions, FilesNamedRelativelyAreTakenFromTheStartFolder) {
+  HostOptions o;
+  EXPECT_EQ(StartFolderPath(o, "shot.png"), "shot.png");  // the run directory is the start
+  o.startFolder = "/home/p/work";
+  EXPECT_EQ(StartFolderPath(o, "shot.png"), "/home/p/work/shot.png");
+  EXPECT_EQ(StartFolderPath(o, "out/state.json"), "/home/p/work/out/state.json");
+  EXPECT_EQ(StartFolderPath(o, "/tmp/a.wav"), "/tmp/a.wav");
+  EXPECT_EQ(StartFolderPath(o, ""), "");  // no file named stays none
+
+  o.wavFile = "run.wav";
+  o.recordFile = "/abs/run.rec";
+  o.replayFile = "old.rec";
+  o.stateAtExit = "end.json";
+  TakeFilesFromStartFolder(o);
+  EXPECT_EQ(o.wavFile, "/home/p/work/run.wav");
+  EXPECT_EQ(o.recordFile, "/abs/run.rec");
+  EXPECT_EQ(o.replayFile, "/home/p/work/old.rec");
+  EXPECT_EQ(o.stateAtExit, "/home/p/work/end.json");
 }
 
 TEST(HostOptions, CommandTailDropsLeadingBlanksAndUpperCasesLetters) {
@@ -63,6 +89,8 @@ TEST(HostOptions, BadOptionsAndTimelinesAreRefusedWithAMessage) {
       {"--headless", "--keys-file", "/nonexistent/keys.txt"},
       {"--keys", "a"},  // timelines drive the headless machine only
       {"--wav", "x.wav"},
+      {"--data"},
+      {"--data="},
   };
   for (const auto& args : bad) {
     HostOptions o;

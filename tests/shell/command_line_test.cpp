@@ -7,12 +7,12 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "shell/shell.h"
-#include "shell/test_support.h"
+#include "support/test_support.h"
 
 namespace qtod {
 namespace {
 
-using testing::HeadlessProgram;
+using HeadlessProgram = testing::HeadlessState<Program>;
 using testing::WorkDir;
 
 const std::vector<std::string> kOptionHelp = {

@@ -12,7 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/shell.h"
-#include "shell/test_support.h"
+#include "support/test_support.h"
 
 namespace qtod {
 namespace {

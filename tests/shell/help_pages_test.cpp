@@ -9,12 +9,12 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/shell.h"
-#include "shell/test_support.h"
+#include "support/test_support.h"
 
 namespace qtod {
 namespace {
 
-using testing::HeadlessProgram;
+using HeadlessProgram = testing::HeadlessState<Program>;
 using testing::WorkDir;
 
 // True when text cell (row, col) of the page shows the character in attribute 15.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/screen.h"
-#include "shell/test_support.h"
 #include "support/program_run.h"
+#include "support/test_support.h"
 
 namespace qtod {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../artlib/art_picture.h"
+#include "artlib/art_picture.h"
 
 namespace qtod::art {
 

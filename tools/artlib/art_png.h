@@ -25,24 +25,44 @@ struct RgbImage {
   uint32_t Get(int x, int y) const { return px[size_t(y) * width + x]; }
 };
 
-inline bool WriteRgbPng(const std::string& path, const RgbImage& img, std::string& error) {
+// Writes pixels of the given libpng format (rows top to bottom, no padding).
+inline bool WritePngPixels(const std::string& path, int width, int height, uint32_t format,
+                           const std::vector<uint8_t>& pixels, std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  image.width = img.width;
-  image.height = img.height;
-  image.format = PNG_FORMAT_RGB;
+  image.width = width;
+  image.height = height;
+  image.format = format;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) {
+    error = path + ": " + image.message;
+    return false;
+  }
+  return true;
+}
+
+inline bool WriteRgbPng(const std::string& path, const RgbImage& img, std::string& error) {
   std::vector<uint8_t> rgb(size_t(img.width) * img.height * 3);
   for (size_t i = 0; i < img.px.size(); ++i) {
     rgb[i * 3] = img.px[i] >> 16 & 0xFF;
     rgb[i * 3 + 1] = img.px[i] >> 8 & 0xFF;
     rgb[i * 3 + 2] = img.px[i] & 0xFF;
   }
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-    error = path + ": " + image.message;
-    return false;
+  return WritePngPixels(path, img.width, img.height, PNG_FORMAT_RGB, rgb, error);
+}
+
+// An RGBA PNG: the pixels in transparent are left fully transparent, the others opaque.
+inline bool WriteRgbaPng(const std::string& path, const RgbImage& img, uint32_t transparent,
+                         std::string& error) {
+  std::vector<uint8_t> rgba(size_t(img.width) * img.height * 4, 0);
+  for (size_t i = 0; i < img.px.size(); ++i) {
+    if (img.px[i] == transparent) continue;
+    rgba[i * 4] = img.px[i] >> 16 & 0xFF;
+    rgba[i * 4 + 1] = img.px[i] >> 8 & 0xFF;
+    rgba[i * 4 + 2] = img.px[i] & 0xFF;
+    rgba[i * 4 + 3] = 0xFF;
   }
-  return true;
+  return WritePngPixels(path, img.width, img.height, PNG_FORMAT_RGBA, rgba, error);
 }
 
 // A picture as a 16-entry palette PNG: entry n is standard colour n, each pixel's

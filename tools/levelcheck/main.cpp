@@ -40,13 +40,12 @@ int main(int argc, char** argv) {
                  "level breaks. Exit status 0 when all files pass, 1 otherwise.\n");
     return 2;
   }
-  auto program = std::make_unique<qtod::Program>();
   bool allPass = true;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
     std::vector<std::string> findings;
     try {
-      findings = qtod::CheckLevel(qtod::ReadLevelFile(*program, name));
+      findings = qtod::CheckLevel(qtod::ReadLevelFile(name));
     } catch (const qtod::BasicError& e) {
       findings.push_back("cannot be read: error " + std::to_string(e.number) + " (" +
                          ErrorText(e.number) + ")");

@@ -20,32 +20,104 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/tile_classes.h"
 #include "platform/keyboard.h"
+#include "platform/quiet_backend.h"
 #include "shell/shell.h"
 
 namespace qtod {
 namespace {
 
-// A machine with nobody at the keyboard: time passes only in sleeps.
-class QuietHost : public HostBackend {
- public:
-  explicit QuietHost(int32_t startSeconds) : startSeconds_(startSeconds) {}
-  bool OpenGraphics(Machine&) override { return true; }
-  void Pump(Machine&) override {}
-  void Sleep(Machine& m, double ms) override { m.nowMs += ms > 0 ? ms : 0; }
-  void Idle(Machine&, double) override { throw WindowClosed{}; }
-  int32_t SecondsSinceMidnight() override { return startSeconds_; }
-  uint8_t HostLockBits() override { return 0; }
-  void QueueNote(Machine&, const Note&) override {}
-
- private:
-  int32_t startSeconds_;
+// What a tick of play changes: the level and play variables, the shell's, the
+// display's window onto the board, and the machine without its display memory
+// (play writes pictures there but never reads them back). A search node keeps
+// only this; its ticks run on one working program that it is put into.
+struct TickState {
+  ShellState shell;
+  int16_t SoundOn = 0, CurrentPage = 1, ViewTop = 1, ViewLeft = 1;
+  LevelState level;
+  GameState game;
+  // The machine's registers, keys, clock, random generator and loudspeaker.
+  struct {
+    ScreenMode mode;
+    uint8_t planeMask;
+    int activePage, visiblePage;
+    std::array<uint8_t, 16> palette;
+    int textColour, backgroundColour, cursorRow, cursorCol;
+    uint64_t screenVersion;
+    std::array<KeyStroke, kKeyBufferSize> keyBuffer;
+    int keyHead, keyCount;
+    uint64_t keysArrived;
+    std::array<std::string, 10> functionKeyText;
+    std::string pendingKeyText;
+    uint8_t flagByte;
+    double nowMs;
+    int32_t startSecondsOfDay;
+    uint32_t randomState;
+    MusicState music;
+    std::deque<Note> noteQueue;
+    double musicEndMs;
+    int exitStatus;
+    HostBackend* host;
+  } machine{};
 };
+
+// Copies the machine but its display memory and text screen.
+template <class From, class To>
+void CopyMachineState(const From& from, To& to) {
+  to.mode = from.mode;
+  to.planeMask = from.planeMask;
+  to.activePage = from.activePage;
+  to.visiblePage = from.visiblePage;
+  to.palette = from.palette;
+  to.textColour = from.textColour;
+  to.backgroundColour = from.backgroundColour;
+  to.cursorRow = from.cursorRow;
+  to.cursorCol = from.cursorCol;
+  to.screenVersion = from.screenVersion;
+  to.keyBuffer = from.keyBuffer;
+  to.keyHead = from.keyHead;
+  to.keyCount = from.keyCount;
+  to.keysArrived = from.keysArrived;
+  to.functionKeyText = from.functionKeyText;
+  to.pendingKeyText = from.pendingKeyText;
+  to.flagByte = from.flagByte;
+  to.nowMs = from.nowMs;
+  to.startSecondsOfDay = from.startSecondsOfDay;
+  to.randomState = from.randomState;
+  to.music = from.music;
+  to.noteQueue = from.noteQueue;
+  to.musicEndMs = from.musicEndMs;
+  to.exitStatus = from.exitStatus;
+  to.host = from.host;
+}
+
+void SaveTick(const Program& p, TickState& t) {
+  t.shell = p.shell;
+  t.SoundOn = p.display.SoundOn;
+  t.CurrentPage = p.display.CurrentPage;
+  t.ViewTop = p.display.ViewTop;
+  t.ViewLeft = p.display.ViewLeft;
+  t.level = p.level;
+  t.game = p.game;
+  CopyMachineState(p.machine, t.machine);
+}
+
+void RestoreTick(const TickState& t, Program& p) {
+  p.shell = t.shell;
+  p.display.SoundOn = t.SoundOn;
+  p.display.CurrentPage = t.CurrentPage;
+  p.display.ViewTop = t.ViewTop;
+  p.display.ViewLeft = t.ViewLeft;
+  p.level = t.level;
+  p.game = t.game;
+  CopyMachineState(t.machine, p.machine);
+}
 
 // One candidate line of play: the program state after its keys, the keys given
 // (one per key the game reads: ticks and wall-walk steps), and when each is read.
 struct Line {
-  std::shared_ptr<Program> state;
+  std::shared_ptr<TickState> state;
   std::vector<char> keys;
   std::vector<double> readAt;
   int ticks = 0;
@@ -54,26 +126,28 @@ struct Line {
 
 constexpr char kNoKey = 'Q';  // a key play ignores: it keeps a tick's key slot filled
 
-bool Blocking(char t) {
-  return t == '!' || t == '@' || t == 'I';
+constexpr bool Blocking(char t) {
+  return IsBlocking(t);
 }
-bool Footing(char t) {
-  return t == '@' || t == '!' || t == 'I' || t == '#' || t == '$';
+constexpr bool Footing(char t) {
+  return IsFooting(t);
 }
-bool Holding(char t) {
-  return t == '%' || t == '#' || t == '$';
+constexpr bool Holding(char t) {
+  return IsHolding(t);
 }
-bool LeavableDown(char t) {
-  return std::string_view("%X#.A^&+$TR").find(t) != std::string_view::npos;
+constexpr bool LeavableDown(char t) {
+  return IsLeavableDownward(t);
 }
 
-char Terrain(const Program& p, int r, int c) {
+template <class State>
+char Terrain(const State& p, int r, int c) {
   if (r < 1 || r > 40 || c < 1 || c > 40) return '@';
   return p.level.TerrainBoard[r][c];
 }
 
 // A teleporter's partner cell, or none.
-bool Partner(const Program& p, int r, int c, int& pr, int& pc) {
+template <class State>
+bool Partner(const State& p, int r, int c, int& pr, int& pc) {
   for (int k = 1; k <= 20; ++k) {
     if (p.level.TeleporterCol[k] == c && p.level.TeleporterRow[k] == r) {
       const int j = (k % 2 == 1) ? k + 1 : k - 1;
@@ -92,7 +166,8 @@ bool Partner(const Program& p, int r, int c, int& pr, int& pc) {
 using DistanceMap = std::array<int, 2 * 42 * 42>;
 constexpr int kLayer = 42 * 42;
 
-void Distances(const Program& p, DistanceMap& dist) {
+template <class State>
+void Distances(const State& p, DistanceMap& dist) {
   dist.fill(-1);
   std::deque<std::pair<int, int>> todo;  // (layer offset + cell, unused)
   int layer = 0;
@@ -169,7 +244,7 @@ void Distances(const Program& p, DistanceMap& dist) {
         settle(r + 1, c + dc, d + 10, true);
       }
     }
-    const bool climbable = own == '#' || own == '$';
+    const bool climbable = IsClimbable(own);
     if (climbable && r > 1 && !Blocking(Terrain(p, r - 1, c))) settle(r - 1, c, d + 1, false);
     if (LeavableDown(own) && r < 40 && !Blocking(Terrain(p, r + 1, c))) {
       settle(r + 1, c, d + 1, false);
@@ -182,7 +257,8 @@ constexpr double kStayMemory = 0.97;  // how long the search remembers where it 
 
 // How promising a position is: gold left first, then the way to the next gold or
 // out, with a dead end (gold or the way out cut off for good) worst of all.
-double Value(const Program& p) {
+template <class State>
+double Value(const State& p) {
   const GameState& g = p.game;
   if (g.LevelWon != 0) return 1e9;
   DistanceMap dist;
@@ -227,7 +303,8 @@ double Value(const Program& p) {
 }
 
 // True when some gold or the way out can be reached only with a wall walk.
-bool WallWalkNeeded(const Program& p) {
+template <class State>
+bool WallWalkNeeded(const State& p) {
   DistanceMap dist;
   Distances(p, dist);
   for (int r = 1; r <= 40; ++r) {
@@ -238,7 +315,8 @@ bool WallWalkNeeded(const Program& p) {
   return false;
 }
 
-uint64_t Fingerprint(const Program& p) {
+template <class State>
+uint64_t Fingerprint(const State& p) {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&](uint64_t x) { h = (h ^ x) * 1099511628211ull; };
   mix(p.game.PlayerRow);
@@ -269,7 +347,8 @@ struct Move {
   int ticks = 1;           // ticks to run
 };
 
-std::vector<Move> Moves(const Program& p, int hold) {
+template <class State>
+std::vector<Move> Moves(const State& p, int hold) {
   std::vector<Move> moves;
   for (char k : {kNoKey, '8', '2', '4', '6', '5', 'Z', 'X'}) {
     Move m;
@@ -298,9 +377,10 @@ std::vector<Move> Moves(const Program& p, int hold) {
 
 // Where the player's own letter takes him in the next ticks with no key: a key
 // acts from the tick after it, so a move is judged by what follows from it.
-double Lookahead(const Program& from) {
+double Lookahead(const TickState& from, Program& work) {
   constexpr int kTicks = 3;
-  auto p = std::make_unique<Program>(from);
+  RestoreTick(from, work);
+  Program* p = &work;
   double best = kDeadEnd;
   try {
     for (int t = 0; t < kTicks; ++t) {
@@ -316,12 +396,12 @@ double Lookahead(const Program& from) {
 }
 
 // Runs a move from a line; false when the player died or the run ended.
-bool Play(const Line& from, const Move& move, double doomPenalty, Line& out) {
-  out.state = std::make_shared<Program>(*from.state);
+bool Play(const Line& from, const Move& move, double doomPenalty, Program& work, Line& out) {
+  RestoreTick(*from.state, work);
   out.keys = from.keys;
   out.readAt = from.readAt;
   out.ticks = from.ticks;
-  Program& p = *out.state;
+  Program& p = work;
   size_t next = 0;
   try {
     for (int t = 0; t < move.ticks; ++t) {
@@ -349,9 +429,11 @@ bool Play(const Line& from, const Move& move, double doomPenalty, Line& out) {
   }
   // Every key of the move must have been read, or the replay would drift.
   if (next != move.keys.size() || p.machine.keyCount != 0) return false;
+  out.state = std::make_shared<TickState>();
+  SaveTick(p, *out.state);
   out.value = Value(p);
   if (p.game.LevelWon == 0) {
-    const double ahead = Lookahead(p);
+    const double ahead = Lookahead(*out.state, work);
     // A line whose own letter walks into death is kept only as a last resort.
     out.value = ahead <= kDeadEnd ? out.value - doomPenalty : std::max(out.value, ahead);
   }
@@ -392,9 +474,10 @@ int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold
     std::fprintf(stderr, "qtod_levelsolve: cannot enter %s\n", dir.c_str());
     return 2;
   }
-  auto host = std::make_unique<QuietHost>(12 * 3600);
-  auto start = std::make_shared<Program>();
-  Program& p = *start;
+  // Nobody at the keyboard: time passes only in sleeps, a wait for a key ends a line.
+  auto host = std::make_unique<QuietBackend>();
+  auto start = std::make_unique<Program>();
+  Program& p = *start;  // the working program every search node's ticks run on
   p.machine.host = host.get();
   // Start-up as the program does it, with its text lines kept off the terminal.
   std::fflush(stdout);
@@ -419,7 +502,8 @@ int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold
 
   std::array<double, 42 * 42> visits{};
   std::vector<Line> lines(1);
-  lines[0].state = start;
+  lines[0].state = std::make_shared<TickState>();
+  SaveTick(p, *lines[0].state);
   lines[0].value = Value(p);
   for (int round = 0; round * hold < maxTicks; ++round) {
     std::vector<Line> next;
@@ -427,7 +511,7 @@ int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold
     for (const Line& line : lines) {
       for (const Move& move : Moves(*line.state, hold)) {
         Line child;
-        if (!Play(line, move, doomPenalty, child)) continue;
+        if (!Play(line, move, doomPenalty, p, child)) continue;
         if (child.state->game.LevelWon != 0) {
           const std::string text = Timeline(child, level, firstTickMs);
           FILE* f = std::fopen(outFile.c_str(), "w");

@@ -6,11 +6,15 @@
 //   qtod_planepng --to-planes IN.png DIR BASE
 //   qtod_planepng --contact-sheet DIR OUT.png
 //   qtod_planepng --screens DIR OUT.png
+//   qtod_planepng --icon DIR OUT.png SIZE
 //
 // --screens puts the strips, panels and flags where the game puts them, with sample
 // values drawn into their cells the way the game draws them, for checking that the
 // captions line up (play status line, options screen, level-complete and game-over
 // panels, editor panel).
+//
+// --icon makes the desktop icon: the Player's sprite from the sprite sheet, SIZE by
+// SIZE pixels (a multiple of 8 from 8 to 512), with its black ground transparent.
 //
 // A PNG made at scale 1 holds the 16 standard colours as a palette; reading it back
 // gives the same plane files byte for byte. PNGs read back must be 320 by 200 and use
@@ -18,8 +22,8 @@
 #include <cstdio>
 #include <string>
 
-#include "../artlib/art_picture.h"
-#include "../artlib/art_png.h"
+#include "artlib/art_picture.h"
+#include "artlib/art_png.h"
 
 using namespace qtod::art;
 
@@ -165,6 +169,17 @@ RgbImage Screens(const Picture& sheet) {
   return img;
 }
 
+// The Player's sprite enlarged to size by size.
+RgbImage PlayerIcon(const Picture& sheet, int size) {
+  const SheetRect& r = *FindTileRect('*');
+  const int scale = size / r.Width();
+  RgbImage img(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      img.Set(x, y, qtod::StandardColour(sheet.Get(r.x1 + x / scale, r.y1 + y / scale)));
+  return img;
+}
+
 int Fail(const std::string& error) {
   std::fprintf(stderr, "qtod_planepng: %s\n", error.c_str());
   return 1;
@@ -200,10 +215,23 @@ int main(int argc, char** argv) {
     if (!ReadPlaneFiles(argv[2], "sprsheet", sheet, error)) return Fail(error);
     return WriteRgbPng(argv[3], Screens(sheet), error) ? 0 : Fail(error);
   }
+  if (mode == "--icon" && argc == 5) {
+    const int size = std::atoi(argv[4]);
+    if (size < 8 || size > 512 || size % 8 != 0) {
+      return Fail(std::string("the icon size must be a multiple of 8 from 8 to 512, not ") +
+                  argv[4]);
+    }
+    Picture sheet;
+    if (!ReadPlaneFiles(argv[2], "sprsheet", sheet, error)) return Fail(error);
+    return WriteRgbaPng(argv[3], PlayerIcon(sheet, size), qtod::StandardColour(0), error)
+               ? 0
+               : Fail(error);
+  }
   std::fprintf(stderr,
                "usage: qtod_planepng --to-png DIR BASE OUT.png [--scale N]\n"
                "       qtod_planepng --to-planes IN.png DIR BASE\n"
                "       qtod_planepng --contact-sheet DIR OUT.png\n"
-               "       qtod_planepng --screens DIR OUT.png\n");
+               "       qtod_planepng --screens DIR OUT.png\n"
+               "       qtod_planepng --icon DIR OUT.png SIZE\n");
   return 2;
 }

@@ -7,13 +7,13 @@
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/shell.h"
-#include "shell/test_support.h"
+#include "services/services.h"
+#include "support/test_support.h"
 
 namespace qtod {
 namespace {
 
-using testing::HeadlessProgram;
+using HeadlessProgram = testing::HeadlessState<ServicesPart>;
 
 // The column where the text starts on the row, 0 when the row holds nothing.
 int StartColumn(const Machine& m, int row) {

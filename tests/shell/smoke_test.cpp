@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "shell/program.h"
+#include "program.h"
 
 namespace qtod {
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/timing.h"
+#include "platform/window_test_hooks.h"
 
 namespace qtod {
 namespace {

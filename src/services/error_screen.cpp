@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 14> kClosingLines{
     "",
     "Quarrytod - Version 1.1",
     "Your levels are the files TOD00.SCR to TOD99.SCR in the",
-    "game's run directory, beside the program.",
+    "folder it ran in, or ~/.local/share/quarrytod once installed.",
     "",
     "Future updates will include better animation",
     "joystick support and of course bug fixes.",
@@ -37,7 +37,7 @@ constexpr std::array<std::string_view, 14> kClosingLines{
 
 }  // namespace
 
-void ErrorHandler(Program& p, int errorNumber, int location) {
+void ErrorHandler(ServicesPart& p, int errorNumber, int location) {
   Machine& m = p.machine;
   m.exitStatus = kErrorExitStatus;
   SetTextMode(m);
@@ -60,7 +60,7 @@ void ErrorHandler(Program& p, int errorNumber, int location) {
   ClosingScreen(p);
 }
 
-void ClosingScreen(Program& p) {
+void ClosingScreen(ServicesPart& p) {
   Machine& m = p.machine;
   const ShellState& s = p.shell;
   SetTextMode(m);

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -31,12 +31,12 @@ uint32_t Word(const std::vector<uint8_t>& bytes, std::size_t at) {
 
 }  // namespace
 
-int16_t FileExists(Program& p, std::string_view name) {
-  (void)p;
+int16_t FileExists(ServicesPart& p, std::string_view name) {
+  if (p.machine.host != nullptr) p.machine.host->FileLookedAt(std::string(name));
   return Flag(HostFileReadable(name));
 }
 
-std::string WaitForKey(Program& p, std::string_view allowed) {
+std::string WaitForKey(ServicesPart& p, std::string_view allowed) {
   for (;;) {
     KeyStroke key = ReadKeyStroke(p.machine);
     // A key without a character (function and cursor keys) is dropped, both bytes.
@@ -47,7 +47,8 @@ std::string WaitForKey(Program& p, std::string_view allowed) {
   }
 }
 
-void ReadLockStates(Program& p, int16_t& insert, int16_t& caps, int16_t& num, int16_t& scroll) {
+void ReadLockStates(ServicesPart& p, int16_t& insert, int16_t& caps, int16_t& num,
+                    int16_t& scroll) {
   const uint8_t flags = p.machine.flagByte;
   insert = Flag(flags & kFlagInsert);
   caps = Flag(flags & kFlagCapsLock);
@@ -55,7 +56,7 @@ void ReadLockStates(Program& p, int16_t& insert, int16_t& caps, int16_t& num, in
   scroll = Flag(flags & kFlagScrollLock);
 }
 
-void WriteLockStates(Program& p, int insert, int caps, int num, int scroll) {
+void WriteLockStates(ServicesPart& p, int insert, int caps, int num, int scroll) {
   uint8_t flags = p.machine.flagByte & static_cast<uint8_t>(~kLockBits);
   if (insert != 0) flags |= kFlagInsert;
   if (caps != 0) flags |= kFlagCapsLock;
@@ -64,7 +65,7 @@ void WriteLockStates(Program& p, int insert, int caps, int num, int scroll) {
   p.machine.flagByte = flags;
 }
 
-void LoadImageFile(Program& p, std::string_view name) {
+void LoadImageFile(ServicesPart& p, std::string_view name) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(name, bytes)) return;
   if (bytes.size() < kImageHeaderBytes || bytes[0] != kImageMarker) return;

@@ -5,7 +5,7 @@
 
 #include "platform/numbers.h"
 #include "platform/screen.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace qtod {
 
@@ -20,8 +20,8 @@ constexpr int kHighlightBackground = 4;
 
 }  // namespace
 
-std::string PromptForKey(Program& p, std::string_view text, std::string_view keys, float x, float y,
-                         std::string_view highlight) {
+std::string PromptForKey(ServicesPart& p, std::string_view text, std::string_view keys, float x,
+                         float y, std::string_view highlight) {
   Machine& m = p.machine;
   if (text.empty()) text = kDefaultQuestion;
   if (keys.empty()) keys = kDefaultKeys;

@@ -10,13 +10,13 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/shell.h"
-#include "shell/test_support.h"
+#include "services/services.h"
+#include "support/test_support.h"
 
 namespace qtod {
 namespace {
 
-using testing::HeadlessProgram;
+using HeadlessProgram = testing::HeadlessState<ServicesPart>;
 using testing::TextRow;
 
 const std::vector<std::string> kClosingFixedLines = {
@@ -111,7 +111,7 @@ TEST(ErrorHandler, AdapterMessageBlinksAtRowTwelveColumnSix) {
   options.keys = "{WAIT 1000}{CLOSE}";
   std::string error;
   auto backend = MakeHeadlessBackend(options, error);
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<ServicesPart>();
   p->machine.host = backend.get();
   EXPECT_THROW(ErrorHandler(*p, 5, 50), WindowClosed);
   const Machine& m = p->machine;

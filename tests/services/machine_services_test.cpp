@@ -8,7 +8,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/shell.h"
+#include "services/services.h"
 #include "support/headless_machine.h"
 #include "support/temp_dir.h"
 
@@ -24,12 +24,12 @@ struct Headless {
     p->machine.host = backend.get();
   }
   std::unique_ptr<HostBackend> backend;
-  std::unique_ptr<Program> p = std::make_unique<Program>();
+  std::unique_ptr<ServicesPart> p = std::make_unique<ServicesPart>();
 };
 
 TEST(FileExists, ReadableFilesGiveMinusOneAllElseZero) {
   TempDir dir;
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<ServicesPart>();
   dir.Write("tod05.scr", "");
   std::filesystem::create_directory(dir.File("TOD06.SCR"));
   EXPECT_EQ(FileExists(*p, dir.File("TOD05.SCR")), -1);
@@ -91,7 +91,7 @@ TEST(WaitForKey, AWaitThatNoKeyCanEndEndsTheRun) {
 }
 
 TEST(LockStates, ReadGivesMinusOneForEachSetBit) {
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<ServicesPart>();
   int16_t insert = 9, caps = 9, num = 9, scroll = 9;
   p->machine.flagByte = kFlagNumLock | 0x0F;
   ReadLockStates(*p, insert, caps, num, scroll);
@@ -108,7 +108,7 @@ TEST(LockStates, ReadGivesMinusOneForEachSetBit) {
 }
 
 TEST(LockStates, WriteSetsTheFourLockBitsAndKeepsTheShiftStates) {
-  auto p = std::make_unique<Program>();
+  auto p = std::make_unique<ServicesPart>();
   p->machine.flagByte = kFlagCapsLock | 0x05;
   int16_t insert, caps, num, scroll;
   ReadLockStates(*p, insert, caps, num, scroll);
@@ -143,7 +143,7 @@ class LoadImageFileTest : public ::testing::Test {
     return p->machine.planes != *before;
   }
   TempDir dir;
-  std::unique_ptr<Program> p = std::make_unique<Program>();
+  std::unique_ptr<ServicesPart> p = std::make_unique<ServicesPart>();
 };
 
 TEST_F(LoadImageFileTest, WritesTheDataAtItsTargetIntoTheMaskedPlanes) {

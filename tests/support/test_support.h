@@ -1,4 +1,4 @@
-// Helpers for the shell and display tests: a fresh run directory to work in, a
+// Helpers for the services, display and shell tests: a fresh run directory to work in, a
 // program on the headless machine, the text screen as lines, and plane files of
 // our own making (pictures with known pixels, a sprite sheet with a distinct
 // pattern in every square).
@@ -19,26 +19,26 @@
 
 #include "platform/host.h"
 #include "platform/machine.h"
-#include "shell/program.h"
 #include "support/headless_machine.h"
 #include "support/temp_dir.h"
 
 namespace qtod::testing {
 
-// A program on the headless machine with an empty key timeline: keys are put into
-// the keyboard buffer by the test, and a wait for a key that never comes ends the
-// run as a closed window would.
-struct HeadlessProgram {
-  HeadlessProgram() : backend(HeadlessHost(HostOptions{})) {
-    p = std::make_unique<Program>();
+// A program's state (the whole program or the part a test needs) on the headless
+// machine with an empty key timeline: keys are put into the keyboard buffer by the
+// test, and a wait for a key that never comes ends the run as a closed window would.
+template <class State>
+struct HeadlessState {
+  HeadlessState() : backend(HeadlessHost(HostOptions{})) {
+    p = std::make_unique<State>();
     p->machine.host = backend.get();
   }
-  Program& operator*() { return *p; }
-  Program* operator->() { return p.get(); }
+  State& operator*() { return *p; }
+  State* operator->() { return p.get(); }
   Machine& m() { return p->machine; }
 
   std::unique_ptr<HostBackend> backend;
-  std::unique_ptr<Program> p;
+  std::unique_ptr<State> p;
 };
 
 // Row r (1..25) of the text screen, without its trailing blanks.

@@ -1,0 +1,61 @@
+// A recording: everything a run took from outside the program, so that the run can
+// be played again exactly. The header says which program made it, the time of day
+// that seeded the random generator, the command-line tail, the host settings the
+// game could see and a digest of every data file the run read; then come the input
+// events, each stamped with the backend call (poll, sleep or idle) at which the
+// program took notice of it. The text form is our own, one item a line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qtod {
+
+constexpr const char* kRecordingMagic = "quarrytod-recording";
+constexpr int kRecordingFormatVersion = 1;
+
+// One data file the run read, by its name as the game asked for it.
+struct RecordedFile {
+  std::string name;
+  bool present = true;  // false: the file was looked for and not found
+  uint64_t digest = 0;
+  uint64_t size = 0;
+};
+
+// One input event. `call` counts the backend's calls from the start of the run.
+struct RecordedEvent {
+  enum class Kind : uint8_t { Key, Flags, Clock, Close };
+  Kind kind = Kind::Key;
+  uint64_t call = 0;
+  uint8_t ch = 0;    // Key: the character (0 for none)
+  uint8_t scan = 0;  // Key: the scan code; Flags: the new flag byte
+  double ms = 0;     // Clock: where the machine clock stood after the call
+};
+
+// A host setting that changes what the game sees, as "name value".
+struct RecordedSetting {
+  std::string name;
+  std::string value;
+};
+
+struct Recording {
+  std::string programVersion;
+  int32_t seedSeconds = 0;  // seconds since midnight that seeded the generator
+  std::string commandTail;
+  uint8_t startFlags = 0;  // the lock states at start, as flag-byte bits
+  std::vector<RecordedSetting> settings;
+  std::vector<RecordedFile> files;
+  std::vector<RecordedEvent> events;
+  uint64_t totalCalls = 0;  // backend calls in the whole run
+};
+
+// The digest of a file's bytes (64-bit FNV-1a): enough to tell a changed file.
+uint64_t DigestBytes(std::string_view bytes);
+
+std::string FormatRecording(const Recording& rec);
+// False with a message naming the line when the text is damaged or cut short.
+bool ParseRecording(std::string_view text, Recording& rec, std::string& error);
+
+}  // namespace qtod

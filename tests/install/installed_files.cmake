@@ -1,0 +1,89 @@
+# What an install puts under its prefix, and the desktop entry, the metadata and the
+# manual pages passed by their validators.
+include(${CMAKE_CURRENT_LIST_DIR}/support.cmake)
+
+set(prefix ${WORK_DIR}/prefix)
+install_into(${prefix})
+
+foreach(program quarrytod qtod_levelcheck qtod_levelsolve qtod_planepng)
+  expect_exists(${prefix}/bin/${program})
+  execute_process(COMMAND test -x ${prefix}/bin/${program} RESULT_VARIABLE not_executable)
+  if(not_executable)
+    fail("${prefix}/bin/${program} is not executable")
+  endif()
+endforeach()
+foreach(name ${SHIPPED_FILES})
+  expect_exists(${prefix}/share/quarrytod/${name})
+endforeach()
+file(GLOB shipped RELATIVE ${prefix}/share/quarrytod ${prefix}/share/quarrytod/*)
+list(LENGTH shipped count)
+if(NOT count EQUAL 28)
+  fail("the share folder holds ${count} files, not the 28 data files: ${shipped}")
+endif()
+
+# Each icon is a PNG of the size its folder names (the header's width and height).
+foreach(size 16 32 48 64 128 256)
+  set(icon ${prefix}/share/icons/hicolor/${size}x${size}/apps/quarrytod.png)
+  expect_exists(${icon})
+  file(READ ${icon} header HEX LIMIT 24)
+  math(EXPR side "${size}" OUTPUT_FORMAT HEXADECIMAL)
+  string(REGEX REPLACE "^0x" "" side ${side})
+  string(LENGTH ${side} digits)
+  math(EXPR pad "8 - ${digits}")
+  string(REPEAT "0" ${pad} zeros)
+  expect_match("^89504e470d0a1a0a0000000d49484452${zeros}${side}${zeros}${side}$" "${header}"
+               "the ${size} pixel icon's header")
+endforeach()
+
+function(validate what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    fail("${what} failed (${status}):\n${out}")
+  endif()
+  set(VALIDATE_OUT "${out}" PARENT_SCOPE)
+endfunction()
+
+foreach(tool desktop-file-validate appstreamcli groff man)
+  find_program(found_${tool} ${tool})
+  if(NOT found_${tool})
+    fail("${tool} is not installed (tools/deps.sh installs it)")
+  endif()
+endforeach()
+
+set(desktop ${prefix}/share/applications/quarrytod.desktop)
+expect_exists(${desktop})
+validate("desktop-file-validate" ${found_desktop-file-validate} ${desktop})
+expect_no_match("." "${VALIDATE_OUT}" "desktop-file-validate's remarks")
+
+file(GLOB metainfo ${prefix}/share/metainfo/*.metainfo.xml)
+if(NOT metainfo)
+  fail("no metadata under ${prefix}/share/metainfo")
+endif()
+validate("appstreamcli validate" ${found_appstreamcli} validate --no-net --pedantic ${metainfo})
+expect_no_match("\n[EWIP]: " "${VALIDATE_OUT}" "appstreamcli's remarks")
+file(READ ${metainfo} metadata)
+expect_match("<launchable type=\"desktop-id\">quarrytod\\.desktop</launchable>" "${metadata}"
+             "the metadata's desktop entry")
+
+# Every manual page formats without a warning; the game's own says what the game is,
+# its options, its keys and its files.
+foreach(page quarrytod qtod_levelcheck qtod_levelsolve qtod_planepng)
+  set(source ${prefix}/share/man/man6/${page}.6)
+  expect_exists(${source})
+  validate("groff on ${page}.6" ${found_groff} -man -ww -z ${source})
+  expect_no_match("." "${VALIDATE_OUT}" "groff's warnings on ${page}.6")
+  validate("man -l ${page}.6" ${CMAKE_COMMAND} -E env MANWIDTH=80 LC_ALL=C.UTF-8
+           ${found_man} --warnings -l ${source})
+  set(formatted_${page} "${VALIDATE_OUT}")
+endforeach()
+foreach(section NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES)
+  expect_match("\n${section}\n" "${formatted_quarrytod}" "the manual page's ${section}")
+endforeach()
+foreach(text "/Lnn" "--data" "XDG_DATA_HOME" "TOD00.SCR" "Esc")
+  string(FIND "${formatted_quarrytod}" "${text}" at)
+  if(at LESS 0)
+    fail("the manual page does not mention ${text}:\n${formatted_quarrytod}")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${WORK_DIR})
