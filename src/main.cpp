@@ -73,7 +73,12 @@ int main(int argc, char** argv) {
   if (replaying && options.headless) {
     backend = qtod::MakeReplayBackend(nullptr, std::move(replay));
   } else {
-    backend = qtod::MakeBackend(options, error);
+#ifdef __EMSCRIPTEN__
+    backend = qtod::MakeWebBackend(options, error);
+#else
+    backend = options.headless ? qtod::MakeHeadlessBackend(options, error)
+                               : qtod::MakeWindowBackend(options);
+#endif
     if (backend && replaying)
       backend = qtod::MakeReplayBackend(std::move(backend), std::move(replay));
   }

@@ -160,15 +160,6 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
   return true;
 }
 
-std::unique_ptr<HostBackend> MakeBackend(const HostOptions& options, std::string& error) {
-#ifdef __EMSCRIPTEN__
-  return MakeWebBackend(options, error);
-#else
-  if (options.headless) return MakeHeadlessBackend(options, error);
-  return MakeWindowBackend(options);
-#endif
-}
-
 std::string StartFolderPath(const HostOptions& options, const std::string& file) {
   if (options.startFolder.empty() || file.empty() || file[0] == '/') return file;
   return options.startFolder + "/" + file;

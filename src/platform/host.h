@@ -40,9 +40,6 @@ void TakeFilesFromStartFolder(HostOptions& options);
 // Forms the game's command-line tail from the words left after the host options.
 std::string FormCommandTail(const std::vector<std::string>& words);
 
-// The backend for the run, chosen here once; nullptr with a message when it cannot be made.
-std::unique_ptr<HostBackend> MakeBackend(const HostOptions& options, std::string& error);
-
 std::unique_ptr<HostBackend> MakeHeadlessBackend(const HostOptions& options, std::string& error);
 std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options);
 // The browser page; with --headless it runs the key timeline on the headless

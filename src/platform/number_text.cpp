@@ -1,6 +1,7 @@
 // Shortest round-trip texts of doubles.
 #include "platform/number_text.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -56,6 +57,54 @@ std::string ShortestTextByPrintf(double value) {
     fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
   }
   return (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
+}
+
+bool ReadDoubleText(std::string_view text, double& out) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  if (text.empty()) return false;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && ptr == text.data() + text.size();
+#else
+  return ReadDoubleTextByStrtod(text, out);
+#endif
+}
+
+bool ReadDoubleTextByStrtod(std::string_view text, double& out) {
+  // from_chars's form: an optional minus, digits with an optional point (at least one
+  // digit), an optional exponent; or inf, infinity, nan in any case. strtod takes more
+  // (blanks, a plus, hexadecimal), so the form is checked first.
+  std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  std::string lower;
+  for (char c : text.substr(i)) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  bool formed = lower == "inf" || lower == "infinity" || lower == "nan";
+  if (!formed) {
+    std::size_t count = digits();
+    if (i < text.size() && text[i] == '.') {
+      ++i;
+      count += digits();
+    }
+    formed = count > 0;
+    if (formed && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+      ++i;
+      if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+      formed = digits() > 0;
+    }
+    formed = formed && i == text.size();
+  }
+  if (!formed) return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(copy.c_str(), &end);
+  // Out of range: from_chars reports it and leaves the value alone.
+  if (errno == ERANGE && (value == HUGE_VAL || value == -HUGE_VAL || value == 0)) return false;
+  out = value;
+  return true;
 }
 
 }  // namespace qtod

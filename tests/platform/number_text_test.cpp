@@ -68,5 +68,30 @@ TEST(NumberText, PrintfTextEqualsToCharsForRandomDoubles) {
   }
 }
 
+// Reading back: the strtod-made reading takes what from_chars takes, whole texts only,
+// and gives the same value.
+TEST(NumberText, StrtodReadingEqualsFromChars) {
+  const char* texts[] = {
+      "0",   "-0",   "71.5",  "1e21",     "1E-5", "-2.5e+07", ".5",     "5.",
+      "007", "inf",  "-INF",  "Infinity", "nan",  "1e400",    "1e-400", "4.9e-324",
+      "",    "-",    ".",     "e5",       "1e",   "1e+",      "+1",     " 1",
+      "1 ",  "0x10", "1.2.3", "12a",      "--1",  "1e5.5",    "infin",  "1234567890123456789012"};
+  for (const char* text : texts) {
+    double expected = 42, got = 42;
+    const auto [ptr, ec] = std::from_chars(text, text + std::strlen(text), expected);
+    const bool whole = ec == std::errc{} && ptr == text + std::strlen(text);
+    ASSERT_EQ(ReadDoubleTextByStrtod(text, got), whole) << '"' << text << '"';
+    if (!whole) continue;
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(got)) << text;
+    } else {
+      EXPECT_EQ(got, expected) << text;
+    }
+  }
+  double value = 0;
+  EXPECT_TRUE(ReadDoubleText("63071.125", value));
+  EXPECT_EQ(value, 63071.125);
+}
+
 }  // namespace
 }  // namespace qtod
