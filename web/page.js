@@ -411,6 +411,10 @@
       Module.addRunDependency('run-directory');
       FS.syncfs(true, (error) => {
         if (error) {
+          // Without the storage the run directory lives in memory alone, so that
+          // saving still works (the game's fsync would fail on the storage).
+          FS.unmount(RUN);
+          FS.mount(FS.filesystems.MEMFS, {}, RUN);
           $('storage').textContent = 'This browser keeps no files: download your levels to keep them.';
           $('storage').classList.add('problem');
         }
