@@ -2,7 +2,8 @@
 # Builds the browser version of Quarrytod into build-web/: the game compiled to
 # WebAssembly with Emscripten, its data files and the page that runs it.
 #   ./web.sh [--out DIR] [--artgen PROGRAM]
-# The data files come from the native art generator, built here when not given.
+# The data files come from the native art generator, built here when not given; the
+# build itself is kept beside the page, in DIR.obj.
 set -euo pipefail
 # A build of the native tree may call this script: its make settings stay there.
 unset MAKEFLAGS MFLAGS MAKELEVEL
@@ -26,9 +27,9 @@ if [ -z "$artgen" ]; then
 fi
 # Debian's Emscripten finds its JavaScript modules there.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S "$here/web" -B "$out/obj" -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S "$here/web" -B "$out.obj" -DCMAKE_BUILD_TYPE=Release \
   -DQTOD_ARTGEN="$artgen" -DQTOD_WEB_OUT="$out" >/dev/null
-cmake --build "$out/obj" -j"$(nproc)"
+cmake --build "$out.obj" -j"$(nproc)"
 echo "The page is in $out. Serve it with"
 echo "  python3 -m http.server -d $out"
 echo "and open http://localhost:8000/ in the browser."
