@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds everything and runs every test, then runs them all
-# again in a Debug build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# again in a Debug build under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# last fuzzes every reader of files and command lines for a short while.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
@@ -24,3 +25,6 @@ cmake --build build-sanitize -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-sanitize -j"$jobs" --output-on-failure
+
+echo "== Fuzzing (each harness for 20 s, all at once)"
+bash tests/fuzz/run.sh 20

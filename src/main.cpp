@@ -1,12 +1,14 @@
-// Program entry: the host layer takes its own options, the run directory is chosen,
-// the backend is picked once (wrapped by the recorder or the replayer when asked),
-// then the game runs from start-up to the closing screen.
+// Program entry: the host layer takes its own options and its settings file, the
+// run directory is chosen, the backend is picked once (wrapped by the recorder or
+// the replayer when asked), then the game runs from start-up to the closing screen.
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/config_file.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/recording_backend.h"
@@ -19,15 +21,20 @@ constexpr const char* kProgramVersion = "Quarrytod 1.1";
 
 // Reads and checks the recording to replay; false with a message for the player.
 bool LoadRecording(const qtod::HostOptions& options, qtod::Recording& rec, std::string& error) {
-  std::vector<uint8_t> bytes;
-  if (!qtod::ReadWholeFile(options.replayFile, bytes)) {
-    error = "cannot read the recording " + options.replayFile;
-    return false;
+  std::string text;
+  switch (qtod::ReadFileWithin(options.replayFile, qtod::kRecordingFileBound, text)) {
+    case qtod::BoundedRead::Done:
+      break;
+    case qtod::BoundedRead::TooLarge:
+      error = "the recording " + options.replayFile + " is larger than " +
+              std::to_string(qtod::kRecordingFileBound / (1024 * 1024)) + " MB";
+      return false;
+    case qtod::BoundedRead::Unreadable:
+      error = "cannot read the recording " + options.replayFile;
+      return false;
   }
   std::string parseError;
-  if (!qtod::ParseRecording(
-          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), rec,
-          parseError)) {
+  if (!qtod::ParseRecording(text, rec, parseError)) {
     error = options.replayFile + ": " + parseError;
     return false;
   }
@@ -54,6 +61,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
     return 2;
   }
+  if (options.showHelp) {
+    std::fwrite(qtod::HostOptionsHelp().data(), 1, qtod::HostOptionsHelp().size(), stdout);
+    return 0;
+  }
+  // A settings file that cannot be read in part or at all only brings warnings.
+  std::vector<std::string> warnings;
+  qtod::LoadHostSettings(options, warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "quarrytod: %s\n", w.c_str());
   std::string note;
   if (!qtod::EnterRunDirectory(options, error, note)) {
     std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
@@ -68,6 +83,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     options.commandTail = replay.commandTail;
+    // The pace the run was recorded at: the game's waits must be the recorded ones.
+    for (const qtod::RecordedSetting& setting : replay.settings) {
+      std::string ignored;
+      if (setting.name == "pace") qtod::ApplySetting(options, setting.name, setting.value, ignored);
+    }
   }
   std::unique_ptr<qtod::HostBackend> backend;
   if (replaying && options.headless) {
@@ -76,8 +96,15 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     backend = qtod::MakeWebBackend(options, error);
 #else
-    backend = options.headless ? qtod::MakeHeadlessBackend(options, error)
-                               : qtod::MakeWindowBackend(options);
+    if (options.headless) {
+      // The headless machine takes the key timeline over, so a long one is held once.
+      std::string keys = std::move(options.keys);
+      qtod::HostOptions headless = options;
+      headless.keys = std::move(keys);
+      backend = qtod::MakeHeadlessBackend(std::move(headless), error);
+    } else {
+      backend = qtod::MakeWindowBackend(options);
+    }
 #endif
     if (backend && replaying)
       backend = qtod::MakeReplayBackend(std::move(backend), std::move(replay));
@@ -90,10 +117,12 @@ int main(int argc, char** argv) {
     qtod::Recording header;
     header.programVersion = kProgramVersion;
     header.commandTail = options.commandTail;
+    header.settings.push_back({"pace", std::to_string(options.pacePercent)});
     backend = qtod::MakeRecordingBackend(std::move(backend), std::move(header), options.recordFile);
   }
   auto program = std::make_unique<qtod::Program>();
   program->machine.host = backend.get();
+  program->machine.pacePercent = options.pacePercent;
   // The keyboard's lock states start as the host has them.
   program->machine.flagByte = backend->HostLockBits();
   program->shell.CommandLine = options.commandTail;

@@ -4,9 +4,11 @@
 set -euo pipefail
 # The second line is for the install tests: the Debian package (dpkg-dev, file) and
 # the checks of the package, the desktop entry, the metadata and the manual pages.
+# The third builds the fuzz harnesses: clang and its runtime libraries (libFuzzer).
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang-format emscripten node-acorn chromium
-          dpkg-dev file lintian desktop-file-utils appstream man-db groff-base)
+          dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
+          clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

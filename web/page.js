@@ -42,6 +42,7 @@
   const canvas = $('screen');
   const context = canvas.getContext('2d', {alpha: false});
   let frame = context.createImageData(canvas.width, canvas.height);
+  let cssPixel = 1;  // CSS pixels per screen pixel
 
   // The largest whole factor of device pixels that fits, so every pixel stays square
   // and sharp.
@@ -52,8 +53,33 @@
     const width = full ? window.innerWidth : box.clientWidth;
     const height = full ? window.innerHeight : Math.max(200, window.innerHeight - 160);
     const factor = Math.max(1, Math.floor(Math.min(width * ratio / 320, height * ratio / 200)));
-    canvas.style.width = (320 * factor / ratio) + 'px';
-    canvas.style.height = (200 * factor / ratio) + 'px';
+    cssPixel = factor / ratio;
+    canvas.style.width = (320 * cssPixel) + 'px';
+    canvas.style.height = (200 * cssPixel) + 'px';
+    const banner = $('paused');
+    banner.style.width = (banner.width * cssPixel) + 'px';
+    banner.style.height = (banner.height * cssPixel) + 'px';
+  }
+
+  // The "PAUSED" banner over the screen (pixels 0xAARRGGBB), or none; the sound holds
+  // while it shows.
+  function showPaused(pixels, width, height) {
+    const banner = $('paused');
+    banner.hidden = !pixels;
+    if (audio) {
+      if (pixels) audio.suspend(); else if (!document.hidden) audio.resume();
+    }
+    if (!pixels) return;
+    banner.width = width;
+    banner.height = height;
+    const c = banner.getContext('2d');
+    const image = c.createImageData(width, height);
+    for (let i = 0; i < width * height; ++i) {
+      const p = pixels[i];
+      image.data.set([(p >>> 16) & 255, (p >>> 8) & 255, p & 255, p >>> 24], i * 4);
+    }
+    c.putImageData(image, 0, 0);
+    fitScreen();
   }
 
   function showRows(heap, address, width, height, first, count) {
@@ -163,6 +189,19 @@
 
   // ---- Keys -------------------------------------------------------------------------
   const keyQueue = [];
+  let keyWaiters = [];  // the game waits for the next key event (a pause)
+
+  function keyQueued() {
+    return keyQueue.length > 0 ? Promise.resolve() :
+                                 new Promise((resolve) => keyWaiters.push(resolve));
+  }
+
+  function queueKey(event) {
+    keyQueue.push(event);
+    const waiters = keyWaiters;
+    keyWaiters = [];
+    for (const resolve of waiters) resolve();
+  }
   let leftShift = false;
   let rightShift = false;
 
@@ -184,7 +223,7 @@
       e.preventDefault();
       return;
     }
-    if (timeline === null) keyQueue.push({code: e.code, down, repeat: e.repeat, shifts: shifts(e)});
+    if (timeline === null) queueKey({code: e.code, down, repeat: e.repeat, shifts: shifts(e)});
     // The browser keeps its own shortcuts (with Ctrl or the system key, F11, F12);
     // every other key is the game's alone.
     if (!e.ctrlKey && !e.metaKey && e.code !== 'F11' && e.code !== 'F12') e.preventDefault();
@@ -194,7 +233,7 @@
   // Keys held when the page loses the focus are let go.
   window.addEventListener('blur', () => {
     leftShift = rightShift = false;
-    keyQueue.push({code: '', down: false, repeat: false, shifts: 0});
+    queueKey({code: '', down: false, repeat: false, shifts: 0});
   });
 
   // The oldest key event, or undefined.
@@ -391,7 +430,8 @@
     }
   }
 
-  window.QtodPage = {wait, visible, nextKey, showRows, note, timelineEnded, programEnded, writePng};
+  window.QtodPage = {wait, visible, nextKey, keyQueued, showRows, showPaused, note, timelineEnded,
+                     programEnded, writePng};
 
   // ---- Starting the program ---------------------------------------------------------
   const args = [];

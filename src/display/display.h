@@ -13,7 +13,8 @@
 namespace qtod {
 
 // Picture files.
-void CheckPictureFiles(DisplayPart& p);
+// Whether all twelve plane files are there; when not, it has said which are missing.
+bool CheckPictureFiles(DisplayPart& p);
 void LoadPicture(DisplayPart& p, std::string_view baseName);
 // The names of the twelve plane files, as the picture check looks for them.
 std::array<std::string, 12> PictureFileNames();
@@ -33,6 +34,15 @@ inline void DrawBoardCell(DisplayPart& p, int column, int row, char c) {
   DrawBoardCell(p, column, row, std::string_view(&c, 1));
 }
 void DrawStatusText(DisplayPart& p, int x, int y, std::string_view text);
+
+// The one seam through which the game's rules draw a board cell they have changed:
+// the display draws it on every board page that shows its row.
+struct CellDrawer {
+  void (*draw)(void* target, int column, int row, char tile);
+  void* target;
+  void operator()(int column, int row, char tile) const { draw(target, column, row, tile); }
+};
+CellDrawer BoardCellDrawer(DisplayPart& p);
 
 // Event tunes 1..8.
 void PlayTune(DisplayPart& p, int number);

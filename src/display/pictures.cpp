@@ -35,7 +35,7 @@ std::string PlaneFileName(std::string_view baseName, int plane) {
 
 }  // namespace
 
-void CheckPictureFiles(DisplayPart& p) {
+bool CheckPictureFiles(DisplayPart& p) {
   std::array<bool, kPictures.size()> missing{};
   bool anyMissing = false;
   for (std::size_t i = 0; i < kPictures.size(); ++i) {
@@ -44,7 +44,7 @@ void CheckPictureFiles(DisplayPart& p) {
     }
     anyMissing = anyMissing || missing[i];
   }
-  if (!anyMissing) return;
+  if (!anyMissing) return true;
 
   Machine& m = p.machine;
   SetTextMode(m);
@@ -54,7 +54,7 @@ void CheckPictureFiles(DisplayPart& p) {
   PrintText(m, "", true);
   PrintText(m, "Exiting Program", true);
   TimedWait(m, kMissingFilesWaitSeconds);
-  p.shell.QuitFlag = -1;
+  return false;
 }
 
 std::array<std::string, 12> PictureFileNames() {

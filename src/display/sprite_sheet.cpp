@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "display/display.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 #include "services/services.h"
 
@@ -15,33 +16,20 @@ namespace {
 
 constexpr int kSheetLocation = 200;  // location number of an error while loading the sheet
 
-// One 8 by 8 square of the tile block: the character it draws and its top-left pixel.
-struct TileSquare {
-  char character;
-  int x;
-  int y;
-};
-
-// The tile squares in the order they are captured; step n fills TileSprites[n - 1].
-constexpr std::array<TileSquare, kTileSpriteCount> kTileSquares{{
-    {'@', 272, 184}, {'!', 280, 184}, {'#', 288, 184}, {'$', 296, 184}, {'%', 304, 184},
-    {'T', 312, 184}, {'*', 272, 192}, {'(', 280, 192}, {'^', 288, 192}, {'&', 296, 192},
-    {'.', 304, 192}, {'+', 312, 192}, {'A', 288, 160}, {'F', 296, 160}, {'R', 304, 160},
-    {'I', 312, 160}, {')', 272, 160}, {'1', 272, 168}, {'2', 280, 168}, {'3', 288, 168},
-    {'4', 296, 168}, {'5', 304, 168}, {'G', 312, 168}, {'6', 272, 176}, {'7', 280, 176},
-    {'8', 288, 176}, {'9', 296, 176}, {'0', 304, 176}, {'M', 312, 176}, {'B', 280, 160},
-}};
+static_assert(kSheetSquareCount == kTileSpriteCount);
 
 // The index into TileSprites of every character, -1 for one without a sprite,
-// worked out once from the capture order. A dug hole "X" looks like an empty cell
-// and shares its sprite.
+// worked out once from the cutting order; square n fills TileSprites[n]. A tile
+// drawn as another (the dug hole looks like an empty cell) shares its sprite.
 constexpr std::array<int8_t, 256> kTileIndex = [] {
   std::array<int8_t, 256> index{};
   index.fill(-1);
   for (int i = 0; i < kTileSpriteCount; ++i) {
-    index[static_cast<unsigned char>(kTileSquares[i].character)] = static_cast<int8_t>(i);
+    index[static_cast<unsigned char>(kSheetSquares[i].character)] = static_cast<int8_t>(i);
   }
-  index[static_cast<unsigned char>('X')] = index[static_cast<unsigned char>('.')];
+  for (const TileInfo& t : kTiles) {
+    index[static_cast<unsigned char>(t.character)] = index[static_cast<unsigned char>(t.drawnAs)];
+  }
   return index;
 }();
 
@@ -68,7 +56,7 @@ void CutSpriteSheet(DisplayPart& p) {
   });
 
   for (int i = 0; i < kTileSpriteCount; ++i) {
-    const TileSquare& s = kTileSquares[i];
+    const SheetSquare& s = kSheetSquares[i];
     CaptureImage(m, s.x, s.y, s.x + 7, s.y + 7, d.TileSprites[i]);
   }
   CaptureImage(m, 0, 106, 101, 152, d.LevelDonePanel);

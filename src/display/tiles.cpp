@@ -1,5 +1,7 @@
 // Tile and status drawing: one character's sprite at a tile position, a board cell
 // on every board page that shows its row, and a row of status digits and icons.
+#include "level/tiles.h"
+
 #include <string_view>
 
 #include "display/display.h"
@@ -17,7 +19,8 @@ constexpr int kFirstBoardPage = 1;
 constexpr int kLastBoardPage = 3;
 
 bool IsStatusCharacter(char c) {
-  return (c >= '0' && c <= '9') || c == 'M' || c == 'G' || c == 'B';
+  return (c >= glyph::kDigit0 && c <= glyph::kDigit0 + 9) || c == glyph::kSpareLife ||
+         c == glyph::kWalkCharge || c == glyph::kStatusBlank;
 }
 
 }  // namespace
@@ -41,6 +44,13 @@ void DrawBoardCell(DisplayPart& p, int column, int row, std::string_view charact
     }
   }
   SetPages(p.machine, p.display.CurrentPage, p.display.CurrentPage);
+}
+
+CellDrawer BoardCellDrawer(DisplayPart& p) {
+  return CellDrawer{[](void* target, int column, int row, char tile) {
+                      DrawBoardCell(*static_cast<DisplayPart*>(target), column, row, tile);
+                    },
+                    &p};
 }
 
 void DrawStatusText(DisplayPart& p, int x, int y, std::string_view text) {

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "editor/editor.h"
 #include "editor/editor_text.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "services/services.h"
@@ -17,10 +18,10 @@ namespace {
 // One block cell gets the tile. A teleporter cell first loses its pair, as under
 // draw mode (its partner end becomes Blank and is drawn), so the table stays whole.
 void PutBlockCell(EditorPart& p, int column, int row, char tile) {
-  if (p.level.Board[row][column] == 'F') UnlinkTeleporterAt(p, column, row);
+  if (p.level.Board[row][column] == tile::kTeleporter) UnlinkTeleporterAt(p, column, row);
   char& cell = p.level.Board[row][column];
-  if (cell == '(') --p.editor.EnemiesPlaced;
-  if (cell == '*') --p.editor.PlayersPlaced;
+  if (cell == tile::kEnemy) --p.editor.EnemiesPlaced;
+  if (cell == tile::kPlayer) --p.editor.PlayersPlaced;
   cell = tile;
   DrawBoardCell(p, column, row, tile);
 }
@@ -57,15 +58,15 @@ void BlockCommand(EditorPart& p, BlockMode mode) {
       "Y:" + std::to_string(anchorRow) + "  X:" + std::to_string(anchorCol);
   const std::string keys = std::string{kEscape, kEnter} + "24681379";
   for (;;) {
-    DrawBoardCell(p, anchorCol, anchorRow, ')');
-    DrawBoardCell(p, e.CursorCol, e.CursorRow, ')');
+    DrawBoardCell(p, anchorCol, anchorRow, glyph::kCursor);
+    DrawBoardCell(p, e.CursorCol, e.CursorRow, glyph::kCursor);
     const std::string key = WaitForKey(p, keys);
     MoveCursor(p, key);
     if (key == std::string(1, kEscape)) {
       e.LegendSuppressed = 0;
       DrawCellFromBoard(p, e.CursorCol, e.CursorRow);
       returnToStart();
-      DrawBoardCell(p, e.CursorCol, e.CursorRow, ')');
+      DrawBoardCell(p, e.CursorCol, e.CursorRow, glyph::kCursor);
       RedrawEditorPanel(p);
       return;
     }
@@ -90,7 +91,7 @@ void BlockCommand(EditorPart& p, BlockMode mode) {
     return;
   }
   const char tile = choice == 'C' ? e.CurrentTile : choice;
-  if (tile == '*' || tile == '(') {
+  if (tile == tile::kPlayer || tile == tile::kEnemy) {
     Beep(p.machine);
   } else if (mode == BlockMode::Outline) {
     for (int col = anchorCol; col <= cornerCol; ++col) {

@@ -1,6 +1,7 @@
 // The editor's cursor and window over the 40 by 40 board, the tile palette with its
 // legend, and the wall-walk and draw-mode flag pictures on the status panel.
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "display/display.h"
@@ -13,12 +14,23 @@ namespace qtod {
 
 namespace {
 
-constexpr char kCursorPicture = ')';
+constexpr char kCursorPicture = glyph::kCursor;
+constexpr std::size_t kLegendWidth = 11;
 
-// A tile's legend name from the tile table; empty for a tile the keys cannot choose.
-std::string_view LegendName(char tile) {
+// The tile table's row of a tile the editor's keys place, or nullptr.
+const TileInfo* PlaceableTile(char tile) {
   const TileInfo* t = FindTile(tile);
-  return t != nullptr ? t->legendName : std::string_view{};
+  return t != nullptr && t->source == Source::kEditorKey ? t : nullptr;
+}
+
+// A tile's name centred in the legend's 11 columns (an odd blank goes to the
+// right), so that it covers the name before it.
+std::string LegendCaption(std::string_view name) {
+  const std::size_t pad = kLegendWidth - std::min(name.size(), kLegendWidth);
+  std::string caption(pad / 2, ' ');
+  caption += name.substr(0, kLegendWidth);
+  caption.append(pad - pad / 2, ' ');
+  return caption;
 }
 
 void RedrawCursorCell(EditorPart& p) {
@@ -109,7 +121,7 @@ void FollowCursor(EditorPart& p) {
 void SelectTile(EditorPart& p, std::string_view key) {
   if (key.size() != 1) return;
   const char k = editor_text::UpperCase(key[0]);
-  if (LegendName(k).empty()) return;
+  if (PlaceableTile(k) == nullptr) return;
   p.editor.CurrentTile = k;
   ShowTileLegend(p);
 }
@@ -117,8 +129,8 @@ void SelectTile(EditorPart& p, std::string_view key) {
 void ShowTileLegend(EditorPart& p) {
   if (p.editor.LegendSuppressed == -1) return;
   DrawTile(p, p.editor.CurrentTile, 37, 21);
-  std::string_view name = LegendName(p.editor.CurrentTile);
-  if (!name.empty()) editor_text::PrintAt(p, 24, 29, name);
+  const TileInfo* t = PlaceableTile(p.editor.CurrentTile);
+  if (t != nullptr) editor_text::PrintAt(p, 24, 29, LegendCaption(t->name));
 }
 
 void ShowEditorFlags(EditorPart& p) {

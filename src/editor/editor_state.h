@@ -6,13 +6,14 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "level/tiles.h"
 
 namespace qtod {
 
 struct EditorState {
   int16_t CursorCol = 1;
   int16_t CursorRow = 1;
-  char CurrentTile = '.';
+  char CurrentTile = tile::kBlank;
   int16_t DrawMode = 0;
   int16_t PlayersPlaced = 0;
   int16_t EnemiesPlaced = 0;

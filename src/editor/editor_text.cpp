@@ -2,6 +2,7 @@
 #include "editor/editor_text.h"
 
 #include "display/display.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "services/services.h"
@@ -47,7 +48,7 @@ char PollForKey(EditorPart& p, std::string_view allowed) {
 void DrawCellFromBoard(EditorPart& p, int column, int row) {
   const char cell = p.level.Board[row][column];
   const bool hasPicture = !SpriteFor(p, std::string_view(&cell, 1)).empty();
-  DrawBoardCell(p, column, row, hasPicture ? cell : '.');
+  DrawBoardCell(p, column, row, hasPicture ? cell : tile::kBlank);
 }
 
 std::string TwoDigits(int value) {

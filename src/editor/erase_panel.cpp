@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "editor/editor.h"
 #include "editor/editor_text.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 
 namespace qtod {
@@ -21,8 +22,8 @@ void EraseBoard(EditorPart& p, std::string_view ask) {
     e.EnemiesPlaced = 0;
     for (int col = 1; col <= 40; ++col) {
       for (int row = 1; row <= 40; ++row) {
-        l.Board[row][col] = '.';
-        DrawBoardCell(p, col, row, '.');
+        l.Board[row][col] = tile::kBlank;
+        DrawBoardCell(p, col, row, tile::kBlank);
       }
     }
     e.TeleporterCount = 0;

@@ -1,5 +1,6 @@
 // The editor's "D" dialog: a level chosen by number is saved to its TODnn.SCR file
-// or loaded from it, with the overwrite question and the missing-board message.
+// or loaded from it, with the overwrite question, the missing-board message and the
+// message for a save or a load that failed.
 #include <string>
 
 #include "display/display.h"
@@ -7,6 +8,8 @@
 #include "editor/editor_text.h"
 #include "editor/teleporter_rule.h"
 #include "level/level.h"
+#include "level/tiles.h"
+#include "platform/errors.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "services/services.h"
@@ -19,6 +22,15 @@ using namespace editor_text;
 
 const std::string kEscapeKey(1, kEscape);
 
+// A save or a load that fails costs the designer nothing: a beep, the error's
+// number on the prompt row until Space, and the board, its counts and its
+// teleporter table as they were.
+void ReportFileError(EditorPart& p, std::string_view failed, int errorNumber) {
+  Beep(p.machine);
+  BlankTextRows(p, 21, 4);
+  Ask(p, std::string(failed) + " - error " + std::to_string(errorNumber) + " - press <SPACE>", " ");
+}
+
 void SaveEditedLevel(EditorPart& p) {
   const std::string& name = p.editor.EditorFileName;
   bool write = true;
@@ -27,7 +39,13 @@ void SaveEditedLevel(EditorPart& p) {
     write = Ask(p, "File exists - overwrite? Y/N", std::string("YyNn") + kEscape) == "Y";
   }
   // The writer keeps the old file whole until the new one is complete.
-  if (write) Guarded(p, 100, [&] { WriteLevelFile(p.level, name); });
+  if (write) {
+    try {
+      WriteLevelFile(p.level, name);
+    } catch (const BasicError& error) {
+      ReportFileError(p, "Save failed", error.number);
+    }
+  }
   BlankTextRows(p, 23, 1);
   PaletteBlack(p.machine);
   RedrawEditorPanel(p);
@@ -49,20 +67,30 @@ void LoadEditedLevel(EditorPart& p) {
     return;
   }
   PaletteBlack(p.machine);
+  // The whole file is read before anything changes, so a damaged one leaves the
+  // board on screen and in memory as it was.
+  LevelFileData data;
+  try {
+    data = ReadLevelFile(name);
+  } catch (const BasicError& error) {
+    PaletteDefault(p.machine);
+    ReportFileError(p, "Load failed", error.number);
+    RedrawEditorPanel(p);
+    e.DrawMode = 0;
+    return;
+  }
   e.PlayersPlaced = 0;
   e.EnemiesPlaced = 0;
   e.TeleporterCount = 0;
-  LevelFileData data;
-  Guarded(p, 100, [&] { data = ReadLevelFile(name); });
   for (int row = 1; row <= 40; ++row) {
     for (int col = 1; col <= 40; ++col) {
       const std::string& text = data.rows[row];
       const char cell = col <= static_cast<int>(text.size()) ? text[col - 1] : ' ';
       l.Board[row][col] = cell;
       DrawCellFromBoard(p, col, row);
-      if (cell == '*') ++e.PlayersPlaced;
-      if (cell == '(') ++e.EnemiesPlaced;
-      if (cell == 'F') ++e.TeleporterCount;
+      if (cell == tile::kPlayer) ++e.PlayersPlaced;
+      if (cell == tile::kEnemy) ++e.EnemiesPlaced;
+      if (cell == tile::kTeleporter) ++e.TeleporterCount;
     }
   }
   // An old-form file reads as twenty empty slots and a zero flag.

@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "editor/editor_text.h"
 #include "game/game.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
@@ -44,7 +45,7 @@ void QuitQuestion(EditorPart& p) {
 // Draw mode puts CurrentTile on the cursor cell, within the Player and Enemy limits.
 void PlaceCurrentTile(EditorPart& p) {
   EditorState& e = p.editor;
-  if (p.level.Board[e.CursorRow][e.CursorCol] == 'F')
+  if (p.level.Board[e.CursorRow][e.CursorCol] == tile::kTeleporter)
     UnlinkTeleporterAt(p, e.CursorCol, e.CursorRow);
   char& cell = p.level.Board[e.CursorRow][e.CursorCol];
   auto refuse = [&] {
@@ -52,31 +53,31 @@ void PlaceCurrentTile(EditorPart& p) {
     Beep(p.machine);
   };
   switch (e.CurrentTile) {
-    case '*':
+    case tile::kPlayer:
       if (e.PlayersPlaced != 0) {
         refuse();
         return;
       }
-      if (cell == '(') --e.EnemiesPlaced;
-      if (cell != '*') {
-        cell = '*';
+      if (cell == tile::kEnemy) --e.EnemiesPlaced;
+      if (cell != tile::kPlayer) {
+        cell = tile::kPlayer;
         ++e.PlayersPlaced;
       }
       return;
-    case '(':
+    case tile::kEnemy:
       if (e.EnemiesPlaced >= 6) {
         refuse();
         return;
       }
-      if (cell == '*') --e.PlayersPlaced;
-      if (cell != '(') {
-        cell = '(';
+      if (cell == tile::kPlayer) --e.PlayersPlaced;
+      if (cell != tile::kEnemy) {
+        cell = tile::kEnemy;
         ++e.EnemiesPlaced;
       }
       return;
     default:
-      if (cell == '*') --e.PlayersPlaced;
-      if (cell == '(') --e.EnemiesPlaced;
+      if (cell == tile::kPlayer) --e.PlayersPlaced;
+      if (cell == tile::kEnemy) --e.EnemiesPlaced;
       cell = e.CurrentTile;
       return;
   }
@@ -87,7 +88,7 @@ void PlaceCurrentTile(EditorPart& p) {
 void RunEditor(EditorPart& p) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
-  e.CurrentTile = '.';
+  e.CurrentTile = tile::kBlank;
   e.DrawMode = 0;
   p.shell.QuitFlag = 0;
   e.XText = "  ";
@@ -118,7 +119,7 @@ void RunEditor(EditorPart& p) {
   ShowTileLegend(p);
 
   do {
-    DrawBoardCell(p, e.CursorCol, e.CursorRow, ')');
+    DrawBoardCell(p, e.CursorCol, e.CursorRow, glyph::kCursor);
     EditorStep(p);
   } while (p.shell.QuitFlag != -1);
 }

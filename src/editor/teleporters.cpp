@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "editor/editor_text.h"
 #include "editor/teleporter_rule.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "services/services.h"
@@ -16,7 +17,7 @@ namespace qtod {
 
 namespace {
 
-constexpr char kTeleporter = 'F';
+constexpr char kTeleporter = tile::kTeleporter;
 
 bool OnBoard(int column, int row) {
   return column >= 1 && column <= 40 && row >= 1 && row <= 40;
@@ -30,8 +31,8 @@ void EmptySlot(LevelState& l, int slot) {
 // A cell that becomes a teleporter end gives up the Player or Enemy it held.
 void TakeForTeleporter(EditorPart& p, int column, int row) {
   char& cell = p.level.Board[row][column];
-  if (cell == '(') --p.editor.EnemiesPlaced;
-  if (cell == '*') --p.editor.PlayersPlaced;
+  if (cell == tile::kEnemy) --p.editor.EnemiesPlaced;
+  if (cell == tile::kPlayer) --p.editor.PlayersPlaced;
   cell = kTeleporter;
 }
 
@@ -78,7 +79,7 @@ void LinkTeleporters(EditorPart& p) {
 
   for (;;) {
     DrawBoardCell(p, firstCol, firstRow, kTeleporter);
-    DrawBoardCell(p, e.CursorCol, e.CursorRow, ')');
+    DrawBoardCell(p, e.CursorCol, e.CursorRow, glyph::kCursor);
     const std::string key = WaitForKey(p, keys);
     MoveCursor(p, key);
     if (key == std::string(1, kEscape)) {
@@ -87,7 +88,7 @@ void LinkTeleporters(EditorPart& p) {
       e.TeleporterCount = countBefore;
       DrawCellFromBoard(p, e.CursorCol, e.CursorRow);
       returnToFirstEnd();
-      DrawBoardCell(p, e.CursorCol, e.CursorRow, ')');
+      DrawBoardCell(p, e.CursorCol, e.CursorRow, glyph::kCursor);
       RedrawEditorPanel(p);
       return;
     }
@@ -109,7 +110,7 @@ void LinkTeleporters(EditorPart& p) {
   DrawBoardCell(p, e.CursorCol, e.CursorRow, kTeleporter);
   returnToFirstEnd();
   TakeForTeleporter(p, firstCol, firstRow);
-  DrawBoardCell(p, firstCol, firstRow, ')');
+  DrawBoardCell(p, firstCol, firstRow, glyph::kCursor);
   PaletteBlack(p.machine);
   RedrawEditorPanel(p);
   PaletteDefault(p.machine);
@@ -122,7 +123,7 @@ void UnlinkTeleporterAt(EditorPart& p, int column, int row) {
   for (int i = 1; i <= kTeleporterSlots; ++i) {
     if (l.TeleporterCol[i] != column || l.TeleporterRow[i] != row) continue;
     // The cell itself is under the cursor picture, so it is not drawn here.
-    l.Board[row][column] = '.';
+    l.Board[row][column] = tile::kBlank;
     EmptySlot(l, i);
     int removed = 1;
     const int j = (i % 2 == 1) ? i + 1 : i - 1;
@@ -131,8 +132,8 @@ void UnlinkTeleporterAt(EditorPart& p, int column, int row) {
     if (partnerCol != 0) {
       ++removed;
       if (OnBoard(partnerCol, partnerRow)) {
-        l.Board[partnerRow][partnerCol] = '.';
-        DrawBoardCell(p, partnerCol, partnerRow, '.');
+        l.Board[partnerRow][partnerCol] = tile::kBlank;
+        DrawBoardCell(p, partnerCol, partnerRow, tile::kBlank);
       }
     }
     EmptySlot(l, j);
@@ -202,8 +203,8 @@ void RepairTeleporterTable(EditorPart& p) {
   for (int row = 1; row <= 40; ++row) {
     for (int col = 1; col <= 40; ++col) {
       if (l.Board[row][col] == kTeleporter && !named[row][col]) {
-        l.Board[row][col] = '.';
-        DrawBoardCell(p, col, row, '.');
+        l.Board[row][col] = tile::kBlank;
+        DrawBoardCell(p, col, row, tile::kBlank);
       }
     }
   }

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "game/play_cell.h"
+#include "level/tiles.h"
 #include "platform/numbers.h"
 
 namespace qtod {
@@ -22,7 +23,7 @@ void TurnTowards(char& dir, int dx) {
 
 }  // namespace
 
-void ChooseEnemyDirection(PlayPart& p, int n) {
+void ChooseEnemyDirection(MovementState p, int n) {
   if (n < 1 || n > kEnemySlots) return;
   EnemyRecord& e = p.level.EnemyTable[n];
   if (!IsOnLevel(e.Col, e.Row)) return;
@@ -32,28 +33,29 @@ void ChooseEnemyDirection(PlayPart& p, int n) {
   const int dx = e.Col - g.PlayerCol;  // above 0: the player is to the left
   const int dy = e.Row - g.PlayerRow;  // above 0: the player is higher up
 
-  if (own == '.' &&
-      (below == '.' || below == '^' || below == '&' || below == '%' || below == 'X')) {
+  if (own == tile::kBlank &&
+      (below == tile::kBlank || below == tile::kGold || below == tile::kDeath ||
+       below == tile::kCatwalk || below == tile::kHole)) {
     e.Dir = 'D';
     return;
   }
   if (std::abs(dx) > std::abs(dy)) {
     e.Dir = dx > 0 ? 'L' : 'R';
-    if (own == '#') {
+    if (own == tile::kLadder) {
       if (dy > 0) e.Dir = 'U';
       return;
     }
-    if (dy < 0 && below == '#') e.Dir = 'D';
+    if (dy < 0 && below == tile::kLadder) e.Dir = 'D';
     return;
   }
   if (dy > 0) {
-    if (own == '#') {
+    if (own == tile::kLadder) {
       e.Dir = 'U';
     } else {
       TurnTowards(e.Dir, dx);
     }
   } else if (dy < 0) {
-    if (below == '@' || below == '!') {
+    if (below == tile::kSolWall || below == tile::kDigWall) {
       TurnTowards(e.Dir, dx);
     } else {
       e.Dir = 'D';
@@ -71,12 +73,13 @@ void EnemyStep(PlayPart& p, int n) {
     g.PlayerDied = -1;
     PlayTune(p, 3);
   }
-  if (IsOnLevel(e.Col, e.Row) && p.level.TerrainBoard[e.Row][e.Col] == 'X' && e.Dir == 'D') {
+  if (IsOnLevel(e.Col, e.Row) && p.level.TerrainBoard[e.Row][e.Col] == tile::kHole &&
+      e.Dir == 'D') {
     g.Score += kBurialPoints;
     PlayTune(p, 5);
     e.Alive = 'N';
     e.RespawnTimer = static_cast<int16_t>(5 * IntegerPart(RandomFraction(p.machine) * 10) + 5);
-    SetPlayCell(p, e.Col, e.Row, '!');
+    SetPlayCell(p, e.Col, e.Row, tile::kDigWall);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "display/display.h"
 #include "game/game_state.h"
 
 namespace qtod {
@@ -27,12 +28,23 @@ void OptionsScreen(PlayPart& p);
 void ResetGame(PlayPart& p);
 void ViewPages(PlayPart& p, std::string_view helpPages);
 
+// What the movement rules work on: the level, the play variables, and the seam
+// through which a cell they change reaches the screen. Play passes its part
+// straight in.
+struct MovementState {
+  LevelState& level;
+  GameState& game;
+  CellDrawer drawCell;
+  MovementState(PlayPart& p)  // NOLINT(google-explicit-constructor)
+      : level(p.level), game(p.game), drawCell(BoardCellDrawer(p)) {}
+};
+
 // Movement rules.
-void MoveOneStep(PlayPart& p);
+void MoveOneStep(MovementState p);
 // One step of a mover (the player or an enemy): its place and direction go into the
 // movement registers, MoveOneStep moves them, and they are taken back.
-void StepMover(PlayPart& p, int16_t& col, int16_t& row, char& dir);
-void RevealInvisibleWall(PlayPart& p, int column, int row);
+void StepMover(MovementState p, int16_t& col, int16_t& row, char& dir);
+void RevealInvisibleWall(MovementState p, int column, int row);
 
 // Player.
 void PlayerStep(PlayPart& p);
@@ -41,7 +53,8 @@ void Teleport(PlayPart& p);
 void WallWalk(PlayPart& p);
 
 // Enemies.
-void ChooseEnemyDirection(PlayPart& p, int n);
+// Reads the shown board and the player's place only.
+void ChooseEnemyDirection(MovementState p, int n);
 void EnemyStep(PlayPart& p, int n);
 
 // View paging.

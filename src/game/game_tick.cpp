@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/pacing.h"
 #include "game/play_cell.h"
+#include "level/tiles.h"
 #include "platform/numbers.h"
 #include "platform/timing.h"
 
@@ -33,45 +34,38 @@ void DrawAtCell(PlayPart& p, char c, int row, int col) {
 
 // Makes a cell Blank on both boards and draws it on every play page.
 void ClearPickup(PlayPart& p, int row, int col) {
-  p.level.Board[row][col] = '.';
-  p.level.TerrainBoard[row][col] = '.';
-  DrawBoardCell(p, col, row, '.');
+  p.level.Board[row][col] = tile::kBlank;
+  p.level.TerrainBoard[row][col] = tile::kBlank;
+  DrawBoardCell(p, col, row, tile::kBlank);
 }
 
-// Step 7: what lies under the player.
+// Step 7: what lies under the player on the shown board, as the tile table says.
 void TakePickup(PlayPart& p) {
   GameState& g = p.game;
   if (!InLevel(g.PlayerRow, g.PlayerCol)) return;
-  switch (p.level.Board[g.PlayerRow][g.PlayerCol]) {
-    case '^':
-      g.GoldLeft -= 1;
-      g.Score += 100;
-      PlayTune(p, 1);
-      ClearPickup(p, g.PlayerRow, g.PlayerCol);
-      break;
-    case '+':
-      ClearPickup(p, g.PlayerRow, g.PlayerCol);
-      PlayTune(p, 1);
-      g.Score += 1000;
-      break;
-    case 'T':
-      ClearPickup(p, g.PlayerRow, g.PlayerCol);
-      g.Score += 5000;
-      PlayTune(p, 1);
-      g.WallWalks += 1;
-      break;
-    case '&':
-      g.PlayerDied = -1;
-      PlayTune(p, 3);
-      break;
-    default:
-      break;
+  const char under = p.level.Board[g.PlayerRow][g.PlayerCol];
+  if (HasClass(under, kDeadly)) {
+    g.PlayerDied = -1;
+    PlayTune(p, 3);
+    return;
   }
+  const PlayerGets gets = GetsOn(under);
+  if (gets != PlayerGets::kGold && gets != PlayerGets::kBonus &&
+      gets != PlayerGets::kWallWalkToken) {
+    return;
+  }
+  // Gold sounds before its cell is cleared, the other pickups after.
+  if (gets == PlayerGets::kGold) PlayTune(p, 1);
+  ClearPickup(p, g.PlayerRow, g.PlayerCol);
+  if (gets != PlayerGets::kGold) PlayTune(p, 1);
+  g.Score += FindTile(under)->points;
+  if (gets == PlayerGets::kGold) g.GoldLeft -= 1;
+  if (gets == PlayerGets::kWallWalkToken) g.WallWalks += 1;
 }
 
 bool RowHasBlank(const PlayPart& p, int row) {
   const auto& line = p.level.Board[row];
-  return std::find(line.begin() + 1, line.begin() + 1 + kBoardSize, '.') !=
+  return std::find(line.begin() + 1, line.begin() + 1 + kBoardSize, tile::kBlank) !=
          line.begin() + 1 + kBoardSize;
 }
 
@@ -82,10 +76,10 @@ int RandomBlankColumn(PlayPart& p, int row) {
   constexpr int kMaxDraws = 10000;
   for (int draw = 0; draw < kMaxDraws; ++draw) {
     int k = static_cast<int>(IntegerPart(RandomFraction(p.machine) * kBoardSize)) + 1;
-    if (k >= 1 && k <= kBoardSize && p.level.Board[row][k] == '.') return k;
+    if (k >= 1 && k <= kBoardSize && p.level.Board[row][k] == tile::kBlank) return k;
   }
   for (int k = 1; k <= kBoardSize; ++k) {
-    if (p.level.Board[row][k] == '.') return k;
+    if (p.level.Board[row][k] == tile::kBlank) return k;
   }
   return 0;
 }
@@ -109,7 +103,7 @@ void ReturnEnemy(PlayPart& p, EnemyRecord& e) {
   e.Col = static_cast<int16_t>(RandomBlankColumn(p, row));
   e.Row = static_cast<int16_t>(row);
   e.Alive = 'Y';
-  if (IsRowShown(p, e.Row)) DrawAtCell(p, '(', e.Row, e.Col);
+  if (IsRowShown(p, e.Row)) DrawAtCell(p, tile::kEnemy, e.Row, e.Col);
 }
 
 // Step 8: every enemy in table order.
@@ -131,7 +125,7 @@ void MoveEnemies(PlayPart& p) {
       DrawAtCell(p, ShownAt(p, e.PrevCol, e.PrevRow), e.PrevRow, e.PrevCol);
     }
     if (IsRowShown(p, e.Row) && InLevel(e.Row, e.Col)) {
-      DrawAtCell(p, e.Alive == 'Y' ? '(' : ShownAt(p, e.Col, e.Row), e.Row, e.Col);
+      DrawAtCell(p, e.Alive == 'Y' ? tile::kEnemy : ShownAt(p, e.Col, e.Row), e.Row, e.Col);
     }
   }
 }
@@ -141,9 +135,9 @@ void RevealExitLadders(PlayPart& p) {
   PlayTune(p, 6);
   for (int col = 1; col <= kBoardSize; ++col) {
     for (int row = 1; row <= kBoardSize; ++row) {
-      if (p.level.TerrainBoard[row][col] == '$') {
-        p.level.Board[row][col] = '$';
-        DrawBoardCell(p, col, row, '$');
+      if (p.level.TerrainBoard[row][col] == tile::kExitLadder) {
+        p.level.Board[row][col] = tile::kExitLadder;
+        DrawBoardCell(p, col, row, tile::kExitLadder);
       }
     }
   }
@@ -178,7 +172,7 @@ void GameTick(PlayPart& p) {
   GameState& g = p.game;
 
   // 1. The wait: a fixed base time, then the empty loop of the delay setting.
-  SleepMs(p.machine, kTickBaseMs);
+  SleepPaced(p.machine, kTickBaseMs);
   EmptyLoop(p.machine, TickWaitPasses(g.GameDelay));
 
   // 2. - 4. The player's step and key.
@@ -191,7 +185,7 @@ void GameTick(PlayPart& p) {
   if (IsRowShown(p, g.PrevRow) && InLevel(g.PrevRow, g.PrevCol)) {
     DrawAtCell(p, ShownAt(p, g.PrevCol, g.PrevRow), g.PrevRow, g.PrevCol);
   }
-  DrawAtCell(p, '*', g.PlayerRow, g.PlayerCol);
+  DrawAtCell(p, tile::kPlayer, g.PlayerRow, g.PlayerCol);
 
   // 7. - 8.
   TakePickup(p);
@@ -201,8 +195,8 @@ void GameTick(PlayPart& p) {
   if (g.GoldLeft == 0 && g.ExitShown == 0) RevealExitLadders(p);
 
   // 10. The win: a shown exit ladder in the top row.
-  if (InLevel(g.PlayerRow, g.PlayerCol) && p.level.Board[g.PlayerRow][g.PlayerCol] == '$' &&
-      g.PlayerRow == 1) {
+  if (InLevel(g.PlayerRow, g.PlayerCol) &&
+      p.level.Board[g.PlayerRow][g.PlayerCol] == tile::kExitLadder && g.PlayerRow == 1) {
     g.LevelWon = -1;
   }
 

@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/play_cell.h"
 #include "level/level.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
@@ -98,53 +99,43 @@ bool FindLevelFile(PlayPart& p, std::string& name) {
   return true;
 }
 
-// Step 3 for one cell: both boards get the character as read, then the start
-// marks become Blank and the hidden tiles are shown as what they pretend to be.
+// Step 3 for one cell: the terrain gets the character as read and the board what
+// the tile table shows of it at level start; the start marks leave a Blank on both
+// boards, and some gold turns into bonuses and wall-walk tokens.
 void PlaceCell(PlayPart& p, int row, int col, char c) {
   LevelState& level = p.level;
   GameState& g = p.game;
-  level.Board[row][col] = c;
+  level.Board[row][col] = ShownAtStart(c);
   level.TerrainBoard[row][col] = c;
   switch (c) {
-    case '*':
+    case tile::kPlayer:
       g.PlayerCol = static_cast<int16_t>(col);
       g.PlayerRow = static_cast<int16_t>(row);
-      level.Board[row][col] = '.';
-      level.TerrainBoard[row][col] = '.';
+      level.TerrainBoard[row][col] = tile::kBlank;
       break;
-    case '(':
+    case tile::kEnemy:
       // Only six enemies have slots; any further enemy mark is dropped.
       if (level.EnemyCount < kEnemySlots) {
         level.EnemyCount = static_cast<int16_t>(level.EnemyCount + 1);
         level.EnemyTable[level.EnemyCount].Col = static_cast<int16_t>(col);
         level.EnemyTable[level.EnemyCount].Row = static_cast<int16_t>(row);
       }
-      level.Board[row][col] = '.';
-      level.TerrainBoard[row][col] = '.';
+      level.TerrainBoard[row][col] = tile::kBlank;
       break;
-    case '^': {
+    case tile::kGold: {
       g.GoldLeft = static_cast<int16_t>(g.GoldLeft + 1);
       bool hit = false;
       if (IntegerPart(RandomFraction(p.machine) * 100) == 0) {
-        level.Board[row][col] = '+';
+        level.Board[row][col] = tile::kBonus;
         hit = true;
       }
       if (IntegerPart(RandomFraction(p.machine) * 200) == 0) {
-        level.Board[row][col] = 'T';
+        level.Board[row][col] = tile::kWallWalkToken;
         hit = true;
       }
       if (hit) g.GoldLeft = static_cast<int16_t>(g.GoldLeft - 1);
       break;
     }
-    case '$':
-      level.Board[row][col] = '.';
-      break;
-    case 'A':
-      level.Board[row][col] = '@';
-      break;
-    case 'I':
-      level.Board[row][col] = '.';
-      break;
     default:
       break;
   }
@@ -152,7 +143,7 @@ void PlaceCell(PlayPart& p, int row, int col, char c) {
 
 bool RowHasBlank(const PlayPart& p, int row) {
   for (int col = 1; col <= kBoardSize; ++col) {
-    if (p.level.Board[row][col] == '.') return true;
+    if (p.level.Board[row][col] == tile::kBlank) return true;
   }
   return false;
 }
@@ -215,7 +206,7 @@ void LoadLevel(PlayPart& p) {
     g.PlayerRow = g.RespawnRow;
     g.PlayerCol = 1;
     for (int col = 1; col <= kBoardSize; ++col) {
-      if (level.Board[g.RespawnRow][col] == '.') {
+      if (level.Board[g.RespawnRow][col] == tile::kBlank) {
         g.PlayerCol = static_cast<int16_t>(col);
         break;
       }

@@ -8,15 +8,15 @@
 
 namespace qtod {
 
-void RevealInvisibleWall(PlayPart& p, int column, int row) {
+void RevealInvisibleWall(MovementState p, int column, int row) {
   if (column < 0 || column > 41 || row < 0 || row > 41) return;
-  if (p.level.TerrainBoard[row][column] != 'I') return;
-  SetPlayCell(p, column, row, '@');
+  if (p.level.TerrainBoard[row][column] != tile::kInvisWall) return;
+  SetPlayCell(p, column, row, tile::kSolWall);
 }
 
 namespace {
 
-void WalkSideways(PlayPart& p, char own, char below, int step, int limit) {
+void WalkSideways(MovementState p, char own, char below, int step, int limit) {
   GameState& g = p.game;
   if (!IsHolding(own) && !IsFooting(below)) {
     g.MoveDir = 'D';
@@ -33,11 +33,11 @@ void WalkSideways(PlayPart& p, char own, char below, int step, int limit) {
   }
 }
 
-void Climb(PlayPart& p, char own) {
+void Climb(MovementState p, char own) {
   GameState& g = p.game;
   const char above = p.level.TerrainBoard[g.MoveRow - 1][g.MoveCol];
   // An exit ladder cannot be climbed while it is still hidden.
-  if (!IsClimbable(own) || IsBlocking(above) || (own == '$' && g.ExitShown == 0)) {
+  if (!IsClimbable(own) || IsBlocking(above) || (own == tile::kExitLadder && g.ExitShown == 0)) {
     g.MoveDir = 'S';
     RevealInvisibleWall(p, g.MoveCol, g.MoveRow - 1);
     return;
@@ -45,7 +45,7 @@ void Climb(PlayPart& p, char own) {
   g.MoveRow -= 1;
 }
 
-void GoDown(PlayPart& p, char own, char below) {
+void GoDown(MovementState p, char own, char below) {
   GameState& g = p.game;
   const BoardGrid& terrain = p.level.TerrainBoard;
   if (!IsLeavableDownward(own)) return;
@@ -56,13 +56,16 @@ void GoDown(PlayPart& p, char own, char below) {
     g.MoveRow += 1;
     // A catwalk catches a figure that falls into it out of open space or a hole.
     const char left = terrain[g.MoveRow - 1][g.MoveCol];
-    if ((left == '.' || left == 'X') && terrain[g.MoveRow][g.MoveCol] == '%') g.MoveDir = 'S';
+    if ((left == tile::kBlank || left == tile::kHole) &&
+        terrain[g.MoveRow][g.MoveCol] == tile::kCatwalk)
+      g.MoveDir = 'S';
   }
   // The hole above closes, whether the figure has just left it or stands under it.
-  if (terrain[g.MoveRow - 1][g.MoveCol] == 'X') SetPlayCell(p, g.MoveCol, g.MoveRow - 1, '!');
+  if (terrain[g.MoveRow - 1][g.MoveCol] == tile::kHole)
+    SetPlayCell(p, g.MoveCol, g.MoveRow - 1, tile::kDigWall);
 }
 
-void Stand(PlayPart& p, char own, char below) {
+void Stand(MovementState p, char own, char below) {
   GameState& g = p.game;
   if (IsHolding(own) || IsFooting(below)) {
     g.MoveDir = 'S';
@@ -74,7 +77,7 @@ void Stand(PlayPart& p, char own, char below) {
 
 }  // namespace
 
-void MoveOneStep(PlayPart& p) {
+void MoveOneStep(MovementState p) {
   GameState& g = p.game;
   // A figure is always inside the level; a position outside it is left alone so
   // that no test ever reaches past the frame.
@@ -102,7 +105,7 @@ void MoveOneStep(PlayPart& p) {
   }
 }
 
-void StepMover(PlayPart& p, int16_t& col, int16_t& row, char& dir) {
+void StepMover(MovementState p, int16_t& col, int16_t& row, char& dir) {
   GameState& g = p.game;
   g.MoveCol = col;
   g.MoveRow = row;

@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "game/play_cell.h"
+#include "level/tiles.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
@@ -103,7 +104,7 @@ void ViewPages(PlayPart& p, std::string_view helpPages) {
     SetPages(m, 1 + kHelpPageOffset, 1 + kHelpPageOffset);
   } else {
     SetPages(m, 1, 1);
-    for (int n = 1; n <= count; ++n) DrawBoardCell(p, enemies[n].Col, enemies[n].Row, '(');
+    for (int n = 1; n <= count; ++n) DrawBoardCell(p, enemies[n].Col, enemies[n].Row, tile::kEnemy);
   }
 
   while (true) {
@@ -126,7 +127,7 @@ void ViewPages(PlayPart& p, std::string_view helpPages) {
   for (int n = 1; n <= count; ++n) {
     const EnemyRecord& e = enemies[n];
     if (IsRowShown(p, e.Row)) {
-      DrawTile(p, '(', e.Col - p.display.ViewLeft, e.Row - p.display.ViewTop);
+      DrawTile(p, tile::kEnemy, e.Col - p.display.ViewLeft, e.Row - p.display.ViewTop);
     }
   }
   PaletteDefault(m);

@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "game/play_cell.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 
 namespace qtod {
@@ -41,9 +42,9 @@ void ChangePage(PlayPart& p, int leavingPage) {
   const int top = p.display.ViewTop;
   for (int n = 1; n <= EnemySlotsInUse(p); ++n) {
     const EnemyRecord& e = lv.EnemyTable[n];
-    if (IsRowShown(p, e.Row)) DrawTile(p, '(', e.Col - left, e.Row - top);
+    if (IsRowShown(p, e.Row)) DrawTile(p, tile::kEnemy, e.Col - left, e.Row - top);
   }
-  DrawTile(p, '*', g.PlayerCol - left, g.PlayerRow - top);
+  DrawTile(p, tile::kPlayer, g.PlayerCol - left, g.PlayerRow - top);
 }
 
 }  // namespace

@@ -5,14 +5,16 @@
 #include <string_view>
 
 #include "display/display.h"
+#include "game/game.h"
 #include "game/game_state.h"
+#include "level/tiles.h"
 
 namespace qtod {
 
-inline void SetPlayCell(PlayPart& p, int column, int row, char tile) {
+inline void SetPlayCell(MovementState p, int column, int row, char tile) {
   p.level.Board[row][column] = tile;
   p.level.TerrainBoard[row][column] = tile;
-  DrawBoardCell(p, column, row, tile);
+  p.drawCell(column, row, tile);
 }
 
 // Rows and columns 1 to 40 hold the level; the frame lies around them.
@@ -30,7 +32,7 @@ inline int EnemySlotsInUse(const PlayPart& p) {
 // without a picture (the blanks of a short row in a hand-made file), so that such
 // a cell never keeps an old picture or a figure that has left it.
 inline char PictureOf(const PlayPart& p, char tile) {
-  return SpriteFor(p, std::string_view(&tile, 1)).empty() ? '.' : tile;
+  return SpriteFor(p, std::string_view(&tile, 1)).empty() ? tile::kBlank : tile;
 }
 
 // The picture of a cell's shown tile, or a space (no sprite) for a position off

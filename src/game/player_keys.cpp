@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "game/play_cell.h"
+#include "game/tile_classes.h"
 #include "platform/keyboard.h"
 
 namespace qtod {
@@ -19,13 +20,11 @@ void Dig(PlayPart& p, int side) {
   const int column = g.PlayerCol + side;
   const char beside = p.level.Board[g.PlayerRow][column];
   const char under = p.level.Board[g.PlayerRow + 1][column];
-  const bool sideBlocks =
-      beside == '!' || beside == '@' || beside == '#' || beside == '$' || beside == '%';
-  if (sideBlocks || under != '!') return;
-  p.level.Board[g.PlayerRow + 1][column] = 'X';
-  p.level.TerrainBoard[g.PlayerRow + 1][column] = 'X';
+  if (!CanDigBelow(beside, under)) return;
+  p.level.Board[g.PlayerRow + 1][column] = tile::kHole;
+  p.level.TerrainBoard[g.PlayerRow + 1][column] = tile::kHole;
   PlayTune(p, 2);
-  DrawBoardCell(p, column, g.PlayerRow + 1, 'X');
+  DrawBoardCell(p, column, g.PlayerRow + 1, tile::kHole);
 }
 
 void WallWalkKey(PlayPart& p) {

@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "game/play_cell.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 
 namespace qtod {
@@ -11,8 +12,12 @@ namespace {
 
 // The cells in which the player starts to fall at once instead of one step later.
 bool FallsEarly(char own, char below) {
-  if (own == '.') return below == '%' || below == '.' || below == 'T' || below == '&';
-  if (own == 'A') return below == '#' || below == '.' || below == '+' || below == '&';
+  if (own == tile::kBlank)
+    return below == tile::kCatwalk || below == tile::kBlank || below == tile::kWallWalkToken ||
+           below == tile::kDeath;
+  if (own == tile::kFakeWall)
+    return below == tile::kLadder || below == tile::kBlank || below == tile::kBonus ||
+           below == tile::kDeath;
   return false;
 }
 
@@ -57,11 +62,11 @@ void Teleport(PlayPart& p) {
   FlipViewPage(p);
   const int left = p.display.ViewLeft;
   const int top = p.display.ViewTop;
-  DrawTile(p, '*', g.PlayerCol - left, g.PlayerRow - top);
+  DrawTile(p, tile::kPlayer, g.PlayerCol - left, g.PlayerRow - top);
   PlayTune(p, 7);
   for (int n = 1; n <= EnemySlotsInUse(p); ++n) {
     const EnemyRecord& e = lv.EnemyTable[n];
-    if (IsRowShown(p, e.Row)) DrawTile(p, '(', e.Col - left, e.Row - top);
+    if (IsRowShown(p, e.Row)) DrawTile(p, tile::kEnemy, e.Col - left, e.Row - top);
   }
   PaletteDefault(m);
 }
@@ -75,8 +80,8 @@ void PlayerStep(PlayPart& p) {
   }
   StepMover(p, g.PlayerCol, g.PlayerRow, g.PlayerDir);
   const char reached = terrain[g.PlayerRow][g.PlayerCol];
-  if (reached == 'R') g.LevelWon = -1;
-  if (reached == 'F') {
+  if (GetsOn(reached) == PlayerGets::kLevelWon) g.LevelWon = -1;
+  if (GetsOn(reached) == PlayerGets::kTeleport) {
     Teleport(p);
   } else {
     FlipViewPage(p);

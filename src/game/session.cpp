@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "game/pacing.h"
 #include "level/level.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/timing.h"
@@ -98,10 +99,10 @@ void StartSession(PlayPart& p) {
   p.display.SoundOn = -1;
   for (int i = 0; i <= 41; ++i) {
     for (BoardGrid* b : {&p.level.Board, &p.level.TerrainBoard}) {
-      (*b)[0][i] = '@';
-      (*b)[41][i] = '@';
-      (*b)[i][0] = '@';
-      (*b)[i][41] = '@';
+      (*b)[0][i] = tile::kSolWall;
+      (*b)[41][i] = tile::kSolWall;
+      (*b)[i][0] = tile::kSolWall;
+      (*b)[i][41] = tile::kSolWall;
     }
   }
 }

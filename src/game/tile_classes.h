@@ -28,4 +28,10 @@ constexpr bool IsLeavableDownward(char t) {
   return HasClass(t, kLeavableDown);
 }
 
+// The player can dig the brick below the cell beside him when the shown tile
+// beside lets him and the shown tile below it is a Dig. Wall.
+constexpr bool CanDigBelow(char besideShown, char belowShown) {
+  return !HasClass(besideShown, kStopsDigging) && belowShown == tile::kDigWall;
+}
+
 }  // namespace qtod

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "game/game.h"
 #include "game/play_cell.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
@@ -98,12 +99,12 @@ void WallWalk(PlayPart& p) {
     if (g.PlayerRow < 1) g.PlayerRow = 1;
     if (g.PlayerRow > 40) g.PlayerRow = 40;
     DrawBoardCell(p, g.PrevCol, g.PrevRow, ShownAt(p, g.PrevCol, g.PrevRow));
-    DrawBoardCell(p, g.PlayerCol, g.PlayerRow, '*');
+    DrawBoardCell(p, g.PlayerCol, g.PlayerRow, tile::kPlayer);
     DrawStepsBar(m, counter);
     EmptyLoop(m, g.GameDelay + kWallWalkStepWait);
   } while (counter > 1 && !stopKey);
   const char shown = p.level.Board[g.PlayerRow][g.PlayerCol];
-  if (shown == '@' || shown == '!' || shown == '&') {
+  if (HasClass(shown, kEndsWallWalk)) {
     g.PlayerDied = -1;
     PlayTune(p, 3);
   }
@@ -112,7 +113,7 @@ void WallWalk(PlayPart& p) {
   // Back to play, the player is drawn on the shown page only; the steps drew him on
   // every page that holds his row, and the others would keep that picture.
   DrawBoardCell(p, g.PlayerCol, g.PlayerRow, ShownAt(p, g.PlayerCol, g.PlayerRow));
-  DrawTile(p, '*', g.PlayerCol - p.display.ViewLeft, g.PlayerRow - p.display.ViewTop);
+  DrawTile(p, tile::kPlayer, g.PlayerCol - p.display.ViewLeft, g.PlayerRow - p.display.ViewTop);
 }
 
 }  // namespace qtod

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +27,12 @@ struct LevelFileData {
   bool oldForm = false;  // the file ended after its 40 rows
 };
 
-// Reads a level file. Throws BasicError on a damaged or unreadable file.
+// The largest level file the game reads. A level the editor writes is under 2 KB;
+// anything past this bound is damaged data, however it goes on.
+inline constexpr std::size_t kLevelFileBound = 64 * 1024;
+
+// Reads a level file. Throws BasicError on a damaged or unreadable file (error 7
+// for one larger than kLevelFileBound).
 LevelFileData ReadLevelFile(std::string_view name);
 // Writes Board rows 1..40, the teleporter table and NoWallWalk. The old file stays
 // whole until the new one is complete. Throws BasicError on failure.

@@ -2,14 +2,13 @@
 // one line a designer can act on, naming the row, column or slot concerned.
 #include "level/level_check.h"
 
-#include <string_view>
+#include "level/tiles.h"
 
 namespace qtod {
 
 namespace {
 
 constexpr int kSize = 40;
-constexpr std::string_view kAlphabet = ".!@#$%*(&^IARF";
 
 std::string Cell(int row, int col) {
   return "row " + std::to_string(row) + ", column " + std::to_string(col);
@@ -36,7 +35,7 @@ void CheckTiles(const LevelFileData& level, std::vector<std::string>& out) {
     int count = 0;
     int firstCol = 0;
     for (int col = 1; col <= kSize; ++col) {
-      if (kAlphabet.find(At(level, row, col)) == std::string_view::npos) {
+      if (!IsLevelFileTile(At(level, row, col))) {
         if (count++ == 0) firstCol = col;
       }
     }
@@ -57,10 +56,10 @@ int CountTile(const LevelFileData& level, char tile) {
 }
 
 void CheckFigures(const LevelFileData& level, std::vector<std::string>& out) {
-  const int players = CountTile(level, '*');
+  const int players = CountTile(level, tile::kPlayer);
   if (players == 0) out.push_back("no player start (*)");
   if (players > 1) out.push_back(std::to_string(players) + " player starts (*), a level holds one");
-  const int enemies = CountTile(level, '(');
+  const int enemies = CountTile(level, tile::kEnemy);
   if (enemies > kEnemySlots) {
     out.push_back(std::to_string(enemies) + " enemies ((), a level holds at most six");
   }
@@ -97,14 +96,14 @@ void CheckTeleporters(const LevelFileData& level, std::vector<std::string>& out)
     const int col = level.teleporterCol[k], row = level.teleporterRow[k];
     if (!OnBoard(col, row)) {
       out.push_back(slotText(k) + " lies outside the board");
-    } else if (At(level, row, col) != 'F') {
+    } else if (At(level, row, col) != tile::kTeleporter) {
       out.push_back(slotText(k) + " names " + Shown(At(level, row, col)) +
                     ", not a teleporter (F)");
     }
   }
   for (int row = 1; row <= kSize; ++row) {
     for (int col = 1; col <= kSize; ++col) {
-      if (At(level, row, col) != 'F') continue;
+      if (At(level, row, col) != tile::kTeleporter) continue;
       std::string slots;
       int named = 0;
       for (int k = 1; k <= kTeleporterSlots; ++k) {
@@ -122,11 +121,11 @@ void CheckTeleporters(const LevelFileData& level, std::vector<std::string>& out)
 }
 
 void CheckGoldAndWayOut(const LevelFileData& level, std::vector<std::string>& out) {
-  if (CountTile(level, '^') == 0) out.push_back("no gold (^) to collect");
+  if (CountTile(level, tile::kGold) == 0) out.push_back("no gold (^) to collect");
   bool exitInRowOne = false;
-  for (int col = 1; col <= kSize; ++col) exitInRowOne |= At(level, 1, col) == '$';
-  if (!exitInRowOne && CountTile(level, 'R') == 0) {
-    out.push_back(CountTile(level, '$') == 0
+  for (int col = 1; col <= kSize; ++col) exitInRowOne |= At(level, 1, col) == tile::kExitLadder;
+  if (!exitInRowOne && CountTile(level, tile::kImmedExit) == 0) {
+    out.push_back(CountTile(level, tile::kExitLadder) == 0
                       ? "no way to row 1: no exit ladder ($) and no immediate exit (R)"
                       : "no way to row 1: no exit ladder ($) reaches row 1 and there is no "
                         "immediate exit (R)");

@@ -40,7 +40,7 @@ void ReadLevelItems(TextFile& f, LevelFileData& data) {
 LevelFileData ReadLevelFile(std::string_view name) {
   LevelFileData data;
   TextFile f;
-  OpenForReading(f, name);
+  OpenForReading(f, name, kLevelFileBound);
   try {
     ReadLevelItems(f, data);
   } catch (...) {

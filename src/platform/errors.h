@@ -8,6 +8,7 @@ namespace qtod {
 // Error numbers the services raise.
 constexpr int kErrIllegalFunctionCall = 5;  // also: the display cannot show the graphics mode
 constexpr int kErrOverflow = 6;
+constexpr int kErrOutOfMemory = 7;  // also: a file larger than its kind can ever be
 constexpr int kErrTypeMismatch = 13;
 constexpr int kErrBadFileNumber = 52;
 constexpr int kErrFileNotFound = 53;

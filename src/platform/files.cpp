@@ -1,7 +1,7 @@
 // File services of the host: names found without regard to case (the game's files
-// are named in upper case, the host's file system tells case apart), whole-file
-// reads, and the safe whole-file write that never leaves a half-written file in
-// place of a good one.
+// are named in upper case, the host's file system tells case apart), bounded reads
+// of regular files, and the safe whole-file write that never leaves a half-written
+// file in place of a good one.
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -9,15 +9,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
+#include <csignal>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 
 namespace qtod {
 
 namespace {
+
+// A chain of symbolic links longer than this is taken for a loop.
+constexpr int kMaxLinkHops = 40;
 
 char LowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -42,20 +48,31 @@ bool EntryExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Closes a descriptor on every way out of a scope.
-struct FdCloser {
-  int fd;
-  ~FdCloser() {
-    if (fd >= 0) ::close(fd);
-  }
-};
+// The directory part of a path with its slash ("" for the working directory), and
+// the name after it.
+std::string DirectoryPart(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
 
-// Opens a file for reading; a directory (or anything that cannot be read) gives -1.
-int OpenReadable(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+std::string BasePart(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const char* DirectoryOrHere(const std::string& dirPart) {
+  return dirPart.empty() ? "." : dirPart.c_str();
+}
+
+// Opens a regular file for reading, or gives -1. The name is looked at before it
+// is opened, so a device is never opened at all; the open itself does not wait
+// (a FIFO put in its place meanwhile), and what was opened is looked at again.
+int OpenRegular(const std::string& path) {
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return -1;
   }
@@ -75,6 +92,7 @@ int WriteErrorNumber(int err) {
     case EISDIR:
     case ENOTEMPTY:
     case EEXIST:
+    case ELOOP:
       return kErrPathAccess;
     default:
       return kErrDeviceIO;
@@ -93,17 +111,83 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// The file a save writes: the name itself, or, through a chain of symbolic links,
+// the name the last link gives, whether that file exists yet or not.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> to(static_cast<std::size_t>(std::max<off_t>(st.st_size, PATH_MAX)) + 1);
+    ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= to.size()) throw BasicError{kErrPathAccess};
+    std::string next(to.data(), static_cast<std::size_t>(n));
+    if (next.empty()) throw BasicError{kErrPathAccess};
+    // A relative link names its file from the link's own directory.
+    path = next.front() == '/' ? next : DirectoryPart(path) + next;
+  }
+  throw BasicError{kErrPathAccess};
+}
+
+// The new contents of a save go to ".NAME.new<program id>-<attempt>" beside NAME.
+std::string TemporaryPrefix(const std::string& base) {
+  return "." + base + ".new";
+}
+
+// The program id in a temporary file's name, or -1 when the name is not one.
+long TemporaryOwner(std::string_view entry, std::string_view prefix) {
+  if (entry.substr(0, prefix.size()) != prefix) return -1;
+  entry.remove_prefix(prefix.size());
+  std::size_t dash = entry.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 10 || dash + 1 == entry.size()) {
+    return -1;
+  }
+  long pid = 0;
+  for (std::size_t i = 0; i < entry.size(); ++i) {
+    if (i == dash) continue;
+    if (entry[i] < '0' || entry[i] > '9') return -1;
+    if (i < dash) pid = pid * 10 + (entry[i] - '0');
+  }
+  return pid;
+}
+
+// Whether another running program may still be writing a temporary file it made.
+bool OwnerMayBeSaving(long pid) {
+  if (pid <= 0 || pid > INT_MAX || pid == ::getpid()) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// A save cut short (the program killed between making its new file and putting it
+// in place) leaves that file behind. The next save of the same level removes every
+// such file whose program is gone.
+void RemoveStaleTemporaries(const std::string& dirPart, const std::string& base) {
+  DIR* dir = ::opendir(DirectoryOrHere(dirPart));
+  if (dir == nullptr) return;
+  const std::string prefix = TemporaryPrefix(base);
+  std::vector<std::string> stale;
+  while (dirent* entry = ::readdir(dir)) {
+    const long owner = TemporaryOwner(entry->d_name, prefix);
+    if (owner >= 0 && !OwnerMayBeSaving(owner)) stale.emplace_back(entry->d_name);
+  }
+  for (const std::string& name : stale) {
+    struct stat st;
+    if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode)) {
+      ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 std::string ResolveFileName(std::string_view rawName) {
   std::string name(CutAtNul(rawName));
   if (name.empty() || EntryExists(name)) return name;
-  std::size_t slash = name.rfind('/');
-  std::string dirPart = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  std::string dirPart = DirectoryPart(name);
+  std::string base = BasePart(name);
   if (base.empty()) return name;
 
-  DIR* dir = ::opendir(dirPart.empty() ? "." : dirPart.c_str());
+  DIR* dir = ::opendir(DirectoryOrHere(dirPart));
   if (dir == nullptr) return name;
   // When several entries differ only in case, the first in byte order is taken, so
   // the choice does not depend on the order the directory lists them in.
@@ -118,48 +202,60 @@ std::string ResolveFileName(std::string_view rawName) {
   return best.empty() ? name : dirPart + best;
 }
 
-bool HostFileReadable(std::string_view name) {
-  int fd = OpenReadable(ResolveFileName(name));
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+ReadOnlyFile::ReadOnlyFile(std::string_view name) : fd_(OpenRegular(ResolveFileName(name))) {}
+
+ReadOnlyFile::~ReadOnlyFile() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
-bool ReadWholeFile(std::string_view name, std::vector<uint8_t>& out) {
-  int fd = OpenReadable(ResolveFileName(name));
-  if (fd < 0) return false;
-  FdCloser closer{fd};
-  std::vector<uint8_t> data;
-  uint8_t chunk[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+std::size_t ReadOnlyFile::Size() const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size < 0) return 0;
+  return static_cast<std::size_t>(st.st_size);
+}
+
+bool ReadOnlyFile::Read(std::size_t count, std::string& out) {
+  out.clear();
+  if (fd_ < 0) return false;
+  // Room for what the file says it holds and one byte more, so a file read whole
+  // is read into one piece of memory; a file that grows meanwhile still fits.
+  out.reserve(std::min(count, Size() + 1));
+  char chunk[65536];
+  while (out.size() < count) {
+    ssize_t n = ::read(fd_, chunk, std::min(sizeof chunk, count - out.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     if (n == 0) break;
-    data.insert(data.end(), chunk, chunk + n);
+    out.append(chunk, static_cast<std::size_t>(n));
   }
-  out = std::move(data);
   return true;
 }
 
+bool HostFileReadable(std::string_view name) {
+  return ReadOnlyFile(name).IsOpen();
+}
+
+BoundedRead ReadFileWithin(std::string_view name, std::size_t bound, std::string& out) {
+  ReadOnlyFile file(name);
+  std::string data;
+  if (!file.Read(bound + 1, data)) return BoundedRead::Unreadable;
+  if (data.size() > bound) return BoundedRead::TooLarge;
+  out = std::move(data);
+  return BoundedRead::Done;
+}
+
 void WriteWholeFile(std::string_view name, std::string_view data) {
-  // A file that exists under another case is the one replaced.
+  // A file that exists under another case is the one replaced; a symbolic link
+  // stays a link, and the file it names is the one replaced or made.
   std::string target = ResolveFileName(name);
   if (target.empty()) throw BasicError{kErrDeviceIO};
-  // A symbolic link stays a link: the file it names is the one replaced.
-  struct stat link;
-  if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-  std::size_t slash = target.rfind('/');
-  std::string dirPart = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  target = FollowLinks(target);
+  const std::string dirPart = DirectoryPart(target);
+  const std::string base = BasePart(target);
   if (base.empty()) throw BasicError{kErrPathAccess};
+  RemoveStaleTemporaries(dirPart, base);
 
   // The new contents go to a fresh file beside the target (same directory, so the
   // rename below cannot cross file systems). It keeps the old file's permissions.
@@ -173,8 +269,8 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp =
-        dirPart + "." + base + ".new" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    temp = dirPart + TemporaryPrefix(base) + std::to_string(::getpid()) + "-" +
+           std::to_string(attempt);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && errno != EEXIST) throw BasicError{WriteErrorNumber(errno)};
   }
@@ -191,7 +287,7 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
     throw BasicError{WriteErrorNumber(err)};
   }
   // Make the rename itself durable; a failure here no longer risks the data.
-  int dirFd = ::open(dirPart.empty() ? "." : dirPart.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = ::open(DirectoryOrHere(dirPart), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);

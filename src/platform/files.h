@@ -1,23 +1,51 @@
 // File services of the host: names are matched without regard to case, as the
-// game's platform did, so TOD05.SCR finds tod05.scr.
+// game's platform did, so TOD05.SCR finds tod05.scr. Reading takes regular files
+// only and never more than a bound the caller names.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qtod {
 
 // The path of an existing entry in the working directory (or the directory part
 // of name) whose name matches name without regard to case; name itself when none.
 std::string ResolveFileName(std::string_view name);
-// True when the file can be opened for reading.
+
+// A file opened for reading. Only a regular file opens: a device, a FIFO or a
+// folder (or a link to one) is refused as a missing file is, so no read waits on
+// a pipe or runs on without end on a device.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(std::string_view name);
+  ~ReadOnlyFile();
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // The file's size in bytes now (0 when it is not open).
+  std::size_t Size() const;
+  // Reads the next count bytes at most into out (fewer only at the end of the
+  // file); false on a read error.
+  bool Read(std::size_t count, std::string& out);
+
+ private:
+  int fd_ = -1;
+};
+
+// True when the file is a regular file that can be opened for reading.
 bool HostFileReadable(std::string_view name);
-// Reads a whole file; false when it cannot be opened.
-bool ReadWholeFile(std::string_view name, std::vector<uint8_t>& out);
+
+enum class BoundedRead { Done, Unreadable, TooLarge };
+// Reads a whole regular file of at most bound bytes. A longer file gives TooLarge
+// after reading one byte past the bound, whatever its real size.
+BoundedRead ReadFileWithin(std::string_view name, std::size_t bound, std::string& out);
+
 // Writes a whole file safely: a new file beside the old one, put in its place only
-// once it is complete. Throws BasicError on failure; the old file is then intact.
+// once it is complete. A symbolic link stays a link and the file it names (made if
+// it is not there yet) is the one written. Throws BasicError on failure; the old
+// file is then intact.
 void WriteWholeFile(std::string_view name, std::string_view data);
 
 }  // namespace qtod

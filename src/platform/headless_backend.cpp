@@ -1,12 +1,16 @@
 // The headless machine for tests, tools and scripts: no window and no audio device;
 // a virtual clock that moves only when the program sleeps or waits, instantly; keys
-// from a timeline; screenshots, state dumps and the loudspeaker as a WAV file.
+// from a timeline, its named keys typed through the key map as the window's keys
+// are; the pause; screenshots, state dumps and the loudspeaker as a WAV file.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/host.h"
+#include "platform/key_mapping.h"
 #include "platform/keyboard.h"
 #include "platform/png_file.h"
 #include "platform/screen.h"
@@ -28,11 +32,15 @@ int32_t ParseTimeOfDay(const std::string& hhmmss) {
 
 class HeadlessBackend : public HostBackend {
  public:
-  HeadlessBackend(const HostOptions& options, std::vector<TimelineEvent> events)
-      : events_(std::move(events)),
-        startSeconds_(ParseTimeOfDay(options.timeOfDay)),
-        wavFile_(options.wavFile) {
-    lastEventMs_ = events_.empty() ? 0 : events_.back().atMs;
+  // The timeline has been checked whole; its events are read from it as they come.
+  HeadlessBackend(HostOptions&& options, double lastEventMs)
+      : timeline_(std::move(options.keys)),
+        options_(std::move(options)),
+        keyMap_(options_.keyMap),
+        lastEventMs_(lastEventMs),
+        startSeconds_(ParseTimeOfDay(options_.timeOfDay)),
+        wavFile_(options_.wavFile) {
+    ReadNextEvent();
   }
 
   bool OpenGraphics(Machine& m) override {
@@ -45,15 +53,15 @@ class HeadlessBackend : public HostBackend {
   void Sleep(Machine& m, double ms) override {
     const double target = m.nowMs + (ms > 0 ? ms : 0);
     // Events inside the sleep happen at their own times, in order.
-    while (next_ < events_.size() && events_[next_].atMs <= target) {
-      if (events_[next_].atMs > m.nowMs) m.nowMs = events_[next_].atMs;
+    while (pending_ && MachineMs(next_) <= target) {
+      if (MachineMs(next_) > m.nowMs) m.nowMs = MachineMs(next_);
       Deliver(m);
     }
     m.nowMs = target;
     Deliver(m);
     clockMs_ = m.nowMs;
     // Ten quiet minutes end the run once; the closing screen may then sleep on.
-    if (!quietEndReported_ && next_ == events_.size() && m.nowMs > lastEventMs_ + kQuietEndMs) {
+    if (!quietEndReported_ && !pending_ && m.nowMs > lastEventMs_ - pausedMs_ + kQuietEndMs) {
       quietEndReported_ = true;
       throw WindowClosed{};
     }
@@ -62,7 +70,7 @@ class HeadlessBackend : public HostBackend {
   void Idle(Machine& m, double ms) override {
     Deliver(m);
     // The timeline is used up and the program waits for a key that can never come.
-    if (next_ == events_.size() && m.keyCount == 0 && m.pendingKeyText.empty()) {
+    if (!pending_ && m.keyCount == 0 && m.pendingKeyText.empty()) {
       throw WindowClosed{};
     }
     Sleep(m, ms);
@@ -94,30 +102,65 @@ class HeadlessBackend : public HostBackend {
   }
 
  private:
+  // Takes the next event from the timeline's text, if there is one.
+  void ReadNextEvent() {
+    std::string error;
+    pending_ = NextTimelineEvent(timeline_, reader_, next_, error) == TimelineStep::Event;
+  }
+
+  // The time on the machine's clock at which an event comes: the timeline runs on
+  // the host's clock, which goes on while the machine is paused.
+  double MachineMs(const TimelineEvent& ev) const { return ev.atMs - pausedMs_; }
+
   // Carries out every event whose time has come.
   void Deliver(Machine& m) {
     clockMs_ = m.nowMs;
-    while (next_ < events_.size() && events_[next_].atMs <= m.nowMs) {
-      const TimelineEvent& ev = events_[next_++];
+    while (pending_ && MachineMs(next_) <= m.nowMs) {
+      const TimelineEvent ev = std::move(next_);
+      ReadNextEvent();
       switch (ev.kind) {
         case TimelineEvent::Kind::Key:
-          // The Insert key toggles the Insert state of the flag byte, as on the PC.
-          if (ev.key.ch == 0 && ev.key.scan == scan::kInsert) m.flagByte ^= kFlagInsert;
           PushKeyStroke(m, ev.key);
           break;
-        case TimelineEvent::Kind::Keypad:
-          // So does keypad 0 while it is the Insert key (NumLock off).
-          if (ev.digit == 0 && !(m.flagByte & kFlagNumLock)) m.flagByte ^= kFlagInsert;
-          PushKeypadKey(m, ev.digit);
+        case TimelineEvent::Kind::Physical: {
+          KeyAction action = ResolveKey(keyMap_, ev.physical);
+          if (action.kind == KeyAction::Kind::Usual) action = UsualKeyAction(ev.physical);
+          if (action.kind == KeyAction::Kind::Pause) {
+            Pause(m);
+          } else {
+            TypeKeyAction(m, action);
+          }
           break;
+        }
         case TimelineEvent::Kind::Shot:
-          SaveShot(m, ev.file);
-          break;
         case TimelineEvent::Kind::State:
-          SaveState(ev.file);
-          break;
         case TimelineEvent::Kind::Close:
-          throw WindowClosed{};
+          Command(m, ev);
+          break;
+      }
+    }
+  }
+
+  void Command(const Machine& m, const TimelineEvent& ev) {
+    if (ev.kind == TimelineEvent::Kind::Shot) SaveShot(m, StartFolderPath(options_, ev.file));
+    if (ev.kind == TimelineEvent::Kind::State) SaveState(StartFolderPath(options_, ev.file));
+    if (ev.kind == TimelineEvent::Kind::Close) throw WindowClosed{};
+  }
+
+  // The machine stands still while the timeline goes on: shots and state dumps are
+  // made, and the next key ends the pause without being typed. A timeline that
+  // ends during the pause ends the run, as no key can come.
+  void Pause(Machine& m) {
+    m.paused = true;
+    while (m.paused) {
+      if (!pending_) throw WindowClosed{};
+      const TimelineEvent ev = std::move(next_);
+      ReadNextEvent();
+      pausedMs_ += std::max(0.0, MachineMs(ev) - m.nowMs);
+      if (ev.kind == TimelineEvent::Kind::Key || ev.kind == TimelineEvent::Kind::Physical) {
+        m.paused = false;
+      } else {
+        Command(m, ev);
       }
     }
   }
@@ -135,8 +178,13 @@ class HeadlessBackend : public HostBackend {
     if (!out) std::fprintf(stderr, "quarrytod: cannot write %s\n", file.c_str());
   }
 
-  std::vector<TimelineEvent> events_;
-  std::size_t next_ = 0;
+  std::string timeline_;
+  HostOptions options_;  // the rest of the options: where shots and dumps go
+  TimelineReader reader_;
+  TimelineEvent next_;    // the next event, read ahead of its time
+  bool pending_ = false;  // whether next_ holds one
+  KeyMap keyMap_;
+  double pausedMs_ = 0;  // host time spent paused so far
   double lastEventMs_ = 0;
   bool quietEndReported_ = false;
   double clockMs_ = 0;
@@ -148,11 +196,10 @@ class HeadlessBackend : public HostBackend {
 
 }  // namespace
 
-std::unique_ptr<HostBackend> MakeHeadlessBackend(const HostOptions& options, std::string& error) {
-  std::vector<TimelineEvent> events;
-  if (!ParseTimeline(options.keys, events, error)) return nullptr;
-  for (TimelineEvent& ev : events) ev.file = StartFolderPath(options, ev.file);
-  return std::make_unique<HeadlessBackend>(options, std::move(events));
+std::unique_ptr<HostBackend> MakeHeadlessBackend(HostOptions options, std::string& error) {
+  double lastEventMs = 0;
+  if (!CheckTimeline(options.keys, error, &lastEventMs)) return nullptr;
+  return std::make_unique<HeadlessBackend>(std::move(options), lastEventMs);
 }
 
 }  // namespace qtod

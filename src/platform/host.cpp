@@ -3,11 +3,11 @@
 #include "platform/host.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
+#include "platform/config_file.h"
+#include "platform/files.h"
 #include "platform/timeline.h"
 
 namespace qtod {
@@ -25,6 +25,14 @@ constexpr const char* kHelpText =
     "  --scale N           window: whole scale factor 1..10 (default: fit the screen)\n"
     "  --aspect            window: stretch to a 4:3 picture\n"
     "  --fullscreen        window: start full screen (Alt+Enter toggles)\n"
+    "  --windowed          window: start in a window\n"
+    "  --renderer NAME     window: auto, software or a render driver's name\n"
+    "  --volume N          window: loudness 0..100 (default 100)\n"
+    "  --arrows MODE       keypad: arrow keys type the keypad digits (default);\n"
+    "                      pc: the plain cursor keys\n"
+    "  --pace N            speed of play in per cent, 50..200 (default 100)\n"
+    "  --config FILE       read the settings from FILE (default for the window:\n"
+    "                      ~/.config/quarrytod/quarrytod.ini)\n"
     "  --record FILE       write the whole run's input to FILE when it ends\n"
     "  --replay FILE       play a recorded run again (with --headless: at once)\n"
     "  --replay-anyway     replay even when the data files differ from the recorded\n"
@@ -44,16 +52,34 @@ bool ValidTimeOfDay(const std::string& t) {
   return h < 24 && m < 60 && s < 60;
 }
 
-bool ReadKeysFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out += text.str();
-  return !in.bad();
+// Adds the keys file's text to the timeline; false with a message when it cannot be
+// read (missing, a folder, a device or a FIFO) or is larger than a timeline may be.
+bool ReadKeysFile(const std::string& path, std::string& out, std::string& error) {
+  std::string text;
+  switch (ReadFileWithin(path, kTimelineFileBound, text)) {
+    case BoundedRead::Done:
+      if (out.empty()) {
+        out = std::move(text);  // no second copy of a long timeline
+      } else {
+        out += text;
+      }
+      return true;
+    case BoundedRead::TooLarge:
+      error = "the keys file '" + path + "' is larger than " +
+              std::to_string(kTimelineFileBound / (1024 * 1024)) + " MB";
+      return false;
+    case BoundedRead::Unreadable:
+      break;
+  }
+  error = "cannot read the keys file '" + path + "'";
+  return false;
 }
 
 }  // namespace
+
+std::string_view HostOptionsHelp() {
+  return kHelpText;
+}
 
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, std::string& error) {
   out = HostOptions{};
@@ -76,9 +102,16 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       arg = arg.substr(0, eq);
       hasInlineValue = true;
     }
+    // Options that set what the settings file can set, by the setting's name.
+    const std::string setting = arg == "--arrows"     ? "arrows"
+                                : arg == "--pace"     ? "pace"
+                                : arg == "--volume"   ? "volume"
+                                : arg == "--renderer" ? "renderer"
+                                                      : "";
     const bool takesValue = arg == "--time" || arg == "--keys" || arg == "--keys-file" ||
-                            arg == "--wav" || arg == "--scale" || arg == "--record" ||
-                            arg == "--replay" || arg == "--state-at-exit" || arg == "--data";
+                            arg == "--wav" || arg == "--scale" || arg == "--config" ||
+                            arg == "--record" || arg == "--replay" || arg == "--state-at-exit" ||
+                            arg == "--data" || !setting.empty();
     if (takesValue && !hasInlineValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value (see --help)";
@@ -89,7 +122,14 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       error = arg + " takes no value (see --help)";
       return false;
     }
-    if (arg == "--headless") {
+    if (!setting.empty()) {
+      std::string problem;
+      if (!ApplySetting(out, setting, value, problem)) {
+        error = arg + ": " + problem;
+        return false;
+      }
+      out.commandLineSettings.emplace_back(setting, value);
+    } else if (arg == "--headless") {
       out.headless = true;
     } else if (arg == "--time") {
       if (!ValidTimeOfDay(value)) {
@@ -100,10 +140,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     } else if (arg == "--keys") {
       out.keys += value;
     } else if (arg == "--keys-file") {
-      if (!ReadKeysFile(value, out.keys)) {
-        error = "cannot read the keys file '" + value + "'";
-        return false;
-      }
+      if (!ReadKeysFile(value, out.keys, error)) return false;
     } else if (arg == "--wav") {
       if (value.empty()) {
         error = "--wav needs a file name";
@@ -118,6 +155,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
         return false;
       }
       out.scale = static_cast<int>(n);
+      out.commandLineSettings.emplace_back("scale", value);
     } else if (arg == "--record" || arg == "--replay" || arg == "--state-at-exit") {
       if (value.empty()) {
         error = arg + " needs a file name";
@@ -136,11 +174,20 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       out.dataDir = value;
     } else if (arg == "--aspect") {
       out.aspect = true;
-    } else if (arg == "--fullscreen") {
-      out.fullscreen = true;
+      out.commandLineSettings.emplace_back("aspect", "yes");
+    } else if (arg == "--fullscreen" || arg == "--windowed") {
+      out.fullscreen = arg == "--fullscreen";
+      out.commandLineSettings.emplace_back("fullscreen", out.fullscreen ? "yes" : "no");
+    } else if (arg == "--config") {
+      if (value.empty()) {
+        error = "--config needs a file name";
+        return false;
+      }
+      out.configFile = value;
     } else if (arg == "--help") {
-      std::fputs(kHelpText, stdout);
-      std::exit(0);
+      // The rest is not looked at: the caller shows the help and ends.
+      out.showHelp = true;
+      return true;
     } else {
       error = "unknown option " + arg + " (see --help)";
       return false;
@@ -154,8 +201,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     error = "--replay takes its keys from the recording, not from --keys";
     return false;
   }
-  std::vector<TimelineEvent> events;
-  if (!ParseTimeline(out.keys, events, error)) return false;
+  if (!CheckTimeline(out.keys, error)) return false;
   out.commandTail = FormCommandTail(words);
   return true;
 }

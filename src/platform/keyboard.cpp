@@ -81,11 +81,6 @@ void SetFunctionKeyText(Machine& m, int n, const std::string& text) {
 
 void TimedWait(Machine& m, int seconds) {
   if (seconds <= 0) return;
-  if (m.host == nullptr) {
-    // Without a backend no key can come: the whole wait passes.
-    m.nowMs += seconds * 1000.0;
-    return;
-  }
   PumpHost(m);  // keys that came before the wait count as already waiting
   const uint64_t arrivedBefore = m.keysArrived;
   const double endMs = m.nowMs + seconds * 1000.0;
@@ -97,13 +92,11 @@ void TimedWait(Machine& m, int seconds) {
 }
 
 void IdleWait(Machine& m) {
-  // Without a backend no key can ever come: the run is over.
-  if (m.host == nullptr) throw WindowClosed{};
   m.host->Idle(m, kIdleMs);
 }
 
 void PumpHost(Machine& m) {
-  if (m.host != nullptr) m.host->Pump(m);
+  m.host->Pump(m);
 }
 
 }  // namespace qtod

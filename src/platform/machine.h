@@ -27,6 +27,9 @@ constexpr int kKeyBufferSize = 64;
 
 enum class ScreenMode : uint8_t { Text, Graphics };
 
+// The part of the program on screen, as the window's title names it.
+enum class HostScreen : uint8_t { Game, Editor };
+
 // One cell of the 80 by 25 text screen: character and colour attribute
 // (low nibble foreground, bits 4-6 background, bit 7 blink).
 struct TextCell {
@@ -98,7 +101,15 @@ struct Machine {
   // Exit status the closing screen will return (1 after an error screen).
   int exitStatus = 0;
 
-  HostBackend* host = nullptr;
+  // Host settings and states the game itself never reads: the pace of play in per
+  // cent (empty loops and the tick's base wait last 100 / pacePercent times their
+  // normal length), the pause (the clock, the note queue and the key buffer stand
+  // still while it lasts) and the screen the window's title names.
+  int pacePercent = 100;
+  bool paused = false;
+  HostScreen hostScreen = HostScreen::Game;
+
+  HostBackend* host = nullptr;  // every machine gets its backend before it is used
 };
 
 // What a backend supplies: a screen, keys, sleep and sound. Chosen once at start-up.
@@ -107,8 +118,9 @@ class HostBackend {
   virtual ~HostBackend() = default;
   // Open the 320 by 200 graphics display; false when there is no usable display.
   virtual bool OpenGraphics(Machine& m) = 0;
-  // Deliver keys that have arrived, show the screen if it changed. Never blocks.
-  // Throws WindowClosed when the window was closed.
+  // Deliver keys that have arrived, show the screen if it changed. Never blocks,
+  // but a pause begun here lasts until a key or button ends it. Throws WindowClosed
+  // when the window was closed.
   virtual void Pump(Machine& m) = 0;
   // Sleep for ms milliseconds of the machine clock, keeping the window responsive.
   virtual void Sleep(Machine& m, double ms) = 0;

@@ -24,16 +24,21 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// The digest of a data file covers its first megabyte: more than any reader of the
+// game takes in (a larger level or help file is damaged data, a plane file is read
+// no further than its header's length).
+constexpr std::size_t kDigestedBytes = 1024 * 1024;
+
 // A data file as it is now: its digest and size, or absent.
 RecordedFile LookAtFile(const std::string& name) {
   RecordedFile f;
   f.name = name;
-  std::vector<uint8_t> bytes;
-  f.present = HostFileReadable(name) && ReadWholeFile(name, bytes);
+  ReadOnlyFile file(name);
+  std::string bytes;
+  f.present = file.IsOpen() && file.Read(kDigestedBytes, bytes);
   if (f.present) {
-    f.size = bytes.size();
-    f.digest =
-        DigestBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    f.size = file.Size();
+    f.digest = DigestBytes(bytes);
   }
   return f;
 }

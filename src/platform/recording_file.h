@@ -6,6 +6,7 @@
 // program took notice of it. The text form is our own, one item a line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace qtod {
 
 constexpr const char* kRecordingMagic = "quarrytod-recording";
 constexpr int kRecordingFormatVersion = 1;
+// The largest recording file --replay reads: hours of play. A larger one is refused.
+constexpr std::size_t kRecordingFileBound = 64 * 1024 * 1024;
 
 // One data file the run read, by its name as the game asked for it.
 struct RecordedFile {

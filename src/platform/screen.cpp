@@ -199,7 +199,7 @@ void PutRows(Machine& m, int start, int shift, int width, int height, const Imag
 }  // namespace
 
 void SetGraphicsMode(Machine& m) {
-  if (m.host == nullptr || !m.host->OpenGraphics(m)) throw BasicError{kErrIllegalFunctionCall};
+  if (!m.host->OpenGraphics(m)) throw BasicError{kErrIllegalFunctionCall};
   m.mode = ScreenMode::Graphics;
   for (auto& plane : m.planes) plane.fill(0);
   m.planeMask = 0x0F;

@@ -1,7 +1,8 @@
 // The window backend on SDL2: a window that shows the graphics and the text screen
-// scaled by a whole factor, PC keystrokes made from SDL key events, the emulated
-// lock keys, real-time sleeps and the loudspeaker as a square wave on the audio
-// device. The only file of the program that talks to SDL.
+// scaled by a whole factor, PC keystrokes made from SDL key events and gamepads
+// through the key map, the emulated lock keys, the pause, real-time sleeps and the
+// loudspeaker as a square wave on the audio device. With sdl_input and sdl_look,
+// the only files of the program that talk to SDL.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,8 +16,11 @@
 
 #include "platform/errors.h"
 #include "platform/host.h"
+#include "platform/key_mapping.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/sdl_input.h"
+#include "platform/sdl_look.h"
 #include "platform/timeline.h"
 #include "platform/wav_file.h"
 #include "platform/window_test_hooks.h"
@@ -30,6 +34,7 @@ constexpr double kRefreshMs = 250.0;
 constexpr double kBlinkHalfPeriodMs = 267.0;
 constexpr double kSleepSliceMs = 10.0;
 constexpr double kMaxSilenceGapMs = 2000.0;
+constexpr int kPauseWaitMs = 250;  // a paused window looks for events this often
 
 // The US-layout characters of the main keyboard block by SDL scancode, unshifted
 // and shifted.
@@ -87,9 +92,11 @@ class WindowBackend : public HostBackend {
       audioInit_ = true;
       OpenAudio();
     }
+    if (window_ != nullptr) gamepads_ = std::make_unique<Gamepads>();
   }
 
   ~WindowBackend() override {
+    gamepads_.reset();
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
     CloseWindow();
     if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -106,12 +113,17 @@ class WindowBackend : public HostBackend {
     UpdateClock(m);
     if (window_ == nullptr) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(m, e);
+    while (SDL_PollEvent(&e)) {
+      HandleEvent(m, e);
+      // The events after a pause's start belong to the pause: the next key ends it.
+      if (pauseRequested_ && !closeRequested_) Pause(m);
+    }
     if (closeRequested_) {
       closeRequested_ = false;
       CloseWindow();  // the run leaves through the closing screen, on stdout alone
       throw WindowClosed{};
     }
+    ShowWindowTitle(window_, m, shownTitle_);
     MaybePresent(m);
   }
 
@@ -164,8 +176,34 @@ class WindowBackend : public HostBackend {
       AppendNoteSamples(samples, Note{0, 0, 0, std::min(gapMs, kMaxSilenceGapMs)}, kAudioRate);
     }
     AppendNoteSamples(samples, note, kAudioRate);
+    if (options_.volume < 100) {
+      for (int16_t& sample : samples) sample = static_cast<int16_t>(sample * options_.volume / 100);
+    }
     if (!samples.empty()) {
       SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * 2));
+    }
+  }
+
+  // The closing screen stays in the window until a key, a button, the close button
+  // or the hold's end, whichever comes first.
+  void Finish(Machine& m) override {
+    if (window_ == nullptr || m.mode != ScreenMode::Text) return;
+    UpdateClock(m);
+    ForcePresent(m);
+    const Uint32 until =
+        SDL_GetTicks() + static_cast<Uint32>(std::max(0.0, options_.closingHoldMs));
+    for (;;) {
+      const Sint32 left = static_cast<Sint32>(until - SDL_GetTicks());
+      if (left <= 0) return;
+      SDL_Event e;
+      if (!SDL_WaitEventTimeout(&e, std::min<Sint32>(left, kPauseWaitMs))) continue;
+      if (gamepads_) gamepads_->Handle(e);
+      if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN ||
+          Gamepads::IsButtonPress(e) ||
+          (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        return;
+      }
+      if (e.type == SDL_WINDOWEVENT) ForcePresent(m);
     }
   }
 
@@ -176,7 +214,7 @@ class WindowBackend : public HostBackend {
     SDL_PushEvent(&e);
   }
 
-  void PostKey(const std::string& name, bool shift, bool ctrl) {
+  void PostKey(const std::string& name, bool shift, bool ctrl, Uint32 afterMs) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
@@ -184,8 +222,33 @@ class WindowBackend : public HostBackend {
     e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
     e.key.keysym.mod = static_cast<Uint16>((shift ? KMOD_LSHIFT : 0) | (ctrl ? KMOD_LCTRL : 0));
     if (window_ != nullptr) e.key.windowID = SDL_GetWindowID(window_);
+    if (afterMs == 0) {
+      SDL_PushEvent(&e);
+      return;
+    }
+    // Later, from SDL's timer thread, as a key pressed while the program waits.
+    auto* later = new SDL_Event(e);
+    SDL_AddTimer(
+        afterMs,
+        [](Uint32, void* param) -> Uint32 {
+          auto* event = static_cast<SDL_Event*>(param);
+          SDL_PushEvent(event);
+          delete event;
+          return 0;
+        },
+        later);
+  }
+
+  void PostFocusLoss() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    if (window_ != nullptr) e.window.windowID = SDL_GetWindowID(window_);
     SDL_PushEvent(&e);
   }
+
+  std::string Title() const { return window_ != nullptr ? SDL_GetWindowTitle(window_) : ""; }
+  int GamepadCount() const { return gamepads_ ? gamepads_->OpenCount() : 0; }
 
   bool HasWindow() const { return window_ != nullptr; }
   bool HasAudio() const { return audio_ != 0; }
@@ -209,7 +272,12 @@ class WindowBackend : public HostBackend {
       std::fprintf(stderr, "quarrytod: no window: %s\n", SDL_GetError());
       return;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    SetWindowIcon(window_);
+    // "auto" lets SDL choose; another name asks for that render driver first.
+    if (options_.renderer != "auto" && options_.renderer != "software") {
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, options_.renderer.c_str());
+    }
+    if (options_.renderer != "software") renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ != nullptr) {
       graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -250,9 +318,89 @@ class WindowBackend : public HostBackend {
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
   }
 
+  // The machine's clock is the host's since the start, less the time spent paused.
   void UpdateClock(Machine& m) {
     std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - start_;
-    m.nowMs = std::max(m.nowMs, since.count());
+    m.nowMs = std::max(m.nowMs, since.count() - pausedMs_);
+  }
+
+  // The machine stands still: its clock, its note queue (the sound device holds
+  // what it has) and its key buffer. The window shows the banner and says so in its
+  // title until a key, a gamepad button or a mouse click ends the pause; that press
+  // is not typed. Closing the window ends the pause and the run.
+  void Pause(Machine& m) {
+    pauseRequested_ = false;
+    const auto began = std::chrono::steady_clock::now();
+    m.paused = true;
+    if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
+    ShowWindowTitle(window_, m, shownTitle_);
+    ForcePresent(m);
+    SDL_Event e;
+    while (m.paused && !closeRequested_) {
+      if (!SDL_WaitEventTimeout(&e, kPauseWaitMs)) continue;
+      const bool pressed = (e.type == SDL_KEYDOWN && !e.key.repeat && !IsModifier(e.key)) ||
+                           e.type == SDL_MOUSEBUTTONDOWN || Gamepads::IsButtonPress(e);
+      if (pressed) {
+        if (gamepads_) gamepads_->Handle(e);
+        m.paused = false;
+      } else if (e.type == SDL_KEYDOWN) {
+        if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+          ToggleFullscreen();
+        }
+        ShiftStates(m, e.key.keysym.mod);
+      } else if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) {
+        HandleEvent(m, e);  // closing, the window's size
+        pauseRequested_ = false;
+      } else if (gamepads_) {
+        gamepads_->Handle(e);  // a pad plugged in or out, a stick moved: nothing is typed
+      }
+      if (m.paused) ForcePresent(m);
+    }
+    m.paused = false;
+    if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - began;
+    pausedMs_ += spent.count();
+    ShowWindowTitle(window_, m, shownTitle_);
+    dirty_ = true;
+  }
+
+  static bool IsModifier(const SDL_KeyboardEvent& k) {
+    switch (k.keysym.scancode) {
+      case SDL_SCANCODE_LSHIFT:
+      case SDL_SCANCODE_RSHIFT:
+      case SDL_SCANCODE_LCTRL:
+      case SDL_SCANCODE_RCTRL:
+      case SDL_SCANCODE_LALT:
+      case SDL_SCANCODE_RALT:
+      case SDL_SCANCODE_LGUI:
+      case SDL_SCANCODE_RGUI:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Presents the screen now, whatever was shown last.
+  void ForcePresent(Machine& m) {
+    dirty_ = true;
+    lastPresentMs_ = -1e300;
+    MaybePresent(m);
+  }
+
+  // What a physical key or button does under the key map; true when it was done
+  // here, false when the key is left to type as itself.
+  bool PressPhysicalKey(Machine& m, PhysicalKey key) {
+    const KeyAction action = ResolveKey(options_.keyMap, key);
+    switch (action.kind) {
+      case KeyAction::Kind::Usual:
+        return false;
+      case KeyAction::Kind::Pause:
+        pauseRequested_ = true;
+        return true;
+      default:
+        TypeKeyAction(m, action);
+        return true;
+    }
   }
 
   void HandleEvent(Machine& m, const SDL_Event& e) {
@@ -262,6 +410,9 @@ class WindowBackend : public HostBackend {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options_.pauseOnFocusLoss) {
+          pauseRequested_ = true;
+        }
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           dirty_ = true;
@@ -274,6 +425,9 @@ class WindowBackend : public HostBackend {
         ShiftStates(m, e.key.keysym.mod);
         break;
       default:
+        if (gamepads_) {
+          if (std::optional<PhysicalKey> key = gamepads_->Handle(e)) PressPhysicalKey(m, *key);
+        }
         break;
     }
   }
@@ -309,7 +463,15 @@ class WindowBackend : public HostBackend {
       if (!k.repeat) ToggleFullscreen();
       return;
     }
-    if (code == SDL_SCANCODE_PAUSE) return;  // Pause and Ctrl-Break are ignored
+    // A binding or the arrow mode decides first; with Ctrl or Alt held a key types
+    // as itself (the Pause key pauses whatever is held).
+    if (std::optional<PhysicalKey> key = PhysicalKeyOfScancode(code)) {
+      if ((!ctrl && !alt) || *key == PhysicalKey::Pause) {
+        if (k.repeat && *key == PhysicalKey::Pause) return;
+        if (PressPhysicalKey(m, *key)) return;
+      }
+    }
+    if (code == SDL_SCANCODE_PAUSE) return;  // an unbound Pause and Ctrl-Break type nothing
     for (int d = 0; d < 10; ++d) {
       if (code == kKeypadDigits[d]) {
         // Shift reverses NumLock on the keypad, as on the PC.
@@ -433,6 +595,7 @@ class WindowBackend : public HostBackend {
     SDL_RenderClear(renderer_);
     SDL_Rect dest = PictureRect();
     SDL_RenderCopy(renderer_, texture, nullptr, &dest);
+    if (m.paused) DrawPausedBanner(renderer_, dest);
     SDL_RenderPresent(renderer_);
   }
 
@@ -461,7 +624,11 @@ class WindowBackend : public HostBackend {
   SDL_Texture* textTexture_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
   std::unique_ptr<ScreenImage> image_;
+  std::unique_ptr<Gamepads> gamepads_;
   bool closeRequested_ = false;
+  bool pauseRequested_ = false;
+  double pausedMs_ = 0;  // host time spent paused, which the machine's clock skips
+  std::string shownTitle_ = "Quarrytod";
   bool fullscreen_ = false;
   int windowedW_ = 0;
   int windowedH_ = 0;
@@ -492,8 +659,25 @@ void PostWindowCloseForTest(HostBackend& backend) {
   if (WindowBackend* w = AsWindow(backend)) w->PostClose();
 }
 
-void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl) {
-  if (WindowBackend* w = AsWindow(backend)) w->PostKey(keyName, shift, ctrl);
+void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl,
+                          int afterMs) {
+  if (WindowBackend* w = AsWindow(backend)) {
+    w->PostKey(keyName, shift, ctrl, static_cast<Uint32>(std::max(0, afterMs)));
+  }
+}
+
+void PostWindowFocusLossForTest(HostBackend& backend) {
+  if (WindowBackend* w = AsWindow(backend)) w->PostFocusLoss();
+}
+
+std::string WindowTitleForTest(HostBackend& backend) {
+  WindowBackend* w = AsWindow(backend);
+  return w != nullptr ? w->Title() : "";
+}
+
+int WindowGamepadCountForTest(HostBackend& backend) {
+  WindowBackend* w = AsWindow(backend);
+  return w != nullptr ? w->GamepadCount() : 0;
 }
 
 }  // namespace qtod

@@ -75,7 +75,7 @@ bool Enqueue(Machine& m, std::vector<Note> notes) {
   for (Note& note : notes) {
     note.startMs += start;
     m.noteQueue.push_back(note);
-    if (m.host != nullptr) m.host->QueueNote(m, note);
+    m.host->QueueNote(m, note);
   }
   m.musicEndMs = notes.back().startMs + notes.back().totalMs;
   return true;

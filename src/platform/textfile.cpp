@@ -1,12 +1,11 @@
 // Sequential text files as the game uses them for its levels and its help text: a
-// file opened for reading is taken in whole and read line by line or item by item;
+// file opened for reading is taken in whole, up to the bound its kind allows, and
+// read line by line or item by item;
 // a file opened for writing is collected and put in place when it is closed, so a
 // failed save never destroys the file that was there before.
 #include "platform/textfile.h"
 
 #include <sys/stat.h>
-
-#include <vector>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -63,17 +62,23 @@ void SkipToNextItem(TextFile& f) {
 
 }  // namespace
 
-void OpenForReading(TextFile& f, std::string_view name) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(name, bytes)) {
-    struct stat st;
-    bool exists = ::stat(ResolveFileName(name).c_str(), &st) == 0;
-    throw BasicError{exists ? kErrPathAccess : kErrFileNotFound};
+void OpenForReading(TextFile& f, std::string_view name, std::size_t bound) {
+  std::string bytes;
+  switch (ReadFileWithin(name, bound, bytes)) {
+    case BoundedRead::Done:
+      break;
+    case BoundedRead::TooLarge:
+      throw BasicError{kErrOutOfMemory};
+    case BoundedRead::Unreadable: {
+      struct stat st;
+      bool exists = ::stat(ResolveFileName(name).c_str(), &st) == 0;
+      throw BasicError{exists ? kErrPathAccess : kErrFileNotFound};
+    }
   }
   f.name = std::string(name);
   f.open = true;
   f.writing = false;
-  f.data.assign(bytes.begin(), bytes.end());
+  f.data = std::move(bytes);
   // A file ended with the old end-of-file mark reads as if the mark were not there.
   while (!f.data.empty() && f.data.back() == kEndOfText) f.data.pop_back();
   f.pos = 0;

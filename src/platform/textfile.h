@@ -30,8 +30,10 @@ struct FileItem {
   long number = 0;
 };
 
-// Throws BasicError{53} when the file does not exist.
-void OpenForReading(TextFile& f, std::string_view name);
+// Opens a regular file of at most bound bytes. Throws BasicError: 53 when the file
+// does not exist, 75 when it cannot be read (a folder or a device, say), 7 when it
+// holds more than bound bytes: damaged data the game cannot take in.
+void OpenForReading(TextFile& f, std::string_view name, std::size_t bound);
 // Creates the file or replaces its contents when it is closed.
 void OpenForWriting(TextFile& f, std::string_view name);
 // Closing a written file puts it in place safely (see WriteWholeFile).

@@ -1,4 +1,5 @@
-// Parser of the headless key timeline, and the scan codes of typed characters.
+// Reader of the headless key timeline, one event at a time from its text, and the
+// scan codes of typed characters.
 #include "platform/timeline.h"
 
 #include <cctype>
@@ -9,18 +10,19 @@
 namespace qtod {
 namespace {
 
+// The timeline's names of physical keys; {KP0}..{KP9} and {F1}..{F12} have their own rule.
 struct NamedKey {
   const char* name;
-  KeyStroke key;
+  PhysicalKey key;
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"ESC", {27, scan::kEscape}}, {"ENTER", {13, scan::kEnter}}, {"SPACE", {32, scan::kSpace}},
-    {"TAB", {9, scan::kTab}},     {"BS", {8, scan::kBackspace}}, {"F11", {0, scan::kF11}},
-    {"F12", {0, scan::kF12}},     {"UP", {0, scan::kUp}},        {"DOWN", {0, scan::kDown}},
-    {"LEFT", {0, scan::kLeft}},   {"RIGHT", {0, scan::kRight}},  {"HOME", {0, scan::kHome}},
-    {"END", {0, scan::kEnd}},     {"PGUP", {0, scan::kPageUp}},  {"PGDN", {0, scan::kPageDown}},
-    {"INS", {0, scan::kInsert}},  {"DEL", {0, scan::kDelete}},
+    {"ESC", PhysicalKey::Escape},    {"ENTER", PhysicalKey::Enter},  {"SPACE", PhysicalKey::Space},
+    {"TAB", PhysicalKey::Tab},       {"BS", PhysicalKey::Backspace}, {"UP", PhysicalKey::Up},
+    {"DOWN", PhysicalKey::Down},     {"LEFT", PhysicalKey::Left},    {"RIGHT", PhysicalKey::Right},
+    {"HOME", PhysicalKey::Home},     {"END", PhysicalKey::End},      {"PGUP", PhysicalKey::PageUp},
+    {"PGDN", PhysicalKey::PageDown}, {"INS", PhysicalKey::Insert},   {"DEL", PhysicalKey::Delete},
+    {"PAUSE", PhysicalKey::Pause},
 };
 
 std::string Upper(std::string_view s) {
@@ -80,29 +82,28 @@ KeyStroke KeyStrokeForChar(uint8_t c) {
   return {c, 0};
 }
 
-bool ParseTimeline(std::string_view text, std::vector<TimelineEvent>& events, std::string& error) {
-  events.clear();
-  double now = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+TimelineStep NextTimelineEvent(std::string_view text, TimelineReader& reader, TimelineEvent& ev,
+                               std::string& error) {
+  std::size_t& i = reader.pos;
+  for (; i < text.size(); ++i) {
     char c = text[i];
     if (c == '\r' || c == '\n') continue;  // line breaks only lay out a long timeline
-    TimelineEvent ev;
-    ev.atMs = now;
+    ev = TimelineEvent{};
+    ev.atMs = reader.nowMs;
     if (c != '{') {
       ev.key = KeyStrokeForChar(static_cast<uint8_t>(c));
-      events.push_back(ev);
-      continue;
+      ++i;
+      return TimelineStep::Event;
     }
     if (i + 1 < text.size() && text[i + 1] == '{') {
       ev.key = KeyStrokeForChar('{');
-      events.push_back(ev);
-      ++i;
-      continue;
+      i += 2;
+      return TimelineStep::Event;
     }
     std::size_t close = text.find('}', i + 1);
     if (close == std::string_view::npos) {
       error = "key timeline: unclosed '{' at position " + std::to_string(i + 1);
-      return false;
+      return TimelineStep::Fault;
     }
     std::string_view inside = text.substr(i + 1, close - i - 1);
     std::size_t blank = inside.find(' ');
@@ -110,24 +111,25 @@ bool ParseTimeline(std::string_view text, std::vector<TimelineEvent>& events, st
     std::string arg = blank == std::string_view::npos ? "" : std::string(inside.substr(blank + 1));
     while (!arg.empty() && arg.front() == ' ') arg.erase(0, 1);
     while (!arg.empty() && arg.back() == ' ') arg.pop_back();
-    const std::string where =
-        " in {" + std::string(inside) + "} at position " + std::to_string(i + 1);
+    const auto where = [&] {
+      return " in {" + std::string(inside) + "} at position " + std::to_string(i + 1);
+    };
     bool needsArg = word == "WAIT" || word == "SHOT" || word == "STATE";
     if (needsArg && arg.empty()) {
-      error = "key timeline: missing argument" + where;
-      return false;
+      error = "key timeline: missing argument" + where();
+      return TimelineStep::Fault;
     }
     if (!needsArg && blank != std::string_view::npos) {
-      error = "key timeline: unknown key name" + where;
-      return false;
+      error = "key timeline: unknown key name" + where();
+      return TimelineStep::Fault;
     }
     bool known = true;
     if (word == "WAIT") {
       if (!AllDigits(arg) || arg.size() > 9) {
-        error = "key timeline: WAIT needs a whole number of milliseconds" + where;
-        return false;
+        error = "key timeline: WAIT needs a whole number of milliseconds" + where();
+        return TimelineStep::Fault;
       }
-      now += std::stod(arg);
+      reader.nowMs += std::stod(arg);
       i = close;
       continue;
     } else if (word == "SHOT" || word == "STATE") {
@@ -135,30 +137,68 @@ bool ParseTimeline(std::string_view text, std::vector<TimelineEvent>& events, st
       ev.file = arg;
     } else if (word == "CLOSE") {
       ev.kind = TimelineEvent::Kind::Close;
-    } else if (word.size() == 3 && word.compare(0, 2, "KP") == 0 && std::isdigit(word[2])) {
-      ev.kind = TimelineEvent::Kind::Keypad;
-      ev.digit = word[2] - '0';
+    } else if (word.size() == 3 && word.compare(0, 2, "KP") == 0 &&
+               std::isdigit(static_cast<unsigned char>(word[2]))) {
+      ev.kind = TimelineEvent::Kind::Physical;
+      ev.physical = KeypadKey(word[2] - '0');
     } else if (word.size() >= 2 && word.size() <= 3 && word[0] == 'F' &&
                AllDigits(word.substr(1)) && std::stoi(word.substr(1)) >= 1 &&
-               std::stoi(word.substr(1)) <= 10 && word[1] != '0') {
-      ev.key = KeyStroke{0, static_cast<uint8_t>(scan::kF1 + std::stoi(word.substr(1)) - 1)};
+               std::stoi(word.substr(1)) <= 12 && word[1] != '0') {
+      ev.kind = TimelineEvent::Kind::Physical;
+      ev.physical = FunctionKey(std::stoi(word.substr(1)));
     } else {
       known = false;
       for (const NamedKey& k : kNamedKeys) {
         if (word == k.name) {
-          ev.key = k.key;
+          ev.kind = TimelineEvent::Kind::Physical;
+          ev.physical = k.key;
           known = true;
         }
       }
     }
     if (!known) {
-      error = "key timeline: unknown key name" + where;
-      return false;
+      error = "key timeline: unknown key name" + where();
+      return TimelineStep::Fault;
     }
-    events.push_back(ev);
-    i = close;
+    i = close + 1;
+    return TimelineStep::Event;
   }
-  return true;
+  return TimelineStep::End;
+}
+
+bool CheckTimeline(std::string_view text, std::string& error, double* lastEventMs) {
+  TimelineReader reader;
+  TimelineEvent ev;
+  double last = 0;
+  for (;;) {
+    switch (NextTimelineEvent(text, reader, ev, error)) {
+      case TimelineStep::Event:
+        last = ev.atMs;
+        break;
+      case TimelineStep::End:
+        if (lastEventMs != nullptr) *lastEventMs = last;
+        return true;
+      case TimelineStep::Fault:
+        return false;
+    }
+  }
+}
+
+bool ParseTimeline(std::string_view text, std::vector<TimelineEvent>& events, std::string& error) {
+  events.clear();
+  TimelineReader reader;
+  TimelineEvent ev;
+  for (;;) {
+    switch (NextTimelineEvent(text, reader, ev, error)) {
+      case TimelineStep::Event:
+        events.push_back(std::move(ev));
+        break;
+      case TimelineStep::End:
+        return true;
+      case TimelineStep::Fault:
+        return false;
+    }
+  }
 }
 
 }  // namespace qtod

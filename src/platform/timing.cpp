@@ -6,16 +6,17 @@ namespace qtod {
 
 void EmptyLoop(Machine& m, long passes) {
   if (passes <= 0) return;
-  SleepMs(m, static_cast<double>(passes) * kPassMs);
+  SleepPaced(m, static_cast<double>(passes) * kPassMs);
+}
+
+void SleepPaced(Machine& m, double ms) {
+  const int pace = m.pacePercent > 0 ? m.pacePercent : 100;
+  SleepMs(m, ms * 100.0 / pace);
 }
 
 void SleepMs(Machine& m, double ms) {
   if (ms <= 0) return;
-  if (m.host != nullptr) {
-    m.host->Sleep(m, ms);
-  } else {
-    m.nowMs += ms;
-  }
+  m.host->Sleep(m, ms);
 }
 
 }  // namespace qtod

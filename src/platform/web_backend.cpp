@@ -1,7 +1,7 @@
 // The browser backend: the page's canvas shows the screen (only the rows that
-// changed), the page's key events become PC keystrokes, the loudspeaker sounds on
-// the page's square wave and the clock is the page's, held still while the tab is
-// hidden. With a key timeline (index.html?keys=...) the headless machine runs the
+// changed), the page's key events become PC keystrokes through the key map, the
+// loudspeaker sounds on the page's square wave and the clock is the page's, held
+// still while the tab is hidden or the Pause key holds the machine. With a key timeline (index.html?keys=...) the headless machine runs the
 // game instead, on its virtual clock, kept to the pace of that clock and shown on
 // the page; at the timeline's end the page shows the state dump and the screen.
 // Browser build only: natively this file compiles to nothing.
@@ -20,6 +20,7 @@
 #include "platform/timeline.h"
 #include "platform/web_keys.h"
 #include "platform/web_page.h"
+#include "platform/window_look.h"
 
 namespace qtod {
 namespace {
@@ -84,7 +85,7 @@ class PageScreen {
 // A player at the page: its keys, its clock, its loudspeaker.
 class WebBackend : public HostBackend {
  public:
-  WebBackend() : startMs_(page::Now()) {}
+  explicit WebBackend(const KeyMap& keyMap) : keyMap_(keyMap), startMs_(page::Now()) {}
 
   bool OpenGraphics(Machine& m) override {
     (void)m;
@@ -95,7 +96,10 @@ class WebBackend : public HostBackend {
     UpdateClock(m);
     if (page::Hidden()) PauseWhileHidden(m);
     WebKeyEvent event;
-    while (page::NextKeyEvent(keyCode_, event)) ApplyWebKeyEvent(m, event);
+    while (page::NextKeyEvent(keyCode_, event)) {
+      // The keys after the pause's start belong to the pause: the next one ends it.
+      if (ApplyWebKeyEvent(m, keyMap_, event)) Pause(m);
+    }
     screen_.MaybeShow(m);
   }
 
@@ -133,6 +137,28 @@ class WebBackend : public HostBackend {
  private:
   void UpdateClock(Machine& m) { m.nowMs = std::max(m.nowMs, page::Now() - startMs_ - pausedMs_); }
 
+  // The machine stands still (its clock, its notes, its keys) under the "PAUSED"
+  // banner until a key is pressed; that press is not typed.
+  void Pause(Machine& m) {
+    const double began = page::Now();
+    m.paused = true;
+    screen_.Show(m, true);
+    const HostPicture banner = PausedBanner();
+    page::ShowPaused(&banner);
+    WebKeyEvent event;
+    while (m.paused) {
+      if (!page::NextKeyEvent(keyCode_, event)) {
+        page::WaitForKeyEvent();
+        continue;
+      }
+      m.flagByte = static_cast<uint8_t>((m.flagByte & 0xF0) | (event.shifts & 0x0F));
+      if (event.down && !event.repeat && !IsModifierCode(event.code)) m.paused = false;
+    }
+    page::ShowPaused(nullptr);
+    pausedMs_ += page::Now() - began;
+    UpdateClock(m);
+  }
+
   // A hidden tab holds the game still: its clock leaves out the time spent hidden.
   void PauseWhileHidden(Machine& m) {
     const double hiddenAt = page::Now();
@@ -141,8 +167,9 @@ class WebBackend : public HostBackend {
     UpdateClock(m);
   }
 
+  KeyMap keyMap_;
   double startMs_;
-  double pausedMs_ = 0;
+  double pausedMs_ = 0;  // time spent paused or hidden, which the machine's clock skips
   std::string keyCode_;
   PageScreen screen_;
 };
@@ -233,7 +260,7 @@ class WebTimelineBackend : public HostBackend {
 }  // namespace
 
 std::unique_ptr<HostBackend> MakeWebBackend(const HostOptions& options, std::string& error) {
-  if (!options.headless) return std::make_unique<WebBackend>();
+  if (!options.headless) return std::make_unique<WebBackend>(options.keyMap);
   std::vector<TimelineEvent> events;
   if (!ParseTimeline(options.keys, events, error)) return nullptr;
   const int stateEvents =

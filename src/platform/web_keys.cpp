@@ -24,17 +24,20 @@ constexpr TypedKey kTypedKeys[] = {
     {"Space", ' ', ' '},
 };
 
-// Keys that give the keypad's digit: the keypad itself, and the cursor block, whose
-// keys sit where the keypad's own cursor keys are.
-struct KeypadKey {
+// The keys a binding can name, besides letters, digits, function and keypad keys.
+struct NamedCode {
   std::string_view code;
-  int digit;
+  PhysicalKey key;
 };
-constexpr KeypadKey kKeypadKeys[] = {
-    {"Numpad0", 0}, {"Numpad1", 1},   {"Numpad2", 2},   {"Numpad3", 3},    {"Numpad4", 4},
-    {"Numpad5", 5}, {"Numpad6", 6},   {"Numpad7", 7},   {"Numpad8", 8},    {"Numpad9", 9},
-    {"ArrowUp", 8}, {"ArrowDown", 2}, {"ArrowLeft", 4}, {"ArrowRight", 6}, {"Home", 7},
-    {"End", 1},     {"PageUp", 9},    {"PageDown", 3},
+constexpr NamedCode kNamedCodes[] = {
+    {"ArrowUp", PhysicalKey::Up},       {"ArrowDown", PhysicalKey::Down},
+    {"ArrowLeft", PhysicalKey::Left},   {"ArrowRight", PhysicalKey::Right},
+    {"Home", PhysicalKey::Home},        {"End", PhysicalKey::End},
+    {"PageUp", PhysicalKey::PageUp},    {"PageDown", PhysicalKey::PageDown},
+    {"Insert", PhysicalKey::Insert},    {"Delete", PhysicalKey::Delete},
+    {"Escape", PhysicalKey::Escape},    {"Enter", PhysicalKey::Enter},
+    {"Space", PhysicalKey::Space},      {"Tab", PhysicalKey::Tab},
+    {"Backspace", PhysicalKey::Backspace}, {"Pause", PhysicalKey::Pause},
 };
 
 // Keys with a fixed keystroke whatever the shift states.
@@ -60,22 +63,61 @@ void PushKeypad(Machine& m, int digit, bool shift) {
   if (insertKey) m.flagByte ^= kFlagInsert;
 }
 
-// F1..F10 by their number, 0 for any other code.
-int FunctionKeyNumber(std::string_view code) {
-  if (code.size() < 2 || code.size() > 3 || code[0] != 'F') return 0;
+// The number after a prefix ("F12", "Numpad7", "Digit0"), -1 when the code is not
+// the prefix and a number below the limit.
+int NumberAfter(std::string_view code, std::string_view prefix, int limit) {
+  if (code.size() <= prefix.size() || code.size() > prefix.size() + 2 ||
+      code.substr(0, prefix.size()) != prefix) {
+    return -1;
+  }
+  const std::string_view digits = code.substr(prefix.size());
+  if (digits.size() == 2 && digits[0] == '0') return -1;
   int n = 0;
-  for (char c : code.substr(1)) {
-    if (c < '0' || c > '9') return 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
     n = n * 10 + (c - '0');
   }
-  return code[1] != '0' && n >= 1 && n <= 10 ? n : 0;
+  return n < limit ? n : -1;
+}
+
+// F1..F12 by their number, 0 for any other code.
+int FunctionKeyNumber(std::string_view code) {
+  const int n = NumberAfter(code, "F", 13);
+  return n > 0 ? n : 0;
 }
 
 }  // namespace
 
-void ApplyWebKeyEvent(Machine& m, const WebKeyEvent& e) {
+std::optional<PhysicalKey> PhysicalKeyOfCode(std::string_view code) {
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+    return LetterKey(static_cast<char>(code[3] - 'A' + 'a'));
+  }
+  if (const int d = NumberAfter(code, "Digit", 10); d >= 0 && code.size() == 6) return DigitKey(d);
+  if (const int d = NumberAfter(code, "Numpad", 10); d >= 0 && code.size() == 7) {
+    return KeypadKey(d);
+  }
+  if (const int n = FunctionKeyNumber(code); n != 0) return FunctionKey(n);
+  for (const NamedCode& k : kNamedCodes) {
+    if (code == k.code) return k.key;
+  }
+  return std::nullopt;
+}
+
+bool IsModifierCode(std::string_view code) {
+  for (std::string_view side : {"Left", "Right"}) {
+    for (std::string_view name : {"Shift", "Control", "Alt", "Meta", "OS"}) {
+      if (code.size() == name.size() + side.size() && code.substr(0, name.size()) == name &&
+          code.substr(name.size()) == side) {
+        return true;
+      }
+    }
+  }
+  return code == "CapsLock" || code == "NumLock" || code == "ScrollLock";
+}
+
+bool ApplyWebKeyEvent(Machine& m, const KeyMap& map, const WebKeyEvent& e) {
   m.flagByte = static_cast<uint8_t>((m.flagByte & 0xF0) | (e.shifts & 0x0F));
-  if (!e.down) return;
+  if (!e.down) return false;
   const std::string_view code = e.code;
   const bool shift = (e.shifts & (kWebLeftShift | kWebRightShift)) != 0;
   const bool ctrl = (e.shifts & kWebCtrl) != 0;
@@ -88,42 +130,54 @@ void ApplyWebKeyEvent(Machine& m, const WebKeyEvent& e) {
                                               : 0;
   if (lock != 0) {
     if (!e.repeat) m.flagByte ^= lock;
-    return;
+    return false;
   }
   // Alt+Enter is the page's full-screen key.
-  if (alt && (code == "Enter" || code == "NumpadEnter")) return;
+  if (alt && (code == "Enter" || code == "NumpadEnter")) return false;
 
-  for (const KeypadKey& k : kKeypadKeys) {
-    if (code == k.code) {
-      PushKeypad(m, k.digit, shift);
-      return;
+  // A binding or the arrow mode decides first; with Ctrl or Alt held a key types as
+  // itself (the Pause key pauses whatever is held).
+  if (const std::optional<PhysicalKey> key = PhysicalKeyOfCode(code)) {
+    if ((!ctrl && !alt) || *key == PhysicalKey::Pause) {
+      if (e.repeat && *key == PhysicalKey::Pause) return false;
+      const KeyAction action = ResolveKey(map, *key);
+      if (action.kind == KeyAction::Kind::Pause) return true;
+      if (action.kind != KeyAction::Kind::Usual) {
+        TypeKeyAction(m, action);
+        return false;
+      }
     }
+  }
+  if (code == "Pause") return false;  // an unbound Pause and Ctrl-Break type nothing
+  if (const int d = NumberAfter(code, "Numpad", 10); d >= 0 && code.size() == 7) {
+    PushKeypad(m, d, shift);
+    return false;
   }
   for (const FixedKey& k : kFixedKeys) {
     if (code == k.code) {
       PushKeyStroke(m, k.key);
-      return;
+      return false;
     }
   }
   if (code == "Tab") {
     PushKeyStroke(m, KeyStroke{static_cast<uint8_t>(shift ? 0 : 9), scan::kTab});
-    return;
+    return false;
   }
   if (code == "Insert") {
     m.flagByte ^= kFlagInsert;
     PushKeyStroke(m, KeyStroke{0, scan::kInsert});
-    return;
+    return false;
   }
   if (code == "NumpadDecimal") {
     const bool numLock = (m.flagByte & kFlagNumLock) != 0;
     PushKeyStroke(m, KeyStroke{static_cast<uint8_t>(numLock ? '.' : 0), scan::kDelete});
-    return;
+    return false;
   }
   if (int n = FunctionKeyNumber(code); n != 0) {
     // Shift, Ctrl and Alt give the PC's own scan codes for F1..F10.
     const uint8_t base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : scan::kF1;
     PushKeyStroke(m, KeyStroke{0, static_cast<uint8_t>(base + n - 1)});
-    return;
+    return false;
   }
   if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
     const char lower = static_cast<char>(code[3] - 'A' + 'a');
@@ -136,17 +190,18 @@ void ApplyWebKeyEvent(Machine& m, const WebKeyEvent& e) {
       const bool upper = shift != ((m.flagByte & kFlagCapsLock) != 0);
       PushKeyStroke(m, KeyStroke{static_cast<uint8_t>(upper ? lower - 'a' + 'A' : lower), pcScan});
     }
-    return;
+    return false;
   }
   for (const TypedKey& t : kTypedKeys) {
     if (code == t.code) {
-      if (ctrl || alt) return;
+      if (ctrl || alt) return false;
       const char ch = shift ? t.shifted : t.plain;
       PushKeyStroke(m, KeyStroke{static_cast<uint8_t>(ch),
                                  KeyStrokeForChar(static_cast<uint8_t>(t.plain)).scan});
-      return;
+      return false;
     }
   }
+  return false;
 }
 
 }  // namespace qtod

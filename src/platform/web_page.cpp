@@ -11,6 +11,11 @@ EM_JS(double, qtod_page_now, (), { return performance.now(); });
 EM_ASYNC_JS(void, qtod_page_wait, (double ms), { await QtodPage.wait(ms); });
 EM_JS(int, qtod_page_hidden, (), { return document.hidden ? 1 : 0; });
 EM_ASYNC_JS(void, qtod_page_wait_visible, (), { await QtodPage.visible(); });
+EM_ASYNC_JS(void, qtod_page_wait_key, (), { await QtodPage.keyQueued(); });
+EM_JS(void, qtod_page_show_paused, (const uint32_t* pixels, int width, int height), {
+  QtodPage.showPaused(pixels ? HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height) : null,
+                      width, height);
+});
 EM_JS(int, qtod_page_seconds_of_day, (), {
   const d = new Date();
   return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds();

@@ -10,6 +10,7 @@
 
 #include "platform/machine.h"
 #include "platform/web_keys.h"
+#include "platform/window_look.h"
 
 namespace qtod::page {
 
@@ -20,6 +21,8 @@ void Wait(double ms);
 // The tab is hidden; WaitUntilVisible returns when it is shown again.
 bool Hidden();
 void WaitUntilVisible();
+// Returns when the page has a key event queued.
+void WaitForKeyEvent();
 // Seconds since midnight, local time.
 int32_t SecondsOfDay();
 
@@ -30,6 +33,10 @@ bool NextKeyEvent(std::string& codeBuffer, WebKeyEvent& event);
 // Puts rows first..first+count-1 of a width by height frame on the canvas; rgba holds
 // just those rows, four bytes a pixel. A new size resizes the canvas.
 void ShowRows(const uint8_t* rgba, int width, int height, int first, int count);
+
+// Lays the banner (0xAARRGGBB pixels) over the canvas and holds the sound, or with
+// nullptr takes the banner away and lets the sound go on.
+void ShowPaused(const HostPicture* banner);
 
 // Sounds a loudspeaker note on the page's square wave; nowMs is the machine clock.
 void SoundNote(const Note& note, double nowMs);

@@ -1,6 +1,8 @@
 // Test hooks of the window backend, for its tests only (no effect on another
-// backend): whether its window is open, and a window close or a key press (SDL key
-// name, e.g. "A", "Keypad 7", "F1") delivered as the window system would.
+// backend): whether its window is open, and a window close, a key press (SDL key
+// name, e.g. "A", "Keypad 7", "F1"; afterMs later when given) or a loss of the
+// focus delivered as the window system would; the window's title; the gamepads it
+// has open; and a virtual gamepad.
 #pragma once
 
 #include <string>
@@ -11,6 +13,17 @@ namespace qtod {
 
 bool WindowIsOpenForTest(HostBackend& backend);
 void PostWindowCloseForTest(HostBackend& backend);
-void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl);
+void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl,
+                          int afterMs = 0);
+void PostWindowFocusLossForTest(HostBackend& backend);
+std::string WindowTitleForTest(HostBackend& backend);
+int WindowGamepadCountForTest(HostBackend& backend);
+// The virtual gamepad: plugged in (its number, or -1 when SDL cannot make one), a
+// button (by the physical key's name, e.g. "ButtonA", "DpadUp") pressed or let go,
+// the left stick moved (-32768..32767 each way), plugged out.
+int AttachVirtualGamepadForTest();
+void SetVirtualGamepadButtonForTest(int pad, const std::string& button, bool down);
+void SetVirtualGamepadStickForTest(int pad, int x, int y);
+void DetachVirtualGamepadForTest(int pad);
 
 }  // namespace qtod

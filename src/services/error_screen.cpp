@@ -16,7 +16,6 @@ namespace {
 constexpr int kBlinkingWhite = 31;
 constexpr int kDarkGrey = 8;
 constexpr int kAdapterMessageSeconds = 5;
-constexpr int kErrorExitStatus = 1;
 
 constexpr std::array<std::string_view, 14> kClosingLines{
     "Quarrytod represents many months of work.",
@@ -39,7 +38,7 @@ constexpr std::array<std::string_view, 14> kClosingLines{
 
 void ErrorHandler(ServicesPart& p, int errorNumber, int location) {
   Machine& m = p.machine;
-  m.exitStatus = kErrorExitStatus;
+  m.exitStatus = kFailureExitStatus;
   SetTextMode(m);
   ClearScreen(m);
   if (errorNumber == kErrIllegalFunctionCall && location == kGraphicsSwitchLocation) {

@@ -1,10 +1,9 @@
 // The machine services below the ordinary screen and keyboard services: the
 // file-exists test, the key wait restricted to allowed keys, the keyboard lock
 // states in the flag byte, and the loader of one image file into display memory.
-#include <algorithm>
 #include <cstdint>
 #include <span>
-#include <vector>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -25,14 +24,15 @@ int16_t Flag(bool on) {
   return on ? -1 : 0;
 }
 
-uint32_t Word(const std::vector<uint8_t>& bytes, std::size_t at) {
-  return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8);
+uint32_t Word(const std::string& bytes, std::size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8);
 }
 
 }  // namespace
 
 int16_t FileExists(ServicesPart& p, std::string_view name) {
-  if (p.machine.host != nullptr) p.machine.host->FileLookedAt(std::string(name));
+  p.machine.host->FileLookedAt(std::string(name));
   return Flag(HostFileReadable(name));
 }
 
@@ -66,18 +66,25 @@ void WriteLockStates(ServicesPart& p, int insert, int caps, int num, int scroll)
 }
 
 void LoadImageFile(ServicesPart& p, std::string_view name) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(name, bytes)) return;
-  if (bytes.size() < kImageHeaderBytes || bytes[0] != kImageMarker) return;
-  const uint32_t segment = Word(bytes, 1);
-  const uint32_t offset = Word(bytes, 3);
-  const uint32_t length = Word(bytes, 5);
+  ReadOnlyFile file(name);
+  if (!file.IsOpen()) return;
+  // The header first; the data only once the header has been found good, and never
+  // more of it than the header's length, whatever the file holds after it.
+  std::string header;
+  if (!file.Read(kImageHeaderBytes, header) || header.size() < kImageHeaderBytes) return;
+  if (static_cast<uint8_t>(header[0]) != kImageMarker) return;
+  const uint32_t segment = Word(header, 1);
+  const uint32_t offset = Word(header, 3);
+  const uint32_t length = Word(header, 5);
   const uint32_t target = segment * 16 + offset;
   if (length == 0 || target < kDisplayMemoryStart || target + length > kDisplayMemoryEnd) return;
-  // A file shorter than its header says gives what it holds.
-  const std::size_t available = std::min<std::size_t>(length, bytes.size() - kImageHeaderBytes);
-  WriteDisplayMemory(p.machine, target - kDisplayMemoryStart,
-                     std::span<const uint8_t>(bytes.data() + kImageHeaderBytes, available));
+  // A file shorter than its header says gives what it holds; a read error keeps
+  // what came before it.
+  std::string data;
+  file.Read(length, data);
+  WriteDisplayMemory(
+      p.machine, target - kDisplayMemoryStart,
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
 }
 
 }  // namespace qtod

@@ -27,6 +27,9 @@ struct ServicesPart {
 // display that cannot show it, and the error screen says so.
 inline constexpr int kGraphicsSwitchLocation = 50;
 
+// The exit status after an error screen, and after missing picture files.
+inline constexpr int kFailureExitStatus = 1;
+
 // Error handler and closing screen; both end the program (they throw ProgramEnd).
 [[noreturn]] void ErrorHandler(ServicesPart& p, int errorNumber, int location);
 [[noreturn]] void ClosingScreen(ServicesPart& p);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/display.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
@@ -31,56 +32,56 @@ struct SampleTile {
 
 // Help page 1: the tile alphabet beside its names, and the wall-walk token once more.
 constexpr std::array<SampleTile, 17> kFirstPageSamples{{
-    {3, 3, '@'},
-    {22, 3, 'T'},
-    {3, 4, '!'},
-    {22, 4, '^'},
-    {3, 5, '#'},
-    {22, 5, '*'},
-    {3, 6, '$'},
-    {22, 6, '('},
-    {3, 7, '%'},
-    {22, 7, '&'},
-    {3, 8, '+'},
-    {22, 8, '.'},
-    {3, 9, 'A'},
-    {22, 9, 'I'},
-    {3, 10, 'R'},
-    {22, 10, 'F'},
-    {30, 15, 'T'},
+    {3, 3, tile::kSolWall},
+    {22, 3, tile::kWallWalkToken},
+    {3, 4, tile::kDigWall},
+    {22, 4, tile::kGold},
+    {3, 5, tile::kLadder},
+    {22, 5, tile::kPlayer},
+    {3, 6, tile::kExitLadder},
+    {22, 6, tile::kEnemy},
+    {3, 7, tile::kCatwalk},
+    {22, 7, tile::kDeath},
+    {3, 8, tile::kBonus},
+    {22, 8, tile::kBlank},
+    {3, 9, tile::kFakeWall},
+    {22, 9, tile::kInvisWall},
+    {3, 10, tile::kImmedExit},
+    {22, 10, tile::kTeleporter},
+    {30, 15, tile::kWallWalkToken},
 }};
 
 // Help page 3: the editor's tile keys.
 constexpr std::array<SampleTile, 14> kThirdPageSamples{{
-    {19, 3, '.'},
-    {19, 4, '@'},
-    {19, 5, '!'},
-    {19, 6, '#'},
-    {19, 7, '$'},
-    {19, 8, '%'},
-    {19, 9, '^'},
-    {19, 10, '*'},
-    {19, 11, '('},
-    {19, 12, '&'},
-    {36, 9, 'I'},
-    {36, 10, 'A'},
-    {36, 11, 'R'},
-    {36, 12, 'F'},
+    {19, 3, tile::kBlank},
+    {19, 4, tile::kSolWall},
+    {19, 5, tile::kDigWall},
+    {19, 6, tile::kLadder},
+    {19, 7, tile::kExitLadder},
+    {19, 8, tile::kCatwalk},
+    {19, 9, tile::kGold},
+    {19, 10, tile::kPlayer},
+    {19, 11, tile::kEnemy},
+    {19, 12, tile::kDeath},
+    {36, 9, tile::kInvisWall},
+    {36, 10, tile::kFakeWall},
+    {36, 11, tile::kImmedExit},
+    {36, 12, tile::kTeleporter},
 }};
 
 // A ring of alternating solid wall and brick around the page.
 void DrawBorder(Program& p) {
   for (int x = 1; x <= 39; x += 2) {
-    DrawTile(p, '@', x, 0);
-    DrawTile(p, '!', x - 1, 0);
-    DrawTile(p, '@', x, 24);
-    DrawTile(p, '!', x - 1, 24);
+    DrawTile(p, tile::kSolWall, x, 0);
+    DrawTile(p, tile::kDigWall, x - 1, 0);
+    DrawTile(p, tile::kSolWall, x, 24);
+    DrawTile(p, tile::kDigWall, x - 1, 24);
   }
   for (int y = 1; y <= 23; y += 2) {
-    DrawTile(p, '@', 0, y);
-    DrawTile(p, '!', 0, y - 1);
-    DrawTile(p, '!', 39, y);
-    DrawTile(p, '@', 39, y - 1);
+    DrawTile(p, tile::kSolWall, 0, y);
+    DrawTile(p, tile::kDigWall, 0, y - 1);
+    DrawTile(p, tile::kDigWall, 39, y);
+    DrawTile(p, tile::kSolWall, 39, y - 1);
   }
 }
 
@@ -106,7 +107,7 @@ void BuildHelpPages(Program& p) {
 
   Guarded(p, kHelpReadLocation, [&] {
     TextFile file;
-    OpenForReading(file, kHelpFileName);
+    OpenForReading(file, kHelpFileName, kHelpFileBound);
     for (int page = kFirstHelpPage; page <= kLastHelpPage; ++page) {
       SetPages(m, page, page);
       DrawBorder(p);

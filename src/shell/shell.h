@@ -2,6 +2,7 @@
 // line, the help pages and the state dump.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,7 +21,9 @@ void TitleMenu(Program& p);
 // Command line and level discovery.
 void ReadCommandLine(Program& p);
 
-// Help pages on display pages 5 to 7.
+// Help pages on display pages 5 to 7. The help text file holds 63 lines of at most
+// 36 characters; a file larger than kHelpFileBound is damaged data.
+inline constexpr std::size_t kHelpFileBound = 64 * 1024;
 void BuildHelpPages(Program& p);
 // The help text file's name, as the help pages look for it.
 std::string_view HelpFileName();

@@ -18,7 +18,7 @@ constexpr int kVersionWaitSeconds = 1;
 constexpr int kOpeningPictureSeconds = 5;
 
 int32_t SecondsSinceMidnight(const Machine& m) {
-  return m.host != nullptr ? m.host->SecondsSinceMidnight() : m.startSecondsOfDay;
+  return m.host->SecondsSinceMidnight();
 }
 
 }  // namespace
@@ -51,8 +51,12 @@ void StartUp(Program& p) {
   Guarded(p, kGraphicsSwitchLocation, [&] { SetGraphicsMode(m); });
 
   s.QuitFlag = 0;
-  CheckPictureFiles(p);
-  if (s.QuitFlag == -1) ClosingScreen(p);
+  if (!CheckPictureFiles(p)) s.QuitFlag = -1;
+  // Missing pictures end the run as a failure, though through the closing screen.
+  if (s.QuitFlag == -1) {
+    m.exitStatus = kFailureExitStatus;
+    ClosingScreen(p);
+  }
 
   // The opening picture arrives unseen and then shows whole.
   PaletteBlack(m);

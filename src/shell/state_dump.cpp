@@ -300,6 +300,9 @@ void DumpMachine(JsonWriter& w, const Machine& m) {
   w.Int("queuedNotes", static_cast<long long>(m.noteQueue.size()));
   w.Number("musicEndMs", m.musicEndMs);
   w.Int("exitStatus", m.exitStatus);
+  w.Int("pacePercent", m.pacePercent);
+  w.Bool("paused", m.paused);
+  w.Text("hostScreen", m.hostScreen == HostScreen::Editor ? "editor" : "game");
   w.BeginArray("textScreen");
   for (int row = 0; row < kTextRows; ++row) {
     std::string line;

@@ -68,7 +68,9 @@ void TitleMenu(Program& p) {
     if (key[0] == 'P' || key[0] == 'p') {
       PlaySession(p);
     } else {
+      m.hostScreen = HostScreen::Editor;  // the window's title names the editor
       RunEditor(p);
+      m.hostScreen = HostScreen::Game;
     }
   }
 }

@@ -2,6 +2,7 @@
 // CR LF, with blanks where the help pages draw their sample tiles and each sample
 // tile beside the words that explain it.
 #include "art_test_util.h"
+#include "level/tiles.h"
 
 namespace qtod::art::testing {
 namespace {
@@ -36,37 +37,37 @@ struct Sample {
 };
 
 constexpr Sample kSamples[] = {
-    {1, 2, 2, '@', "Solid wall", 3, 19},
+    {1, 2, 2, tile::kSolWall, "Solid wall", 3, 19},
     {1, 2, 21, 'T', "Wall walk", 22, 36},
-    {1, 3, 2, '!', "Brick", 3, 19},
-    {1, 3, 21, '^', "Gold", 22, 36},
-    {1, 4, 2, '#', "Ladder", 3, 19},
-    {1, 4, 21, '*', "You", 22, 36},
-    {1, 5, 2, '$', "Exit ladder", 3, 19},
-    {1, 5, 21, '(', "Enemy", 22, 36},
-    {1, 6, 2, '%', "Catwalk", 3, 19},
-    {1, 6, 21, '&', "Death", 22, 36},
-    {1, 7, 2, '+', "Bonus", 3, 19},
-    {1, 7, 21, '.', "Empty", 22, 36},
-    {1, 8, 2, 'A', "Fake wall", 3, 19},
-    {1, 8, 21, 'I', "Invisible wall", 22, 36},
+    {1, 3, 2, tile::kDigWall, "Brick", 3, 19},
+    {1, 3, 21, tile::kGold, "Gold", 22, 36},
+    {1, 4, 2, tile::kLadder, "Ladder", 3, 19},
+    {1, 4, 21, tile::kPlayer, "You", 22, 36},
+    {1, 5, 2, tile::kExitLadder, "Exit ladder", 3, 19},
+    {1, 5, 21, tile::kEnemy, "Enemy", 22, 36},
+    {1, 6, 2, tile::kCatwalk, "Catwalk", 3, 19},
+    {1, 6, 21, tile::kDeath, "Death", 22, 36},
+    {1, 7, 2, tile::kBonus, "Bonus", 3, 19},
+    {1, 7, 21, tile::kBlank, "Empty", 22, 36},
+    {1, 8, 2, tile::kFakeWall, "Fake wall", 3, 19},
+    {1, 8, 21, tile::kInvisWall, "Invisible wall", 22, 36},
     {1, 9, 2, 'R', "Immediate exit", 3, 19},
-    {1, 9, 21, 'F', "Teleporter", 22, 36},
+    {1, 9, 21, tile::kTeleporter, "Teleporter", 22, 36},
     {1, 14, 29, 'T', "wall walk token", 1, 27},
-    {3, 2, 18, '.', "Blank", 1, 17},
-    {3, 3, 18, '@', "Solid wall", 1, 17},
-    {3, 4, 18, '!', "Brick", 1, 17},
-    {3, 5, 18, '#', "Ladder", 1, 17},
-    {3, 6, 18, '$', "Exit ladder", 1, 17},
-    {3, 7, 18, '%', "Catwalk", 1, 17},
-    {3, 8, 18, '^', "Gold", 1, 17},
-    {3, 9, 18, '*', "Player", 1, 17},
-    {3, 10, 18, '(', "Enemy", 1, 17},
-    {3, 11, 18, '&', "Death", 1, 17},
-    {3, 8, 35, 'I', "Invis. wall", 20, 34},
-    {3, 9, 35, 'A', "Fake wall", 20, 34},
+    {3, 2, 18, tile::kBlank, "Blank", 1, 17},
+    {3, 3, 18, tile::kSolWall, "Solid wall", 1, 17},
+    {3, 4, 18, tile::kDigWall, "Brick", 1, 17},
+    {3, 5, 18, tile::kLadder, "Ladder", 1, 17},
+    {3, 6, 18, tile::kExitLadder, "Exit ladder", 1, 17},
+    {3, 7, 18, tile::kCatwalk, "Catwalk", 1, 17},
+    {3, 8, 18, tile::kGold, "Gold", 1, 17},
+    {3, 9, 18, tile::kPlayer, "Player", 1, 17},
+    {3, 10, 18, tile::kEnemy, "Enemy", 1, 17},
+    {3, 11, 18, tile::kDeath, "Death", 1, 17},
+    {3, 8, 35, tile::kInvisWall, "Invis. wall", 20, 34},
+    {3, 9, 35, tile::kFakeWall, "Fake wall", 20, 34},
     {3, 10, 35, 'R', "Immed. exit", 20, 34},
-    {3, 11, 35, 'F', "Teleporter", 20, 34},
+    {3, 11, 35, tile::kTeleporter, "Teleporter", 20, 34},
 };
 
 TEST(HelpText, BlanksUnderTheSampleTilesBesideTheirWords) {

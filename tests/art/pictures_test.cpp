@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "art_test_util.h"
+#include "level/tiles.h"
 
 namespace qtod::art::testing {
 namespace {
@@ -25,7 +26,7 @@ TEST_F(Pictures, TwelvePlaneFilesEachFillPageZero) {
 TEST_F(Pictures, PlaneOneHoldsAttributeBitOneWithTheLeftmostPixelInBitSeven) {
   // The sheet's editor cursor sprite: its top-left pixel is white (15), the next
   // yellow (14): all four planes set at bit 7, planes 1 to 3 at bit 6.
-  const SheetRect* cursor = FindTileRect(')');
+  const SheetRect* cursor = FindTileRect(glyph::kCursor);
   ASSERT_EQ(sheet_.Get(cursor->x1, cursor->y1), 15);
   ASSERT_EQ(sheet_.Get(cursor->x1 + 1, cursor->y1), 14);
   int offset = 7 + cursor->y1 * 40 + cursor->x1 / 8;

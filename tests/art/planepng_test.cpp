@@ -2,6 +2,7 @@
 // the plane format are refused; the contact sheet is made.
 #include "art_test_util.h"
 #include "artlib/art_png.h"
+#include "level/tiles.h"
 
 namespace qtod::art::testing {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(PlanePng, ContactSheetShowsEveryTileEnlarged) {
   ASSERT_TRUE(ReadRgbPng(png.string(), img, error)) << error;
   // Every tile sprite appears at four times its size somewhere on the sheet.
   for (const SheetRect& r : kSheetRects) {
-    if (!r.tile || r.tile == '.' || r.tile == 'B') continue;
+    if (!r.tile || r.tile == tile::kBlank || r.tile == glyph::kStatusBlank) continue;
     bool found = false;
     for (int y = 0; y + 32 <= img.height && !found; ++y)
       for (int x = 0; x + 32 <= img.width && !found; ++x) {
@@ -115,7 +116,7 @@ TEST_F(PlanePng, IconIsThePlayerSpriteOnAClearGround) {
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
   ASSERT_EQ(image.width, 48u);
   ASSERT_EQ(image.height, 48u);
-  const SheetRect& player = *FindTileRect('*');
+  const SheetRect& player = *FindTileRect(tile::kPlayer);
   int clear = 0, opaque = 0;
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 48; ++x) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "art_test_util.h"
+#include "level/tiles.h"
 
 namespace qtod::art::testing {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(SpriteSheet, EveryRectangleHoldsAPictureAndTheBlanksErase) {
   for (const SheetRect& r : kSheetRects) {
     Page page;
     page.Put(sheet_, r, 0, 0);
-    if (r.tile == '.' || r.tile == 'B') {
+    if (r.tile == tile::kBlank || r.tile == glyph::kStatusBlank) {
       EXPECT_TRUE(page.AllBlank(0, 0, 7, 7)) << r.name << " must erase its cell";
     } else {
       EXPECT_TRUE(page.AnyInk(0, 0, r.Width() - 1, r.Height() - 1)) << r.name << " is empty";
@@ -48,7 +49,7 @@ TEST_F(SpriteSheet, TheOnlyOverlapIsTheWallWalkPictureInsideTheEditorStrip) {
 }
 
 TEST_F(SpriteSheet, HiddenWallsAndTeleportersDifferFromEachOtherAndFromSolidWall) {
-  const char kTiles[] = {'@', 'A', 'I', 'F'};
+  const char kTiles[] = {tile::kSolWall, tile::kFakeWall, tile::kInvisWall, tile::kTeleporter};
   for (char a : kTiles)
     for (char b : kTiles)
       if (a != b) {
@@ -59,7 +60,7 @@ TEST_F(SpriteSheet, HiddenWallsAndTeleportersDifferFromEachOtherAndFromSolidWall
 TEST_F(SpriteSheet, TileSpritesAreAllDifferentButTheTwoBlanks) {
   std::set<std::string> seen;
   for (const SheetRect& r : kSheetRects) {
-    if (!r.tile || r.tile == 'B') continue;
+    if (!r.tile || r.tile == glyph::kStatusBlank) continue;
     std::string pixels;
     for (int y = r.y1; y <= r.y2; ++y)
       for (int x = r.x1; x <= r.x2; ++x) pixels += static_cast<char>('a' + sheet_.Get(x, y));
@@ -127,7 +128,8 @@ TEST_F(SpriteSheet, EditorStripLabelsItsFieldsAndLeavesTheirPlacesFree) {
   EXPECT_TRUE(TextWithin(page.pic, 96, 176, 159, 176, "Row"));
   EXPECT_TRUE(TextWithin(page.pic, 96, 184, 159, 184, "Level"));
   // The counts are labelled by the tiles they count, in the cells just before them.
-  const std::pair<char, int> kCounts[] = {{'*', 168}, {'(', 176}, {'F', 184}};
+  const std::pair<char, int> kCounts[] = {
+      {tile::kPlayer, 168}, {tile::kEnemy, 176}, {tile::kTeleporter, 184}};
   for (auto [tile, y] : kCounts) {
     bool found = false;
     for (int x = 176; x <= 192; ++x)

@@ -1,12 +1,14 @@
-// The picture-file check with its messages, and the plane loader.
+// The picture-file check with its messages, and the plane loader with odd files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "display/display.h"
 #include "platform/screen.h"
+#include "support/odd_files.h"
 #include "support/test_support.h"
 
 namespace qtod {
@@ -31,7 +33,7 @@ TEST(CheckPictureFiles, AllPresentPrintsNothing) {
   HeadlessProgram hp;
   SetGraphicsMode(hp.m());
   hp->shell.QuitFlag = 0;
-  CheckPictureFiles(*hp);
+  EXPECT_TRUE(CheckPictureFiles(*hp));
   EXPECT_EQ(hp->shell.QuitFlag, 0);
   EXPECT_EQ(hp.m().mode, ScreenMode::Graphics);
 }
@@ -60,8 +62,8 @@ TEST(CheckPictureFiles, MissingFilesNameTheirPictures) {
     HeadlessProgram hp;
     SetGraphicsMode(hp.m());
     hp->shell.QuitFlag = 0;
-    CheckPictureFiles(*hp);
-    EXPECT_EQ(hp->shell.QuitFlag, -1) << c.missing[0];
+    EXPECT_FALSE(CheckPictureFiles(*hp)) << c.missing[0];
+    EXPECT_EQ(hp->shell.QuitFlag, 0) << c.missing[0];  // quitting is start-up's choice
     EXPECT_EQ(hp.m().mode, ScreenMode::Text) << c.missing[0];
     EXPECT_EQ(testing::TextLines(hp.m()), c.lines) << c.missing[0];
   }
@@ -114,6 +116,66 @@ TEST(LoadPicture, BadPlaneFileLeavesItsPlaneUntouched) {
       for (int x = 0; x < 320; ++x) wrong += GetPixel(m, 0, x, y) != ((Ramp(x, y) & ~keep) | keep);
     }
     EXPECT_EQ(wrong, 0) << c.what;
+  }
+}
+
+// What the player sees when a plane file is odd: an entry that is no file counts as
+// a missing picture file; a file is read as its header says, no further, so bytes
+// after the data change nothing and a short file fills what it holds.
+TEST(PlaneFiles, OddAndDamagedFiles) {
+  const std::string plane = testing::PlaneFile(Ramp, 1);
+  struct Case {
+    std::string what;
+    std::function<void(const WorkDir&)> make;
+    bool missing;    // the check names the picture
+    int loadedRows;  // rows of plane 1 that the load changes
+  };
+  std::vector<Case> cases = {
+      {"one byte over its length", [&](const WorkDir& d) { d.Write("opnscrn.bp2", plane + "x"); },
+       false, 200},
+      {"a megabyte after its data",
+       [&](const WorkDir& d) { d.Write("opnscrn.bp2", plane + std::string(1 << 20, '\xFF')); },
+       false, 200},
+      {"cut off halfway",
+       [&](const WorkDir& d) { d.Write("opnscrn.bp2", plane.substr(0, 7 + 4000)); }, false, 100},
+      {"the right size, a wrong marker",
+       [&](const WorkDir& d) { d.Write("opnscrn.bp2", testing::PlaneFile(Ramp, 1, 0xFC)); }, false,
+       0},
+  };
+  for (testing::OddEntry kind : testing::kOddEntries) {
+    cases.push_back(
+        {testing::OddName(kind),
+         [kind](const WorkDir& d) { testing::MakeOddEntry(d.path() / "opnscrn.bp2", kind); }, true,
+         0});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkDir dir;
+    WriteAllPictures(dir);
+    c.make(dir);
+    HeadlessProgram hp;
+    Machine& m = hp.m();
+    SetGraphicsMode(m);
+    const bool found = CheckPictureFiles(*hp);
+    if (c.missing) {
+      EXPECT_FALSE(found);
+      EXPECT_EQ(testing::TextLines(m),
+                (std::vector<std::string>{"One or more of the OPNSCRN.BPx files is missing!", "",
+                                          "Exiting Program"}));
+      SetGraphicsMode(m);
+    } else {
+      EXPECT_TRUE(found);
+    }
+    FilledBox(m, 0, 0, 319, 199, 15);  // every plane set before the load
+    LoadPicture(*hp, "opnscrn");
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        const int want = y < c.loadedRows ? Ramp(x, y) : Ramp(x, y) | 2;
+        wrong += GetPixel(m, 0, x, y) != want;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "display/display.h"
+#include "level/tiles.h"
 
 namespace qtod {
 namespace {
@@ -19,7 +20,7 @@ TEST(SpriteLookup, EveryCharacterNamesItsBufferOrNone) {
   auto p = std::make_unique<DisplayPart>();
   for (int code = 0; code < 256; ++code) {
     const char c = static_cast<char>(code);
-    const std::size_t at = kCaptureOrder.find(c == 'X' ? '.' : c);
+    const std::size_t at = kCaptureOrder.find(c == tile::kHole ? tile::kBlank : c);
     const auto sprite = SpriteFor(*p, std::string_view(&c, 1));
     if (at == std::string_view::npos) {
       EXPECT_TRUE(sprite.empty()) << "character " << code;

@@ -1,4 +1,6 @@
 // Tile, board-cell and status drawing with sprites cut from a fixture sheet.
+#include "level/tiles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,12 +21,36 @@ using testing::WorkDir;
 
 // The sheet square (top-left pixel) each tile character is drawn from.
 const std::vector<std::pair<char, std::pair<int, int>>> kSquares = {
-    {'.', {304, 192}}, {'X', {304, 192}}, {'@', {272, 184}}, {'!', {280, 184}}, {'#', {288, 184}},
-    {'$', {296, 184}}, {'%', {304, 184}}, {'T', {312, 184}}, {'*', {272, 192}}, {'(', {280, 192}},
-    {'^', {288, 192}}, {'&', {296, 192}}, {'+', {312, 192}}, {')', {272, 160}}, {'B', {280, 160}},
-    {'A', {288, 160}}, {'F', {296, 160}}, {'R', {304, 160}}, {'I', {312, 160}}, {'1', {272, 168}},
-    {'2', {280, 168}}, {'3', {288, 168}}, {'4', {296, 168}}, {'5', {304, 168}}, {'G', {312, 168}},
-    {'6', {272, 176}}, {'7', {280, 176}}, {'8', {288, 176}}, {'9', {296, 176}}, {'0', {304, 176}},
+    {tile::kBlank, {304, 192}},
+    {tile::kHole, {304, 192}},
+    {tile::kSolWall, {272, 184}},
+    {tile::kDigWall, {280, 184}},
+    {tile::kLadder, {288, 184}},
+    {tile::kExitLadder, {296, 184}},
+    {tile::kCatwalk, {304, 184}},
+    {tile::kWallWalkToken, {312, 184}},
+    {tile::kPlayer, {272, 192}},
+    {tile::kEnemy, {280, 192}},
+    {tile::kGold, {288, 192}},
+    {tile::kDeath, {296, 192}},
+    {tile::kBonus, {312, 192}},
+    {glyph::kCursor, {272, 160}},
+    {glyph::kStatusBlank, {280, 160}},
+    {tile::kFakeWall, {288, 160}},
+    {tile::kTeleporter, {296, 160}},
+    {tile::kImmedExit, {304, 160}},
+    {tile::kInvisWall, {312, 160}},
+    {'1', {272, 168}},
+    {'2', {280, 168}},
+    {'3', {288, 168}},
+    {'4', {296, 168}},
+    {'5', {304, 168}},
+    {'G', {312, 168}},
+    {'6', {272, 176}},
+    {'7', {280, 176}},
+    {'8', {288, 176}},
+    {'9', {296, 176}},
+    {'0', {304, 176}},
     {'M', {312, 176}},
 };
 
@@ -106,17 +132,17 @@ TEST_F(TileDrawing, TileReplacesEveryPixelBeneathIt) {
   Machine& m = hp.m();
   SetPages(m, 4, 4);
   FilledBox(m, 0, 0, 319, 199, 15);
-  DrawTile(*hp, '.', 39, 24);
-  EXPECT_EQ(DrawnSquare(m, 4, 39, 24), SquareOf('.'));
+  DrawTile(*hp, tile::kBlank, 39, 24);
+  EXPECT_EQ(DrawnSquare(m, 4, 39, 24), SquareOf(tile::kBlank));
   EXPECT_EQ(GetPixel(m, 4, 311, 191), 15);  // the neighbour stays
 }
 
 TEST_F(TileDrawing, TileOffTheScreenDrawsNothing) {
   Machine& m = hp.m();
   SetPages(m, 4, 4);
-  DrawTile(*hp, '@', 40, 0);
-  DrawTile(*hp, '@', -1, 0);
-  DrawTile(*hp, '@', 0, 25);
+  DrawTile(*hp, tile::kSolWall, 40, 0);
+  DrawTile(*hp, tile::kSolWall, -1, 0);
+  DrawTile(*hp, tile::kSolWall, 0, 25);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) ASSERT_EQ(GetPixel(m, 4, x, y), 0);
   }
@@ -141,13 +167,13 @@ TEST_F(TileDrawing, BoardCellGoesToEveryPageThatShowsItsRow) {
     fresh->display.CurrentPage = 2;
     fresh->display.ViewLeft = 1;
     SetPages(m, 6, 5);
-    DrawBoardCell(*fresh, 7, c.row, '^');
+    DrawBoardCell(*fresh, 7, c.row, tile::kGold);
     for (int page = 1; page <= 3; ++page) {
       for (int ty = 0; ty < 25; ++ty) {
         bool wanted = false;
         for (auto [pg, tr] : c.pageAndTileRow) wanted = wanted || (pg == page && tr == ty);
         if (wanted) {
-          EXPECT_EQ(DrawnSquare(m, page, 6, ty), SquareOf('^'))
+          EXPECT_EQ(DrawnSquare(m, page, 6, ty), SquareOf(tile::kGold))
               << "row " << c.row << " page " << page << " tile row " << ty;
         } else {
           EXPECT_TRUE(TileBlank(m, page, 6, ty))
@@ -165,7 +191,7 @@ TEST_F(TileDrawing, BoardCellOutsideTheBoardRowsChangesNothing) {
   hp->display.CurrentPage = 1;
   for (int row : {0, 41}) {
     SetPages(m, 6, 5);
-    DrawBoardCell(*hp, 7, row, '@');
+    DrawBoardCell(*hp, 7, row, tile::kSolWall);
     EXPECT_EQ(m.activePage, 6);
     EXPECT_EQ(m.visiblePage, 5);
     for (int page = 1; page <= 3; ++page) {
@@ -178,10 +204,10 @@ TEST_F(TileDrawing, BoardCellColumnCountsFromViewLeft) {
   Machine& m = hp.m();
   hp->display.CurrentPage = 1;
   hp->display.ViewLeft = 1;
-  DrawBoardCell(*hp, 1, 3, '#');
-  DrawBoardCell(*hp, 40, 3, '$');
-  EXPECT_EQ(DrawnSquare(m, 1, 0, 2), SquareOf('#'));
-  EXPECT_EQ(DrawnSquare(m, 1, 39, 2), SquareOf('$'));
+  DrawBoardCell(*hp, 1, 3, tile::kLadder);
+  DrawBoardCell(*hp, 40, 3, tile::kExitLadder);
+  EXPECT_EQ(DrawnSquare(m, 1, 0, 2), SquareOf(tile::kLadder));
+  EXPECT_EQ(DrawnSquare(m, 1, 39, 2), SquareOf(tile::kExitLadder));
 }
 
 TEST_F(TileDrawing, StatusTextKeepsDigitsAndIconsOnly) {

@@ -7,6 +7,7 @@
 
 #include "editor/editor.h"
 #include "editor_harness.h"
+#include "level/tiles.h"
 
 namespace qtod::editortest {
 namespace {
@@ -33,8 +34,8 @@ TEST_F(EditorBlocks, OutlineInBothCornerOrders) {
     EXPECT_EQ(Cells(*p, 6, 4, 8), ".@.@.") << keys;
     EXPECT_EQ(Cells(*p, 7, 4, 8), ".@@@.") << keys;
     EXPECT_EQ(Cells(*p, 8, 4, 8), ".....") << keys;
-    EXPECT_TRUE(CellShows(1, 5, 5, '.')) << keys;  // inside, and not left with a cursor
-    EXPECT_TRUE(CellShows(1, 4, 6, '@')) << keys;
+    EXPECT_TRUE(CellShows(1, 5, 5, tile::kBlank)) << keys;  // inside, and not left with a cursor
+    EXPECT_TRUE(CellShows(1, 4, 6, tile::kSolWall)) << keys;
     // The cursor is back where the command began.
     EXPECT_EQ(p->editor.CursorCol, fromTopLeft ? 5 : 7) << keys;
     EXPECT_EQ(p->editor.LegendSuppressed, 0);
@@ -52,7 +53,7 @@ TEST_F(EditorBlocks, FillInBothCornerOrders) {
     EXPECT_EQ(Cells(*p, 9, 3, 5), want) << keys;
     EXPECT_EQ(Cells(*p, 10, 3, 5), keys[0] == '6' ? "..." : "^^^") << keys;
     EXPECT_EQ(Cells(*p, 11, 3, 5), keys[0] == '6' ? "..." : "^^^") << keys;
-    EXPECT_EQ(p->level.Board[9][6], '.');
+    EXPECT_EQ(p->level.Board[9][6], tile::kBlank);
   }
 }
 
@@ -65,9 +66,9 @@ TEST_F(EditorBlocks, OneCellBlock) {
     EXPECT_TRUE(Until([&] { BlockCommand(*p, mode); }));
     int changed = 0;
     for (int r = 1; r <= 40; ++r)
-      for (int c = 1; c <= 40; ++c) changed += p->level.Board[r][c] != '.';
+      for (int c = 1; c <= 40; ++c) changed += p->level.Board[r][c] != tile::kBlank;
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(p->level.Board[12][10], '!');
+    EXPECT_EQ(p->level.Board[12][10], tile::kDigWall);
   }
 }
 
@@ -75,7 +76,10 @@ TEST_F(EditorBlocks, PlayerAndEnemyAreRefused) {
   struct Case {
     const char* keys;
     char current;
-  } cases[] = {{"6{ENTER}*", '.'}, {"6{ENTER}(", '.'}, {"6{ENTER}c", '('}, {"6{ENTER}C", '*'}};
+  } cases[] = {{"6{ENTER}*", tile::kBlank},
+               {"6{ENTER}(", tile::kBlank},
+               {"6{ENTER}c", tile::kEnemy},
+               {"6{ENTER}C", tile::kPlayer}};
   for (const Case& c : cases) {
     FreshEditor();
     p->editor.CurrentTile = c.current;
@@ -88,7 +92,7 @@ TEST_F(EditorBlocks, PlayerAndEnemyAreRefused) {
 
 TEST_F(EditorBlocks, CurrentTileWithC) {
   FreshEditor();
-  p->editor.CurrentTile = '^';
+  p->editor.CurrentTile = tile::kGold;
   Keys(Spaced("62{ENTER}C"));
   EXPECT_TRUE(Until([&] { BlockCommand(*p, BlockMode::Fill); }));
   EXPECT_EQ(Cells(*p, 1, 1, 3), "^^.");
@@ -99,9 +103,9 @@ TEST_F(EditorBlocks, CurrentTileWithC) {
 TEST_F(EditorBlocks, CountsOfOverwrittenPlayerAndEnemies) {
   FreshEditor();
   LevelState& l = p->level;
-  l.Board[1][1] = '(';  // a corner: reached twice by the outline, counted once
-  l.Board[1][3] = '(';
-  l.Board[1][6] = '*';
+  l.Board[1][1] = tile::kEnemy;  // a corner: reached twice by the outline, counted once
+  l.Board[1][3] = tile::kEnemy;
+  l.Board[1][6] = tile::kPlayer;
   p->editor.EnemiesPlaced = 2;
   p->editor.PlayersPlaced = 1;
   Keys(Spaced("66666{ENTER}%"));
@@ -110,7 +114,7 @@ TEST_F(EditorBlocks, CountsOfOverwrittenPlayerAndEnemies) {
   EXPECT_EQ(p->editor.EnemiesPlaced, 0);
   EXPECT_EQ(p->editor.PlayersPlaced, 0);
 
-  l.Board[3][3] = '*';
+  l.Board[3][3] = tile::kPlayer;
   p->editor.PlayersPlaced = 1;
   p->editor.CursorCol = 2;
   p->editor.CursorRow = 2;
@@ -130,7 +134,7 @@ TEST_F(EditorBlocks, EscapeLeavesTheBoardAndPutsTheCursorBack) {
     Keys(Spaced(keys));
     EXPECT_TRUE(Until([&] { BlockCommand(*p, BlockMode::Fill); })) << keys;
     for (int r = 1; r <= 40; ++r)
-      for (int c = 1; c <= 40; ++c) ASSERT_EQ(p->level.Board[r][c], '.') << keys;
+      for (int c = 1; c <= 40; ++c) ASSERT_EQ(p->level.Board[r][c], tile::kBlank) << keys;
     EXPECT_EQ(p->editor.CursorCol, 4);
     EXPECT_EQ(p->editor.CursorRow, 18);
     EXPECT_EQ(p->display.CurrentPage, 1) << keys;  // the selection had scrolled to page 2
@@ -149,10 +153,10 @@ TEST_F(EditorBlocks, BlockAcrossTheWindowEdgeIsDrawnOnEveryPage) {
   EXPECT_TRUE(Until([&] { BlockCommand(*p, BlockMode::Fill); }));
   EXPECT_EQ(p->display.CurrentPage, 1);
   EXPECT_EQ(p->display.ViewTop, 1);
-  EXPECT_EQ(p->level.Board[23][4], '#');
-  EXPECT_TRUE(CellShows(1, 3, 19, '#'));  // row 20 on page 1
-  EXPECT_TRUE(CellShows(2, 3, 9, '#'));   // and on page 2
-  EXPECT_TRUE(CellShows(3, 3, 2, '#'));   // row 23 on page 3
+  EXPECT_EQ(p->level.Board[23][4], tile::kLadder);
+  EXPECT_TRUE(CellShows(1, 3, 19, tile::kLadder));  // row 20 on page 1
+  EXPECT_TRUE(CellShows(2, 3, 9, tile::kLadder));   // and on page 2
+  EXPECT_TRUE(CellShows(3, 3, 2, tile::kLadder));   // row 23 on page 3
 }
 
 TEST_F(EditorBlocks, PositionLinesShowTheAnchorFromTheFirstKey) {
@@ -203,18 +207,18 @@ TEST_F(EditorBlocks, TeleporterCellsInABlockLoseTheirPairs) {
   for (int k = 0; k < 6; ++k) {
     l.TeleporterCol[k + 1] = static_cast<int16_t>(ends[k][0]);
     l.TeleporterRow[k + 1] = static_cast<int16_t>(ends[k][1]);
-    l.Board[ends[k][1]][ends[k][0]] = 'F';
+    l.Board[ends[k][1]][ends[k][0]] = tile::kTeleporter;
   }
   p->editor.TeleporterCount = 6;
   ASSERT_TRUE(TableRuleHolds());
   Keys(Spaced("6666{ENTER}!"));
   EXPECT_TRUE(Until([&] { BlockCommand(*p, BlockMode::Fill); }));
   EXPECT_EQ(Cells(*p, 1, 1, 6), "!!!!!.");
-  EXPECT_EQ(l.Board[20][20], '.');  // the far end of the first pair
-  EXPECT_TRUE(CellShows(1, 19, 19, '.'));
-  EXPECT_TRUE(CellShows(2, 19, 9, '.'));
+  EXPECT_EQ(l.Board[20][20], tile::kBlank);  // the far end of the first pair
+  EXPECT_TRUE(CellShows(1, 19, 19, tile::kBlank));
+  EXPECT_TRUE(CellShows(2, 19, 9, tile::kBlank));
   EXPECT_EQ(p->editor.TeleporterCount, 2);
-  EXPECT_EQ(l.Board[30][30], 'F');
+  EXPECT_EQ(l.Board[30][30], tile::kTeleporter);
   EXPECT_TRUE(TableRuleHolds());
 }
 

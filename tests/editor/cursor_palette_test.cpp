@@ -4,6 +4,7 @@
 
 #include "editor/editor.h"
 #include "editor_harness.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 
 namespace qtod::editortest {
@@ -61,10 +62,10 @@ TEST_F(EditorCursor, EveryKeyRedrawsTheCellUnderTheCursor) {
   FreshEditor();
   p->editor.CursorCol = 4;
   p->editor.CursorRow = 15;
-  p->level.Board[15][4] = '#';
+  p->level.Board[15][4] = tile::kLadder;
   MoveCursor(*p, ")");  // moves nothing, but the cell is drawn again from the board
-  EXPECT_TRUE(CellShows(1, 3, 14, '#'));
-  EXPECT_TRUE(CellShows(2, 3, 4, '#'));
+  EXPECT_TRUE(CellShows(1, 3, 14, tile::kLadder));
+  EXPECT_TRUE(CellShows(2, 3, 4, tile::kLadder));
 }
 
 TEST_F(EditorCursor, PageKeysAtTheirLimitRedrawNothing) {
@@ -73,15 +74,15 @@ TEST_F(EditorCursor, PageKeysAtTheirLimitRedrawNothing) {
   p->display.ViewTop = 21;
   p->editor.CursorCol = 4;
   p->editor.CursorRow = 35;
-  p->level.Board[35][4] = '#';  // the screen still shows Blank there
+  p->level.Board[35][4] = tile::kLadder;  // the screen still shows Blank there
   MoveCursor(*p, "3");
-  EXPECT_TRUE(CellShows(3, 3, 14, '.'));
+  EXPECT_TRUE(CellShows(3, 3, 14, tile::kBlank));
   p->display.CurrentPage = 1;
   p->display.ViewTop = 1;
   p->editor.CursorRow = 5;
-  p->level.Board[5][4] = '#';
+  p->level.Board[5][4] = tile::kLadder;
   MoveCursor(*p, "9");
-  EXPECT_TRUE(CellShows(1, 3, 4, '.'));
+  EXPECT_TRUE(CellShows(1, 3, 4, tile::kBlank));
 }
 
 TEST_F(EditorCursor, TenColumnsAndPageKeysDrawTheCursorAtOnce) {
@@ -89,23 +90,23 @@ TEST_F(EditorCursor, TenColumnsAndPageKeysDrawTheCursorAtOnce) {
   p->editor.CursorCol = 5;
   p->editor.CursorRow = 5;
   MoveCursor(*p, "1");
-  EXPECT_TRUE(CellShows(1, 14, 4, ')'));
+  EXPECT_TRUE(CellShows(1, 14, 4, glyph::kCursor));
   MoveCursor(*p, "3");
-  EXPECT_TRUE(CellShows(2, 14, 4, ')'));   // row 15 is the fifth row of page 2
-  EXPECT_TRUE(CellShows(1, 14, 14, ')'));  // and shows on page 1 as well
-  EXPECT_TRUE(CellShows(1, 14, 4, '.'));   // the cell left behind is Blank again
+  EXPECT_TRUE(CellShows(2, 14, 4, glyph::kCursor));   // row 15 is the fifth row of page 2
+  EXPECT_TRUE(CellShows(1, 14, 14, glyph::kCursor));  // and shows on page 1 as well
+  EXPECT_TRUE(CellShows(1, 14, 4, tile::kBlank));     // the cell left behind is Blank again
 }
 
 TEST_F(EditorCursor, APageSwitchDrawsTheLegendOnTheNewPageUnlessSuppressed) {
   FreshEditor();
-  p->editor.CurrentTile = '$';
+  p->editor.CurrentTile = tile::kExitLadder;
   p->editor.CursorRow = 20;
   ClearScreen(p->machine);  // page 1 is active; page 2 keeps its panel
   SetActivePage(p->machine, 2);
   FilledBox(p->machine, 0, 160, 319, 199, 0);
   MoveCursor(*p, "2");
   ASSERT_EQ(p->display.CurrentPage, 2);
-  EXPECT_TRUE(CellShows(2, 37, 21, '$'));
+  EXPECT_TRUE(CellShows(2, 37, 21, tile::kExitLadder));
   EXPECT_EQ(TextAt(2, 24, 29, 11), "Exit Ladder");
 
   SetActivePage(p->machine, 3);
@@ -114,7 +115,7 @@ TEST_F(EditorCursor, APageSwitchDrawsTheLegendOnTheNewPageUnlessSuppressed) {
   MoveCursor(*p, "3");
   ASSERT_EQ(p->display.CurrentPage, 3);
   EXPECT_EQ(TextAt(3, 24, 29, 11), "           ");
-  EXPECT_FALSE(CellShows(3, 37, 21, '$'));
+  EXPECT_FALSE(CellShows(3, 37, 21, tile::kExitLadder));
 }
 
 struct LegendCase {
@@ -134,18 +135,19 @@ TEST_P(EditorLegend, ShowsTheTilesPictureAndItsElevenCharacterName) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllThirteen, EditorLegend,
-    ::testing::Values(LegendCase{'.', "   Blank   "}, LegendCase{'!', " Dig. Wall "},
-                      LegendCase{'@', " Sol. Wall "}, LegendCase{'#', "  Ladder   "},
-                      LegendCase{'$', "Exit Ladder"}, LegendCase{'%', "  Catwalk  "},
-                      LegendCase{'*', "  Player   "}, LegendCase{'(', "   Enemy   "},
-                      LegendCase{'&', "   Death   "}, LegendCase{'^', "   Gold    "},
-                      LegendCase{'I', "Invis. Wall"}, LegendCase{'A', " Fake Wall "},
-                      LegendCase{'R', "Immed. Exit"}));
+    ::testing::Values(
+        LegendCase{tile::kBlank, "   Blank   "}, LegendCase{tile::kDigWall, " Dig. Wall "},
+        LegendCase{tile::kSolWall, " Sol. Wall "}, LegendCase{tile::kLadder, "  Ladder   "},
+        LegendCase{tile::kExitLadder, "Exit Ladder"}, LegendCase{tile::kCatwalk, "  Catwalk  "},
+        LegendCase{tile::kPlayer, "  Player   "}, LegendCase{tile::kEnemy, "   Enemy   "},
+        LegendCase{tile::kDeath, "   Death   "}, LegendCase{tile::kGold, "   Gold    "},
+        LegendCase{tile::kInvisWall, "Invis. Wall"}, LegendCase{tile::kFakeWall, " Fake Wall "},
+        LegendCase{tile::kImmedExit, "Immed. Exit"}));
 
 TEST_F(EditorPalette, LowerCaseLettersChooseAndOtherKeysDoNot) {
   FreshEditor();
   SelectTile(*p, "r");
-  EXPECT_EQ(p->editor.CurrentTile, 'R');
+  EXPECT_EQ(p->editor.CurrentTile, tile::kImmedExit);
   for (const char* key : {"F", "T", "8", " ", "X", "+"}) {
     SelectTile(*p, key);
     EXPECT_EQ(p->editor.CurrentTile, 'R') << key;

@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "editor/editor.h"
+#include "level/tiles.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -91,8 +92,8 @@ void EditorTest::SetUp() {
   ClearScreen(m);
   p->shell.MaxLevel = 14;
   for (int i = 0; i <= 41; ++i) {
-    p->level.Board[0][i] = p->level.Board[41][i] = '@';
-    p->level.Board[i][0] = p->level.Board[i][41] = '@';
+    p->level.Board[0][i] = p->level.Board[41][i] = tile::kSolWall;
+    p->level.Board[i][0] = p->level.Board[i][41] = tile::kSolWall;
   }
 }
 
@@ -123,7 +124,7 @@ bool EditorTest::RunEditorOn(const std::string& timeline) {
 void EditorTest::FreshEditor() {
   EditorState& e = p->editor;
   DisplayState& d = p->display;
-  e.CurrentTile = '.';
+  e.CurrentTile = tile::kBlank;
   e.DrawMode = 0;
   e.CursorCol = e.CursorRow = 1;
   e.LegendSuppressed = 0;
@@ -190,13 +191,13 @@ bool EditorTest::CellShows(int page, int x, int y, char tile) const {
       if (c != 0 || r != 0) return ::testing::AssertionFailure() << "slot " << k << " not empty";
       continue;
     }
-    if (c < 1 || c > 40 || r < 1 || r > 40 || l.Board[r][c] != 'F')
+    if (c < 1 || c > 40 || r < 1 || r > 40 || l.Board[r][c] != tile::kTeleporter)
       return ::testing::AssertionFailure() << "slot " << k << " names no teleporter";
     ++named[r][c];
   }
   for (int r = 1; r <= 40; ++r)
     for (int c = 1; c <= 40; ++c)
-      if ((l.Board[r][c] == 'F' ? 1 : 0) != named[r][c])
+      if ((l.Board[r][c] == tile::kTeleporter ? 1 : 0) != named[r][c])
         return ::testing::AssertionFailure()
                << "cell (" << c << ", " << r << ") named " << named[r][c] << " times";
   return ::testing::AssertionSuccess();
@@ -215,7 +216,7 @@ std::string LevelBytes(const std::vector<std::string>& rows,
   std::string out;
   for (int r = 0; r < 40; ++r) {
     std::string row = r < static_cast<int>(rows.size()) ? rows[r] : "";
-    row.resize(40, '.');
+    row.resize(40, tile::kBlank);
     out += "\"" + row + "\"\r\n";
   }
   for (int k = 0; k < 20; ++k) {

@@ -4,6 +4,7 @@
 
 #include "editor/editor.h"
 #include "editor_harness.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 
 namespace qtod::editortest {
@@ -12,13 +13,13 @@ namespace {
 using EditorErase = EditorTest;
 
 void FillSomeLevel(EditorPart& p) {
-  p.level.Board[2][3] = '*';
-  p.level.Board[12][30] = '(';
-  p.level.Board[35][35] = '#';
+  p.level.Board[2][3] = tile::kPlayer;
+  p.level.Board[12][30] = tile::kEnemy;
+  p.level.Board[35][35] = tile::kLadder;
   for (int k = 1; k <= 6; ++k) {
     p.level.TeleporterCol[k] = static_cast<int16_t>(k);
     p.level.TeleporterRow[k] = 40;
-    p.level.Board[40][k] = 'F';
+    p.level.Board[40][k] = tile::kTeleporter;
   }
   p.editor.PlayersPlaced = 1;
   p.editor.EnemiesPlaced = 1;
@@ -47,16 +48,16 @@ TEST_F(EditorErase, AnsweredNoKeepsTheBoardAndRedrawsThePanel) {
 TEST_F(EditorErase, AnsweredYesEmptiesBoardCountsAndTable) {
   FreshEditor();
   FillSomeLevel(*p);
-  p->editor.CurrentTile = '^';
+  p->editor.CurrentTile = tile::kGold;
   p->editor.CursorCol = 7;
   p->editor.DrawMode = -1;
   Keys("y");
   EXPECT_TRUE(Until([&] { EraseBoard(*p, "Y"); }));
   for (int r = 1; r <= 40; ++r)
-    for (int c = 1; c <= 40; ++c) ASSERT_EQ(p->level.Board[r][c], '.');
-  EXPECT_EQ(p->level.Board[0][0], '@');  // the frame is not touched
-  EXPECT_TRUE(CellShows(1, 2, 1, '.'));
-  EXPECT_TRUE(CellShows(3, 34, 14, '.'));
+    for (int c = 1; c <= 40; ++c) ASSERT_EQ(p->level.Board[r][c], tile::kBlank);
+  EXPECT_EQ(p->level.Board[0][0], tile::kSolWall);  // the frame is not touched
+  EXPECT_TRUE(CellShows(1, 2, 1, tile::kBlank));
+  EXPECT_TRUE(CellShows(3, 34, 14, tile::kBlank));
   EXPECT_EQ(p->editor.PlayersPlaced, 0);
   EXPECT_EQ(p->editor.EnemiesPlaced, 0);
   EXPECT_EQ(p->editor.TeleporterCount, 0);
@@ -65,7 +66,7 @@ TEST_F(EditorErase, AnsweredYesEmptiesBoardCountsAndTable) {
   EXPECT_EQ(p->level.EnemyCount, 0);
   // What the erase leaves alone.
   EXPECT_EQ(p->level.NoWallWalk, -1);
-  EXPECT_EQ(p->editor.CurrentTile, '^');
+  EXPECT_EQ(p->editor.CurrentTile, tile::kGold);
   EXPECT_EQ(p->editor.CursorCol, 7);
   EXPECT_EQ(p->editor.DrawMode, -1);
   EXPECT_TRUE(TableRuleHolds());
@@ -84,7 +85,7 @@ TEST_F(EditorErase, ErasedLevelSavesTwentyEmptySlots) {
 
 TEST_F(EditorErase, PanelRedrawPutsStripAndLegendOnAllThreePages) {
   FreshEditor();
-  p->editor.CurrentTile = 'I';
+  p->editor.CurrentTile = tile::kInvisWall;
   for (int page = 1; page <= 3; ++page) {
     SetActivePage(p->machine, page);
     ClearScreen(p->machine);
@@ -93,13 +94,13 @@ TEST_F(EditorErase, PanelRedrawPutsStripAndLegendOnAllThreePages) {
   RedrawEditorPanel(*p);
   for (int page = 1; page <= 3; ++page) {
     EXPECT_TRUE(PanelStripShown(page)) << page;
-    EXPECT_TRUE(CellShows(page, 37, 21, 'I')) << page;
+    EXPECT_TRUE(CellShows(page, 37, 21, tile::kInvisWall)) << page;
     EXPECT_EQ(TextAt(page, 24, 29, 11), "Invis. Wall") << page;
   }
   EXPECT_EQ(p->machine.activePage, 2);
   p->editor.LegendSuppressed = -1;
   RedrawEditorPanel(*p);
-  EXPECT_FALSE(CellShows(3, 37, 21, 'I'));
+  EXPECT_FALSE(CellShows(3, 37, 21, tile::kInvisWall));
   EXPECT_TRUE(PanelStripShown(3));
 }
 

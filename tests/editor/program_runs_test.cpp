@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "level/tiles.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace tile = qtod::tile;
 
 class EditorProgramRun : public ::testing::Test {
  protected:
@@ -82,13 +84,13 @@ std::vector<std::string> BuildLevel() {
 }
 
 std::string ExpectedLevelFile() {
-  std::vector<std::string> rows(41, std::string(40, '.'));
-  rows[40] = std::string(40, '@');
-  rows[39][1] = '*';
-  rows[39][4] = '^';
-  for (int r = 1; r <= 39; ++r) rows[r][9] = '$';
-  rows[30][14] = 'F';
-  rows[30][24] = 'F';
+  std::vector<std::string> rows(41, std::string(40, tile::kBlank));
+  rows[40] = std::string(40, tile::kSolWall);
+  rows[39][1] = tile::kPlayer;
+  rows[39][4] = tile::kGold;
+  for (int r = 1; r <= 39; ++r) rows[r][9] = tile::kExitLadder;
+  rows[30][14] = tile::kTeleporter;
+  rows[30][24] = tile::kTeleporter;
   std::string file;
   for (int r = 1; r <= 40; ++r) file += "\"" + rows[r] + "\"\r\n";
   file += "15,30\r\n25,30\r\n";
@@ -150,18 +152,36 @@ TEST_F(EditorProgramRun, OverwriteRefusedKeepsTheOldFile) {
   EXPECT_EQ(Field(Read("after.json"), "DrawMode"), 0);
 }
 
-// A save that cannot be written ends in the error screen (location 100) and leaves
-// what stood under the level's name as it was.
-TEST_F(EditorProgramRun, FailedSaveGoesToTheErrorScreen) {
+// A save that cannot be written (a folder holds the level's name) shows its error on
+// the prompt row; after Space the editor goes on with the board it had, which
+// still saves under another number, and the folder stays as it was.
+TEST_F(EditorProgramRun, FailedSaveKeepsTheBoardAndTheEditorGoesOn) {
   fs::remove(dir_.path() / "TOD01.SCR");
   fs::create_directory(dir_.path() / "TOD01.SCR");
   std::ofstream(dir_.path() / "TOD01.SCR" / "keep") << "kept";
-  const int status =
-      Run({"U", "D", "S", "3", "{ENTER}", "Y", "Y", "{WAIT 2000}", " ", "{WAIT 3000}", "{ESC}"});
-  EXPECT_NE(status, 0);
-  EXPECT_NE(output_.find("in line  100"), std::string::npos) << output_;
+  const std::vector<std::string> five = Repeat("3", 5);
+  const int status = Run(std::vector<std::string>{"U", "D", "L"} + five +
+                         std::vector<std::string>{"{ENTER}", "Y",
+                                                  "D",       "S",
+                                                  "3",       "{ENTER}",
+                                                  "Y",       "{STATE failed.json}",
+                                                  " ",       "{STATE after.json}",
+                                                  "D",       "S",
+                                                  "3",       "3",
+                                                  "{ENTER}", "Y",
+                                                  "Y",       "E",
+                                                  "Y",       "{ESC}"});
+  EXPECT_EQ(status, 0) << output_;
+  EXPECT_EQ(output_.find("unforseen"), std::string::npos) << output_;
   EXPECT_EQ(Read("TOD01.SCR/keep"), "kept");
   EXPECT_TRUE(fs::is_directory(dir_.path() / "TOD01.SCR"));
+  for (const char* dump : {"failed.json", "after.json"}) {
+    const std::string state = Read(dump);
+    EXPECT_EQ(Field(state, "PlayersPlaced"), 1) << dump;
+    EXPECT_EQ(Field(state, "TeleporterCount"), 8) << dump;
+  }
+  // The board the failed save kept is level 05's, and saves as such.
+  EXPECT_EQ(Read("TOD02.SCR"), Read("TOD05.SCR"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "editor/editor.h"
 #include "editor_harness.h"
+#include "level/tiles.h"
 #include "platform/screen.h"
 
 namespace qtod::editortest {
@@ -12,11 +13,11 @@ namespace {
 using EditorSession = EditorTest;
 
 TEST_F(EditorSession, StartsOnAnEmptyBoardWithFunctionKeysProgrammed) {
-  p->level.Board[5][5] = '#';
+  p->level.Board[5][5] = tile::kLadder;
   p->level.NoWallWalk = -1;
   p->editor.EditorLevel = "07";
   EXPECT_TRUE(RunEditorOn("EY"));
-  EXPECT_EQ(p->level.Board[5][5], '.');
+  EXPECT_EQ(p->level.Board[5][5], tile::kBlank);
   EXPECT_EQ(p->editor.EditorLevel, "..");
   EXPECT_EQ(p->level.NoWallWalk, -1);  // a fresh board keeps the level flag
   EXPECT_EQ(p->shell.QuitFlag, -1);
@@ -29,9 +30,9 @@ TEST_F(EditorSession, StartsOnAnEmptyBoardWithFunctionKeysProgrammed) {
 
 TEST_F(EditorSession, FunctionKeysChooseTheirTiles) {
   EXPECT_FALSE(RunEditorOn("{F4}"));
-  EXPECT_EQ(p->editor.CurrentTile, '#');
+  EXPECT_EQ(p->editor.CurrentTile, tile::kLadder);
   EXPECT_FALSE(RunEditorOn("{F10}"));
-  EXPECT_EQ(p->editor.CurrentTile, '&');
+  EXPECT_EQ(p->editor.CurrentTile, tile::kDeath);
 }
 
 TEST_F(EditorSession, CursorFieldsShowNothingBeforeTheFirstKey) {
@@ -51,27 +52,27 @@ TEST_F(EditorSession, SpacePlacesTheTileAndDrawModeFollowsTheCursor) {
   EXPECT_FALSE(RunEditorOn(Spaced("@ 66 6")));
   // On at (1,1): (1,1), (2,1), (3,1) get the wall; off on (3,1) places nothing more;
   // the move to (4,1) places nothing.
-  EXPECT_EQ(p->level.Board[1][1], '@');
-  EXPECT_EQ(p->level.Board[1][2], '@');
-  EXPECT_EQ(p->level.Board[1][3], '@');
-  EXPECT_EQ(p->level.Board[1][4], '.');
+  EXPECT_EQ(p->level.Board[1][1], tile::kSolWall);
+  EXPECT_EQ(p->level.Board[1][2], tile::kSolWall);
+  EXPECT_EQ(p->level.Board[1][3], tile::kSolWall);
+  EXPECT_EQ(p->level.Board[1][4], tile::kBlank);
   EXPECT_EQ(p->editor.DrawMode, 0);
-  EXPECT_TRUE(CellShows(1, 1, 0, '@'));  // the cursor has left (2,1)
-  EXPECT_TRUE(CellShows(1, 3, 0, ')'));
+  EXPECT_TRUE(CellShows(1, 1, 0, tile::kSolWall));  // the cursor has left (2,1)
+  EXPECT_TRUE(CellShows(1, 3, 0, glyph::kCursor));
 }
 
 TEST_F(EditorSession, TileKeysAndNonMovingKeysPlaceInDrawMode) {
   EXPECT_FALSE(RunEditorOn(Spaced(" 6#6^P")));
-  EXPECT_EQ(p->level.Board[1][2], '#');  // the tile key placed it
-  EXPECT_EQ(p->level.Board[1][3], '^');
+  EXPECT_EQ(p->level.Board[1][2], tile::kLadder);  // the tile key placed it
+  EXPECT_EQ(p->level.Board[1][3], tile::kGold);
   EXPECT_EQ(p->level.NoWallWalk, -1);  // "P" toggled the flag and placed again
   EXPECT_EQ(p->editor.DrawMode, -1);
 }
 
 TEST_F(EditorSession, OnlyOnePlayer) {
   EXPECT_FALSE(RunEditorOn(Spaced("* 6")));
-  EXPECT_EQ(p->level.Board[1][1], '*');
-  EXPECT_EQ(p->level.Board[1][2], '.');
+  EXPECT_EQ(p->level.Board[1][1], tile::kPlayer);
+  EXPECT_EQ(p->level.Board[1][2], tile::kBlank);
   EXPECT_EQ(p->editor.PlayersPlaced, 1);
   EXPECT_EQ(p->editor.DrawMode, 0);
   EXPECT_EQ(Beeps(), 1);
@@ -79,7 +80,7 @@ TEST_F(EditorSession, OnlyOnePlayer) {
 
 TEST_F(EditorSession, PlayerOnItsOwnCellIsRefused) {
   EXPECT_FALSE(RunEditorOn(Spaced("* *")));
-  EXPECT_EQ(p->level.Board[1][1], '*');
+  EXPECT_EQ(p->level.Board[1][1], tile::kPlayer);
   EXPECT_EQ(p->editor.PlayersPlaced, 1);
   EXPECT_EQ(p->editor.DrawMode, 0);
   EXPECT_EQ(Beeps(), 1);
@@ -87,8 +88,8 @@ TEST_F(EditorSession, PlayerOnItsOwnCellIsRefused) {
 
 TEST_F(EditorSession, AtMostSixEnemiesAndPlayerOverEnemy) {
   EXPECT_FALSE(RunEditorOn(Spaced("( 666666")));
-  for (int c = 1; c <= 6; ++c) EXPECT_EQ(p->level.Board[1][c], '(') << c;
-  EXPECT_EQ(p->level.Board[1][7], '.');
+  for (int c = 1; c <= 6; ++c) EXPECT_EQ(p->level.Board[1][c], tile::kEnemy) << c;
+  EXPECT_EQ(p->level.Board[1][7], tile::kBlank);
   EXPECT_EQ(p->editor.EnemiesPlaced, 6);
   EXPECT_EQ(p->editor.DrawMode, 0);
   EXPECT_EQ(Beeps(), 1);
@@ -98,11 +99,11 @@ TEST_F(EditorSession, CountsFollowWhatIsOverwritten) {
   // Six enemies; the Player over the third; Blank over the fourth and then over the
   // Player; an Enemy on the third cell again.
   EXPECT_FALSE(RunEditorOn(Spaced("( 66666 444*  6. 4 (  ")));
-  EXPECT_EQ(p->level.Board[1][3], '(');
-  EXPECT_EQ(p->level.Board[1][4], '.');
+  EXPECT_EQ(p->level.Board[1][3], tile::kEnemy);
+  EXPECT_EQ(p->level.Board[1][4], tile::kBlank);
   EXPECT_EQ(p->editor.PlayersPlaced, 0);
   int enemies = 0;
-  for (int c = 1; c <= 40; ++c) enemies += p->level.Board[1][c] == '(';
+  for (int c = 1; c <= 40; ++c) enemies += p->level.Board[1][c] == tile::kEnemy;
   EXPECT_EQ(enemies, 5);
   EXPECT_EQ(p->editor.EnemiesPlaced, 5);
   EXPECT_EQ(Beeps(), 0);
@@ -122,12 +123,12 @@ TEST_F(EditorSession, QuitAnsweredNoKeepsEverythingAndRedrawsThePanel) {
   EXPECT_FALSE(PanelStripShown(1));
   EXPECT_FALSE(RunEditorOn(Spaced("#66En")));
   EXPECT_EQ(p->shell.QuitFlag, 0);
-  EXPECT_EQ(p->editor.CurrentTile, '#');
+  EXPECT_EQ(p->editor.CurrentTile, tile::kLadder);
   EXPECT_EQ(p->editor.CursorCol, 3);
   EXPECT_NE(TextAt(1, 23, 7, 26), "Quit - Are You Sure? <Y/N>");
   for (int page = 1; page <= 3; ++page) {
     EXPECT_TRUE(PanelStripShown(page)) << page;
-    EXPECT_TRUE(CellShows(page, 37, 21, '#')) << page;
+    EXPECT_TRUE(CellShows(page, 37, 21, tile::kLadder)) << page;
     EXPECT_EQ(TextAt(page, 24, 29, 11), "  Ladder   ") << page;
   }
 }
@@ -135,7 +136,7 @@ TEST_F(EditorSession, QuitAnsweredNoKeepsEverythingAndRedrawsThePanel) {
 TEST_F(EditorSession, QuitAnsweredYesEndsTheEditorAfterTheStepsPlacement) {
   EXPECT_TRUE(RunEditorOn(Spaced("! 6Ey")));
   EXPECT_EQ(p->shell.QuitFlag, -1);
-  EXPECT_EQ(p->level.Board[1][2], '!');  // placed by the quitting step itself
+  EXPECT_EQ(p->level.Board[1][2], tile::kDigWall);  // placed by the quitting step itself
 }
 
 TEST_F(EditorSession, LowerCaseLettersActAsCapitals) {

@@ -10,6 +10,7 @@
 #include "display/display.h"
 #include "editor/editor.h"
 #include "editor_harness.h"
+#include "level/tiles.h"
 
 namespace qtod::editortest {
 namespace {
@@ -33,8 +34,8 @@ void SetPair(EditorPart& p, int slot, int c1, int r1, int c2, int r2) {
   p.level.TeleporterRow[slot] = static_cast<int16_t>(r1);
   p.level.TeleporterCol[slot + 1] = static_cast<int16_t>(c2);
   p.level.TeleporterRow[slot + 1] = static_cast<int16_t>(r2);
-  p.level.Board[r1][c1] = 'F';
-  p.level.Board[r2][c2] = 'F';
+  p.level.Board[r1][c1] = tile::kTeleporter;
+  p.level.Board[r2][c2] = tile::kTeleporter;
   p.editor.TeleporterCount = static_cast<int16_t>(slot + 1);
 }
 
@@ -51,20 +52,20 @@ TEST_F(EditorTeleporters, LinksAPairAndReturnsToTheFirstEnd) {
   EXPECT_EQ(Slot(*p, 1), std::make_pair(5, 3));
   EXPECT_EQ(Slot(*p, 2), std::make_pair(30, 17));
   EXPECT_EQ(p->editor.TeleporterCount, 2);
-  EXPECT_EQ(p->level.Board[3][5], 'F');
-  EXPECT_EQ(p->level.Board[17][30], 'F');
+  EXPECT_EQ(p->level.Board[3][5], tile::kTeleporter);
+  EXPECT_EQ(p->level.Board[17][30], tile::kTeleporter);
   EXPECT_EQ(p->editor.CursorCol, 5);
   EXPECT_EQ(p->editor.CursorRow, 3);
-  EXPECT_TRUE(CellShows(1, 29, 16, 'F'));
-  EXPECT_TRUE(CellShows(1, 4, 2, ')'));
+  EXPECT_TRUE(CellShows(1, 29, 16, tile::kTeleporter));
+  EXPECT_TRUE(CellShows(1, 4, 2, glyph::kCursor));
   EXPECT_EQ(p->editor.LegendSuppressed, 0);
   EXPECT_TRUE(TableRuleHolds());
 }
 
 TEST_F(EditorTeleporters, SecondEndOnAnEnemyOrThePlayerTakesItsCount) {
   FreshEditor();
-  p->level.Board[1][4] = '(';
-  p->level.Board[1][1] = '*';
+  p->level.Board[1][4] = tile::kEnemy;
+  p->level.Board[1][1] = tile::kPlayer;
   p->editor.EnemiesPlaced = 1;
   p->editor.PlayersPlaced = 1;
   Keys(Spaced("666{ENTER}"));
@@ -89,7 +90,7 @@ TEST_F(EditorTeleporters, EscapeLeavesBoardAndTableAsTheyWere) {
   EXPECT_EQ(p->editor.CursorRow, 19);
   EXPECT_EQ(p->display.CurrentPage, 1);
   EXPECT_EQ(p->display.ViewTop, 1);
-  EXPECT_TRUE(CellShows(2, 4, 12, '.'));  // the cell where the cursor stood, drawn again
+  EXPECT_TRUE(CellShows(2, 4, 12, tile::kBlank));  // the cell where the cursor stood, drawn again
   EXPECT_EQ(p->editor.LegendSuppressed, 0);
   EXPECT_TRUE(TableRuleHolds());
 }
@@ -143,7 +144,7 @@ TEST_F(EditorTeleporters, TenPairsFillTheTableAndTheEleventhBeeps) {
   EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(Slot(*p, 19), std::make_pair(1, 10));
   EXPECT_EQ(Slot(*p, 20), std::make_pair(3, 10));
-  EXPECT_EQ(p->level.Board[11][1], '.');  // the eleventh "T" changed nothing
+  EXPECT_EQ(p->level.Board[11][1], tile::kBlank);  // the eleventh "T" changed nothing
   EXPECT_TRUE(TableRuleHolds());
 }
 
@@ -176,12 +177,12 @@ TEST_F(EditorTeleporters, DrawModeOverAnEndRemovesThePair) {
   p->editor.CursorCol = 29;
   p->editor.CursorRow = 17;
   p->editor.DrawMode = -1;
-  p->editor.CurrentTile = '#';
+  p->editor.CurrentTile = tile::kLadder;
   Keys("6");
   EXPECT_TRUE(Until([&] { EditorStep(*p); }));
-  EXPECT_EQ(p->level.Board[17][30], '#');
-  EXPECT_EQ(p->level.Board[3][5], '.');
-  EXPECT_TRUE(CellShows(1, 4, 2, '.'));  // the far end drawn at once
+  EXPECT_EQ(p->level.Board[17][30], tile::kLadder);
+  EXPECT_EQ(p->level.Board[3][5], tile::kBlank);
+  EXPECT_TRUE(CellShows(1, 4, 2, tile::kBlank));  // the far end drawn at once
   EXPECT_EQ(p->editor.TeleporterCount, 0);
   EXPECT_EQ(Slot(*p, 1), std::make_pair(0, 0));
   EXPECT_EQ(Slot(*p, 2), std::make_pair(0, 0));
@@ -190,16 +191,16 @@ TEST_F(EditorTeleporters, DrawModeOverAnEndRemovesThePair) {
 TEST_F(EditorTeleporters, RefusedPlacementStillRemovesThePair) {
   FreshEditor();
   SetPair(*p, 1, 5, 3, 30, 17);
-  p->level.Board[1][1] = '*';
+  p->level.Board[1][1] = tile::kPlayer;
   p->editor.PlayersPlaced = 1;
   p->editor.CursorCol = 5;
   p->editor.CursorRow = 2;
   p->editor.DrawMode = -1;
-  p->editor.CurrentTile = '*';
+  p->editor.CurrentTile = tile::kPlayer;
   Keys("2");
   EXPECT_TRUE(Until([&] { EditorStep(*p); }));
-  EXPECT_EQ(p->level.Board[3][5], '.');
-  EXPECT_EQ(p->level.Board[17][30], '.');
+  EXPECT_EQ(p->level.Board[3][5], tile::kBlank);
+  EXPECT_EQ(p->level.Board[17][30], tile::kBlank);
   EXPECT_EQ(p->editor.DrawMode, 0);
   EXPECT_EQ(Beeps(), 1);
   EXPECT_TRUE(TableRuleHolds());
@@ -208,11 +209,11 @@ TEST_F(EditorTeleporters, RefusedPlacementStillRemovesThePair) {
 TEST_F(EditorTeleporters, LinkingInDrawModeRemovesTheNewPairAtOnce) {
   FreshEditor();
   p->editor.DrawMode = -1;
-  p->editor.CurrentTile = '^';
+  p->editor.CurrentTile = tile::kGold;
   Keys(Spaced("T66{ENTER}"));
   EXPECT_TRUE(Until([&] { EditorStep(*p); }));
-  EXPECT_EQ(p->level.Board[1][1], '^');
-  EXPECT_EQ(p->level.Board[1][3], '.');
+  EXPECT_EQ(p->level.Board[1][1], tile::kGold);
+  EXPECT_EQ(p->level.Board[1][3], tile::kBlank);
   EXPECT_EQ(p->editor.TeleporterCount, 0);
   EXPECT_TRUE(TableRuleHolds());
 }
@@ -230,8 +231,8 @@ TEST_F(EditorTeleporters, RemovingTheFirstOfThreePairs) {
   EXPECT_EQ(Slot(*p, 4), std::make_pair(3, 1));
   EXPECT_EQ(Slot(*p, 5), std::make_pair(0, 0));
   EXPECT_EQ(Slot(*p, 6), std::make_pair(0, 0));
-  EXPECT_EQ(p->level.Board[1][1], '.');
-  EXPECT_EQ(p->level.Board[1][2], '.');
+  EXPECT_EQ(p->level.Board[1][1], tile::kBlank);
+  EXPECT_EQ(p->level.Board[1][2], tile::kBlank);
   EXPECT_TRUE(TableRuleHolds());
 }
 
@@ -269,7 +270,7 @@ TEST_F(EditorTeleporters, TheRuleHoldsThroughAnySequenceOfCommands) {
     bool ok = true;
     Until([&] {
       for (;;) {
-        DrawBoardCell(*p, p->editor.CursorCol, p->editor.CursorRow, ')');
+        DrawBoardCell(*p, p->editor.CursorCol, p->editor.CursorRow, glyph::kCursor);
         EditorStep(*p);
         ++steps;
         const ::testing::AssertionResult rule = TableRuleHolds();
@@ -278,8 +279,8 @@ TEST_F(EditorTeleporters, TheRuleHoldsThroughAnySequenceOfCommands) {
         int players = 0, enemies = 0;
         for (int r = 1; r <= 40; ++r)
           for (int c = 1; c <= 40; ++c) {
-            players += p->level.Board[r][c] == '*';
-            enemies += p->level.Board[r][c] == '(';
+            players += p->level.Board[r][c] == tile::kPlayer;
+            enemies += p->level.Board[r][c] == tile::kEnemy;
           }
         ASSERT_EQ(players, p->editor.PlayersPlaced) << "run " << run << " step " << steps;
         ASSERT_EQ(enemies, p->editor.EnemiesPlaced) << "run " << run << " step " << steps;

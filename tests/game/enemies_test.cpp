@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "level/tiles.h"
 #include "platform/numbers.h"
 #include "rules_board.h"
 #include "rules_screen.h"
@@ -28,40 +29,40 @@ struct ChaseCase {
 const std::vector<ChaseCase>& ChaseCases() {
   static const std::vector<ChaseCase> cases = {
       // Falling comes first, wherever the player is.
-      {"FallsOverBlank", '.', '.', 0, 0, 'S', 'D'},
-      {"FallsOverGold", '.', '^', -5, 1, 'L', 'D'},
-      {"FallsOverDeath", '.', '&', 3, 0, 'S', 'D'},
-      {"FallsOverCatwalk", '.', '%', 3, 8, 'U', 'D'},
-      {"FallsOverHole", '.', 'X', 0, 2, 'S', 'D'},
-      {"FallsOverInvisibleWallShownBlank", '.', 'I', 5, 0, 'S', 'D'},
-      {"DoesNotFallInCatwalk", '%', '.', 5, 0, 'S', 'L'},
+      {"FallsOverBlank", tile::kBlank, tile::kBlank, 0, 0, 'S', 'D'},
+      {"FallsOverGold", tile::kBlank, tile::kGold, -5, 1, 'L', 'D'},
+      {"FallsOverDeath", tile::kBlank, tile::kDeath, 3, 0, 'S', 'D'},
+      {"FallsOverCatwalk", tile::kBlank, tile::kCatwalk, 3, 8, 'U', 'D'},
+      {"FallsOverHole", tile::kBlank, tile::kHole, 0, 2, 'S', 'D'},
+      {"FallsOverInvisibleWallShownBlank", tile::kBlank, tile::kInvisWall, 5, 0, 'S', 'D'},
+      {"DoesNotFallInCatwalk", tile::kCatwalk, tile::kBlank, 5, 0, 'S', 'L'},
       // Farther sideways than up or down.
-      {"WalksLeftTowardsPlayer", '.', '!', 5, 2, 'S', 'L'},
-      {"WalksRightTowardsPlayer", '.', '!', -5, -2, 'S', 'R'},
-      {"ClimbsLadderWhenPlayerIsHigher", '#', '#', 5, 2, 'S', 'U'},
-      {"LeavesLadderSidewaysWhenPlayerIsLower", '#', '#', -5, -2, 'U', 'R'},
-      {"LeavesLadderSidewaysOnSameRow", '#', '#', 5, 0, 'U', 'L'},
-      {"GoesDownLadderBelowWhenPlayerIsLower", '.', '#', 5, -2, 'S', 'D'},
-      {"IgnoresLadderBelowWhenPlayerIsHigher", '.', '#', 5, 2, 'S', 'L'},
-      {"ShownExitLadderIsNoLadderToClimb", '$', '!', 5, 2, 'S', 'L'},
-      {"ShownExitLadderBelowIsNoLadderDown", '.', '$', -5, -2, 'S', 'R'},
+      {"WalksLeftTowardsPlayer", tile::kBlank, tile::kDigWall, 5, 2, 'S', 'L'},
+      {"WalksRightTowardsPlayer", tile::kBlank, tile::kDigWall, -5, -2, 'S', 'R'},
+      {"ClimbsLadderWhenPlayerIsHigher", tile::kLadder, tile::kLadder, 5, 2, 'S', 'U'},
+      {"LeavesLadderSidewaysWhenPlayerIsLower", tile::kLadder, tile::kLadder, -5, -2, 'U', 'R'},
+      {"LeavesLadderSidewaysOnSameRow", tile::kLadder, tile::kLadder, 5, 0, 'U', 'L'},
+      {"GoesDownLadderBelowWhenPlayerIsLower", tile::kBlank, tile::kLadder, 5, -2, 'S', 'D'},
+      {"IgnoresLadderBelowWhenPlayerIsHigher", tile::kBlank, tile::kLadder, 5, 2, 'S', 'L'},
+      {"ShownExitLadderIsNoLadderToClimb", tile::kExitLadder, tile::kDigWall, 5, 2, 'S', 'L'},
+      {"ShownExitLadderBelowIsNoLadderDown", tile::kBlank, tile::kExitLadder, -5, -2, 'S', 'R'},
       // As far or farther up or down, the player higher up.
-      {"ClimbsLadderTowardsPlayerAbove", '#', '!', 2, 5, 'S', 'U'},
-      {"TurnsLeftWhenPlayerAboveAndLeft", '.', '!', 2, 5, 'S', 'L'},
-      {"TurnsRightWhenPlayerAboveAndRight", '.', '!', -2, 5, 'S', 'R'},
-      {"KeepsLetterWhenPlayerStraightAbove", '.', '!', 0, 5, 'R', 'R'},
-      {"DiagonalCountsAsUpOrDown", '.', '!', 4, 4, 'S', 'L'},
+      {"ClimbsLadderTowardsPlayerAbove", tile::kLadder, tile::kDigWall, 2, 5, 'S', 'U'},
+      {"TurnsLeftWhenPlayerAboveAndLeft", tile::kBlank, tile::kDigWall, 2, 5, 'S', 'L'},
+      {"TurnsRightWhenPlayerAboveAndRight", tile::kBlank, tile::kDigWall, -2, 5, 'S', 'R'},
+      {"KeepsLetterWhenPlayerStraightAbove", tile::kBlank, tile::kDigWall, 0, 5, 'R', 'R'},
+      {"DiagonalCountsAsUpOrDown", tile::kBlank, tile::kDigWall, 4, 4, 'S', 'L'},
       // The player lower down.
-      {"OnBrickAboveAndRightOfPlayerTurnsLeft", '.', '!', 3, -5, 'S', 'L'},
-      {"OnSolidWallAboveAndLeftOfPlayerTurnsRight", '.', '@', -3, -5, 'S', 'R'},
-      {"OnBrickStraightAbovePlayerKeepsLetter", '.', '!', 0, -5, 'L', 'L'},
-      {"OnFakeWallShownSolidTurnsSideways", '.', 'A', 3, -5, 'S', 'L'},
-      {"OverLadderGoesDown", '.', '#', 3, -5, 'S', 'D'},
-      {"OnLadderOverOpenSpaceGoesDown", '#', '.', 3, -5, 'S', 'D'},
-      {"InCatwalkGoesDown", '%', '.', 0, -5, 'S', 'D'},
-      {"OverShownExitLadderGoesDown", '.', '$', 3, -5, 'S', 'D'},
+      {"OnBrickAboveAndRightOfPlayerTurnsLeft", tile::kBlank, tile::kDigWall, 3, -5, 'S', 'L'},
+      {"OnSolidWallAboveAndLeftOfPlayerTurnsRight", tile::kBlank, tile::kSolWall, -3, -5, 'S', 'R'},
+      {"OnBrickStraightAbovePlayerKeepsLetter", tile::kBlank, tile::kDigWall, 0, -5, 'L', 'L'},
+      {"OnFakeWallShownSolidTurnsSideways", tile::kBlank, tile::kFakeWall, 3, -5, 'S', 'L'},
+      {"OverLadderGoesDown", tile::kBlank, tile::kLadder, 3, -5, 'S', 'D'},
+      {"OnLadderOverOpenSpaceGoesDown", tile::kLadder, tile::kBlank, 3, -5, 'S', 'D'},
+      {"InCatwalkGoesDown", tile::kCatwalk, tile::kBlank, 0, -5, 'S', 'D'},
+      {"OverShownExitLadderGoesDown", tile::kBlank, tile::kExitLadder, 3, -5, 'S', 'D'},
       // On the player's cell.
-      {"OnPlayersCellKeepsLetter", '#', '!', 0, 0, 'R', 'R'},
+      {"OnPlayersCellKeepsLetter", tile::kLadder, tile::kDigWall, 0, 0, 'R', 'R'},
   };
   return cases;
 }
@@ -73,8 +74,8 @@ TEST_P(ChaseTable, TurnsTheEnemyAsTheShownTilesSay) {
   auto p = MakePlay();
   SetBoards(*p, {std::string(1, c.own), std::string(1, c.below)}, 20, 20);
   // Exit ladders in these cases have been shown.
-  if (c.below == '$') p->level.Board[21][20] = '$';
-  if (c.own == '$') p->level.Board[20][20] = '$';
+  if (c.below == tile::kExitLadder) p->level.Board[21][20] = tile::kExitLadder;
+  if (c.own == tile::kExitLadder) p->level.Board[20][20] = tile::kExitLadder;
   p->level.EnemyCount = 1;
   EnemyRecord& e = p->level.EnemyTable[1];
   e.Row = 20;
@@ -161,8 +162,8 @@ TEST(EnemyStep, DroppingIntoAHoleBuriesTheEnemy) {
   EXPECT_EQ(e.Alive, 'N');
   EXPECT_EQ(e.Dir, 'D');
   EXPECT_EQ(p->game.Score, 1250);
-  EXPECT_EQ(p->level.Board[11][2], '!');
-  EXPECT_EQ(p->level.TerrainBoard[11][2], '!');
+  EXPECT_EQ(p->level.Board[11][2], tile::kDigWall);
+  EXPECT_EQ(p->level.TerrainBoard[11][2], tile::kDigWall);
   EXPECT_GE(e.RespawnTimer, 5);
   EXPECT_LE(e.RespawnTimer, 50);
   EXPECT_EQ(e.RespawnTimer % 5, 0);
@@ -185,13 +186,13 @@ TEST(EnemyStep, BurialTimerTakesEachOfTenValues) {
 TEST(EnemyStep, StandingInAHoleWithoutFooting) {
   auto p = MakePlay();
   SetBoards(*p, {"!(!", "..."}, 10);
-  p->level.Board[10][2] = 'X';
-  p->level.TerrainBoard[10][2] = 'X';
+  p->level.Board[10][2] = tile::kHole;
+  p->level.TerrainBoard[10][2] = tile::kHole;
   p->level.EnemyTable[1].Dir = 'S';  // no support: the letter turns "D" in place
   EnemyStep(*p, 1);
   EXPECT_EQ(p->level.EnemyTable[1].Row, 10);
   EXPECT_EQ(p->level.EnemyTable[1].Alive, 'N');
-  EXPECT_EQ(p->level.TerrainBoard[10][2], '!');
+  EXPECT_EQ(p->level.TerrainBoard[10][2], tile::kDigWall);
 }
 
 TEST(EnemyStep, WalkingThroughAHoleWithFootingIsNoBurial) {
@@ -201,7 +202,7 @@ TEST(EnemyStep, WalkingThroughAHoleWithFootingIsNoBurial) {
   EnemyStep(*p, 1);
   EXPECT_EQ(p->level.EnemyTable[1].Col, 2);
   EXPECT_EQ(p->level.EnemyTable[1].Alive, 'Y');
-  EXPECT_EQ(p->level.TerrainBoard[10][2], 'X');
+  EXPECT_EQ(p->level.TerrainBoard[10][2], tile::kHole);
   EnemyStep(*p, 1);  // and on out of it
   EXPECT_EQ(p->level.EnemyTable[1].Col, 3);
   EXPECT_EQ(p->level.EnemyTable[1].Alive, 'Y');
@@ -218,7 +219,7 @@ TEST(EnemyStep, StandingInAHoleOnBrickIsNoBurial) {
   EnemyStep(*p, 1);
   EXPECT_EQ(e.Dir, 'S');
   EXPECT_EQ(e.Alive, 'Y');
-  EXPECT_EQ(p->level.TerrainBoard[10][2], 'X');
+  EXPECT_EQ(p->level.TerrainBoard[10][2], tile::kHole);
 }
 
 TEST(EnemyStep, DroppingIntoThePlayersHoleCatchesAndBuries) {
@@ -238,8 +239,8 @@ TEST(EnemyStep, ClosedHoleIsDrawnOnEveryPageShowingIt) {
   SetBoards(*p, {".(.", "!X!", "!!!"}, 24);  // the hole in row 25: pages 2 and 3
   p->level.EnemyTable[1].Dir = 'D';
   EnemyStep(*p, 1);
-  EXPECT_EQ(test::CellShownOnPage(*p, 2, 25, 2), '!');
-  EXPECT_EQ(test::CellShownOnPage(*p, 3, 25, 2), '!');
+  EXPECT_EQ(test::CellShownOnPage(*p, 2, 25, 2), tile::kDigWall);
+  EXPECT_EQ(test::CellShownOnPage(*p, 3, 25, 2), tile::kDigWall);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "display/display.h"
 #include "game/game.h"
+#include "level/tiles.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -178,7 +179,7 @@ inline std::string LevelFileText(const std::vector<std::string>& rows, int noWal
   std::string text;
   for (int r = 0; r < 40; ++r) {
     std::string row = r < static_cast<int>(rows.size()) ? rows[r] : "";
-    row.resize(40, '.');
+    row.resize(40, tile::kBlank);
     text += "\"" + row + "\"\r\n";
   }
   for (int k = 0; k < 20; ++k) text += "0,0\r\n";

@@ -14,6 +14,7 @@
 #include "display/display.h"
 #include "flow_fixture.h"
 #include "game/game.h"
+#include "level/tiles.h"
 #include "platform/host.h"
 #include "platform/screen.h"
 #include "support/program_run.h"
@@ -168,9 +169,9 @@ TEST_F(GameRunTest, AGameWonOnOneLevelAndLostOnTheNext) {
   EXPECT_EQ(GameValue(start, "LevelNumber"), "\"00\"");
   EXPECT_EQ(GameValue(start, "GoldLeft"), "1");
   const Shot startShot = Screen("start.png");
-  EXPECT_TRUE(ref.Tile(startShot, 4, 4, '*'));
-  EXPECT_TRUE(ref.Tile(startShot, 6, 4, '^'));
-  EXPECT_TRUE(ref.Tile(startShot, 9, 0, '.'));
+  EXPECT_TRUE(ref.Tile(startShot, 4, 4, tile::kPlayer));
+  EXPECT_TRUE(ref.Tile(startShot, 6, 4, tile::kGold));
+  EXPECT_TRUE(ref.Tile(startShot, 9, 0, tile::kBlank));
   EXPECT_TRUE(ref.Tile(startShot, 6, 22, '0'));  // the score
   EXPECT_TRUE(ref.Tile(startShot, 18, 22, 'M'));
   EXPECT_TRUE(ref.Tile(startShot, 19, 22, 'M'));
@@ -184,9 +185,9 @@ TEST_F(GameRunTest, AGameWonOnOneLevelAndLostOnTheNext) {
   EXPECT_EQ(GameValue(exit, "PlayerCol"), "10");
   EXPECT_EQ(GameValue(exit, "PlayerRow"), "5");
   const Shot exitShot = Screen("exit.png");
-  for (int y = 0; y < 4; ++y) EXPECT_TRUE(ref.Tile(exitShot, 9, y, '$')) << y;
-  EXPECT_TRUE(ref.Tile(exitShot, 9, 4, '*'));
-  EXPECT_TRUE(ref.Tile(exitShot, 6, 4, '.'));
+  for (int y = 0; y < 4; ++y) EXPECT_TRUE(ref.Tile(exitShot, 9, y, tile::kExitLadder)) << y;
+  EXPECT_TRUE(ref.Tile(exitShot, 9, 4, tile::kPlayer));
+  EXPECT_TRUE(ref.Tile(exitShot, 6, 4, tile::kBlank));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(ref.Tile(exitShot, 6 + i, 22, "100"[i]));
 
   // The climb to the top row won the level; level 01 follows.
@@ -211,7 +212,7 @@ TEST_F(GameRunTest, AGameWonOnOneLevelAndLostOnTheNext) {
   }
   const Shot overShot = Screen("over.png");
   EXPECT_TRUE(ref.Panel(overShot, ref.display().GameOverPanel, 108, 80));
-  EXPECT_TRUE(ref.Tile(overShot, 5, 4, '*'));  // on the Death tile
+  EXPECT_TRUE(ref.Tile(overShot, 5, 4, tile::kPlayer));  // on the Death tile
 
   // Then the options screen of a new game; the game over was a level end.
   const std::string again = State("again.json");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "rules_board.h"
 #include "rules_screen.h"
@@ -161,8 +162,8 @@ TEST_P(DigTable, DigsOnlyWhereTheShownTilesAllow) {
   BoardGrid wantTerrain = p->level.TerrainBoard;
   const int side = (c.key == 'X' || c.key == 'x') ? 6 : 4;
   if (c.digs) {
-    wantBoard[11][side] = 'X';
-    wantTerrain[11][side] = 'X';
+    wantBoard[11][side] = tile::kHole;
+    wantTerrain[11][side] = tile::kHole;
   }
   Type(*p, c.key);
   ReadPlayerKey(*p);
@@ -178,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DigTable, ::testing::ValuesIn(DigCases()),
 
 TEST(Dig, RefusedAtTheEdgeColumns) {
   auto p = MakePlay();
-  SetBoards(*p, {"*......................................*", std::string(40, '!')}, 10);
+  SetBoards(*p, {"*......................................*", std::string(40, tile::kDigWall)}, 10);
   const BoardGrid board = p->level.Board;
   p->game.PlayerCol = 1;
   Type(*p, 'Z');
@@ -197,21 +198,21 @@ TEST(Dig, RefusedAtTheEdgeColumns) {
   p->game.PlayerCol = 39;
   Type(*p, 'X');
   ReadPlayerKey(*p);
-  EXPECT_EQ(p->level.TerrainBoard[11][1], 'X');
-  EXPECT_EQ(p->level.TerrainBoard[11][40], 'X');
+  EXPECT_EQ(p->level.TerrainBoard[11][1], tile::kHole);
+  EXPECT_EQ(p->level.TerrainBoard[11][40], tile::kHole);
 }
 
 TEST(Dig, HoleIsDrawnAsBlankOnEveryPageShowingTheRow) {
   auto p = MakePlay();
   test::LoadTestSprites(*p);
   SetBoards(*p, {"..*..", "!!!!!"}, 14, 3);  // the hole goes to row 15, on pages 1 and 2
-  DrawBoardCell(*p, 6, 15, '!');
-  ASSERT_EQ(test::CellShownOnPage(*p, 1, 15, 6), '!');
-  ASSERT_EQ(test::CellShownOnPage(*p, 2, 15, 6), '!');
+  DrawBoardCell(*p, 6, 15, tile::kDigWall);
+  ASSERT_EQ(test::CellShownOnPage(*p, 1, 15, 6), tile::kDigWall);
+  ASSERT_EQ(test::CellShownOnPage(*p, 2, 15, 6), tile::kDigWall);
   Type(*p, 'X');
   ReadPlayerKey(*p);
-  EXPECT_EQ(test::CellShownOnPage(*p, 1, 15, 6), '.');
-  EXPECT_EQ(test::CellShownOnPage(*p, 2, 15, 6), '.');
+  EXPECT_EQ(test::CellShownOnPage(*p, 1, 15, 6), tile::kBlank);
+  EXPECT_EQ(test::CellShownOnPage(*p, 2, 15, 6), tile::kBlank);
   EXPECT_EQ(p->machine.activePage, 1);
   EXPECT_EQ(p->machine.visiblePage, 1);
 }
@@ -221,7 +222,7 @@ TEST(Dig, WalkingOverAFreshHoleDropsThePlayerInAndLeavingItClosesIt) {
   SetBoards(*p, {"*..", "!!!", "..."}, 10);
   Type(*p, 'X');
   ReadPlayerKey(*p);
-  ASSERT_EQ(p->level.TerrainBoard[11][2], 'X');
+  ASSERT_EQ(p->level.TerrainBoard[11][2], tile::kHole);
   p->game.PlayerDir = 'R';
   PlayerStep(*p);  // onto the hole's top
   EXPECT_EQ(p->game.PlayerCol, 2);
@@ -231,8 +232,8 @@ TEST(Dig, WalkingOverAFreshHoleDropsThePlayerInAndLeavingItClosesIt) {
   EXPECT_EQ(p->game.PlayerRow, 11);
   PlayerStep(*p);  // out of it, downward
   EXPECT_EQ(p->game.PlayerRow, 12);
-  EXPECT_EQ(p->level.Board[11][2], '!');
-  EXPECT_EQ(p->level.TerrainBoard[11][2], '!');
+  EXPECT_EQ(p->level.Board[11][2], tile::kDigWall);
+  EXPECT_EQ(p->level.TerrainBoard[11][2], tile::kDigWall);
 }
 
 }  // namespace

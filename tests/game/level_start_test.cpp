@@ -1,6 +1,7 @@
 // Level start: the search for the level file with its skips and wraps, the two
 // boards and the start marks, the bonus and token draws, RespawnRow, the three
-// play pages drawn from the board, and a damaged file going to the error screen.
+// play pages drawn from the board, a damaged file going to the error screen, and
+// odd entries under a level's name passed over.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,10 +12,12 @@
 #include "game/game.h"
 #include "level/level.h"
 #include "level/level_test_support.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
+#include "support/odd_files.h"
 
 namespace qtod {
 namespace {
@@ -81,11 +84,11 @@ class LevelStart : public ::testing::Test {
   void WriteLevels(const std::vector<int>& numbers) {
     for (int n : numbers) {
       LevelText t;
-      t.Set(1, n % 40 + 1, '#').Set(40, 1, '*');
+      t.Set(1, n % 40 + 1, tile::kLadder).Set(40, 1, tile::kPlayer);
       dir.Write(LevelFileName(std::string(1, char('0' + n / 10)) + char('0' + n % 10)), t.Bytes());
     }
   }
-  bool LoadedLevel(int n) const { return p->level.Board[1][n % 40 + 1] == '#'; }
+  bool LoadedLevel(int n) const { return p->level.Board[1][n % 40 + 1] == tile::kLadder; }
 
   WorkDir dir;
   NoteCountingBackend backend;
@@ -96,7 +99,10 @@ class LevelStart : public ::testing::Test {
 TEST_F(LevelStart, FillsBothBoardsAndTakesOutTheStartMarks) {
   LevelText t;
   t.Row(2, "$AI!@#%&RF.");
-  t.Set(30, 7, '*').Set(12, 3, '(').Set(12, 9, '(').Set(31, 40, '(');
+  t.Set(30, 7, tile::kPlayer)
+      .Set(12, 3, tile::kEnemy)
+      .Set(12, 9, tile::kEnemy)
+      .Set(31, 40, tile::kEnemy);
   t.slots[1] = {10, 2};
   t.slots[2] = {12, 7};
   t.flag = -1;
@@ -109,7 +115,7 @@ TEST_F(LevelStart, FillsBothBoardsAndTakesOutTheStartMarks) {
   p->game.PlayerDir = 'U';
   p->game.LevelWon = -1;
   p->game.ExitShown = -1;
-  p->level.Board[0][5] = '@';
+  p->level.Board[0][5] = tile::kSolWall;
 
   LoadLevel(*p);
 
@@ -121,16 +127,16 @@ TEST_F(LevelStart, FillsBothBoardsAndTakesOutTheStartMarks) {
   }
   EXPECT_EQ(p->game.PlayerRow, 30);
   EXPECT_EQ(p->game.PlayerCol, 7);
-  EXPECT_EQ(p->level.Board[30][7], '.');
-  EXPECT_EQ(p->level.TerrainBoard[30][7], '.');
+  EXPECT_EQ(p->level.Board[30][7], tile::kBlank);
+  EXPECT_EQ(p->level.TerrainBoard[30][7], tile::kBlank);
   ASSERT_EQ(p->level.EnemyCount, 3);
   EXPECT_EQ(p->level.EnemyTable[1].Row, 12);
   EXPECT_EQ(p->level.EnemyTable[1].Col, 3);
   EXPECT_EQ(p->level.EnemyTable[2].Col, 9);
   EXPECT_EQ(p->level.EnemyTable[3].Row, 31);
   EXPECT_EQ(p->level.EnemyTable[3].Col, 40);
-  EXPECT_EQ(p->level.Board[31][40], '.');
-  EXPECT_EQ(p->level.TerrainBoard[31][40], '.');
+  EXPECT_EQ(p->level.Board[31][40], tile::kBlank);
+  EXPECT_EQ(p->level.TerrainBoard[31][40], tile::kBlank);
   for (int n = 1; n <= kEnemySlots; ++n) {
     EXPECT_EQ(p->level.EnemyTable[n].Dir, 'S');
     EXPECT_EQ(p->level.EnemyTable[n].Alive, 'Y');
@@ -144,7 +150,7 @@ TEST_F(LevelStart, FillsBothBoardsAndTakesOutTheStartMarks) {
   EXPECT_EQ(p->game.ExitShown, 0);
   EXPECT_EQ(p->game.GoldLeft, 0);
   EXPECT_EQ(p->game.RespawnRow, 1);
-  EXPECT_EQ(p->level.Board[0][5], '@');  // the frame is not the level's
+  EXPECT_EQ(p->level.Board[0][5], tile::kSolWall);  // the frame is not the level's
   EXPECT_EQ(Beeps(), 0);
   EXPECT_EQ(p->shell.QuitFlag, 0);
 }
@@ -153,7 +159,7 @@ TEST_F(LevelStart, AnOldFormFileEmptiesTheTeleporterTable) {
   p->level.TeleporterCol[3] = 9;
   p->level.NoWallWalk = -1;
   LevelText t;
-  t.Set(1, 1, '*');
+  t.Set(1, 1, tile::kPlayer);
   dir.Write("TOD00.SCR", t.RowLines());
   LoadLevel(*p);
   EXPECT_EQ(p->level.TeleporterCol[3], 0);
@@ -162,20 +168,20 @@ TEST_F(LevelStart, AnOldFormFileEmptiesTheTeleporterTable) {
 
 TEST_F(LevelStart, TheLaterOfTwoPlayerMarksIsTheStart) {
   LevelText t;
-  t.Set(5, 20, '*').Set(25, 3, '*');
+  t.Set(5, 20, tile::kPlayer).Set(25, 3, tile::kPlayer);
   dir.Write("TOD00.SCR", t.Bytes());
   LoadLevel(*p);
   EXPECT_EQ(p->game.PlayerRow, 25);
   EXPECT_EQ(p->game.PlayerCol, 3);
-  EXPECT_EQ(p->level.Board[5][20], '.');
-  EXPECT_EQ(p->level.TerrainBoard[5][20], '.');
-  EXPECT_EQ(p->level.Board[25][3], '.');
+  EXPECT_EQ(p->level.Board[5][20], tile::kBlank);
+  EXPECT_EQ(p->level.TerrainBoard[5][20], tile::kBlank);
+  EXPECT_EQ(p->level.Board[25][3], tile::kBlank);
 }
 
 TEST_F(LevelStart, EnemiesPastTheSixthAreDropped) {
   LevelText t;
-  t.Set(40, 40, '*');
-  for (int c = 1; c <= 9; ++c) t.Set(10, 4 * c, '(');
+  t.Set(40, 40, tile::kPlayer);
+  for (int c = 1; c <= 9; ++c) t.Set(10, 4 * c, tile::kEnemy);
   dir.Write("TOD00.SCR", t.Bytes());
   p->level.EnemyTable[0].Col = 99;  // slot 0 is no enemy's and stays untouched
   LoadLevel(*p);
@@ -185,27 +191,27 @@ TEST_F(LevelStart, EnemiesPastTheSixthAreDropped) {
     EXPECT_EQ(p->level.EnemyTable[n].Col, 4 * n);
   }
   for (int c = 1; c <= 9; ++c) {
-    EXPECT_EQ(p->level.Board[10][4 * c], '.');
-    EXPECT_EQ(p->level.TerrainBoard[10][4 * c], '.');
+    EXPECT_EQ(p->level.Board[10][4 * c], tile::kBlank);
+    EXPECT_EQ(p->level.TerrainBoard[10][4 * c], tile::kBlank);
   }
   EXPECT_EQ(p->level.EnemyTable[0].Col, 99);
 }
 
 TEST_F(LevelStart, RespawnRowIsTheFirstRowShowingABlank) {
   LevelText t;
-  for (int r = 1; r <= 3; ++r) t.Row(r, std::string(40, '@'));
+  for (int r = 1; r <= 3; ++r) t.Row(r, std::string(40, tile::kSolWall));
   t.Row(4, "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!.");
-  t.Set(20, 20, '*');
+  t.Set(20, 20, tile::kPlayer);
   dir.Write("TOD00.SCR", t.Bytes());
   LoadLevel(*p);
   EXPECT_EQ(p->game.RespawnRow, 4);
 
   // A hidden exit ladder or an invisible wall shows as a Blank, and so counts.
-  t.Set(3, 17, 'I');
+  t.Set(3, 17, tile::kInvisWall);
   dir.Write("TOD00.SCR", t.Bytes());
   LoadLevel(*p);
   EXPECT_EQ(p->game.RespawnRow, 3);
-  t.Set(2, 1, '$');
+  t.Set(2, 1, tile::kExitLadder);
   dir.Write("TOD00.SCR", t.Bytes());
   LoadLevel(*p);
   EXPECT_EQ(p->game.RespawnRow, 2);
@@ -213,7 +219,7 @@ TEST_F(LevelStart, RespawnRowIsTheFirstRowShowingABlank) {
 
 TEST_F(LevelStart, APlayerWithoutAStartMarkBeginsOnTheFirstBlankOfRespawnRow) {
   LevelText t;
-  t.Row(1, std::string(40, '@'));
+  t.Row(1, std::string(40, tile::kSolWall));
   t.Row(2, "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@");
   t.Row(3, "@@@@@@@@@@@@##..!!......................");
   dir.Write("TOD00.SCR", t.Bytes());
@@ -228,7 +234,7 @@ TEST_F(LevelStart, APlayerWithoutAStartMarkBeginsOnTheFirstBlankOfRespawnRow) {
 
 TEST_F(LevelStart, ABoardWithoutABlankStartsThePlayerAtTheTopLeft) {
   LevelText t;
-  for (int r = 1; r <= 40; ++r) t.Row(r, std::string(40, '!'));
+  for (int r = 1; r <= 40; ++r) t.Row(r, std::string(40, tile::kDigWall));
   dir.Write("TOD00.SCR", t.Bytes());
   LoadLevel(*p);
   EXPECT_EQ(p->game.RespawnRow, 1);
@@ -238,7 +244,7 @@ TEST_F(LevelStart, ABoardWithoutABlankStartsThePlayerAtTheTopLeft) {
 
 TEST_F(LevelStart, ScattersBonusesAndTokensAmongTheGoldWithTwoDrawsEach) {
   LevelText t;
-  for (int r = 1; r <= 39; ++r) t.Row(r, std::string(40, '^'));
+  for (int r = 1; r <= 39; ++r) t.Row(r, std::string(40, tile::kGold));
   t.Row(40, "*.......................................");
   dir.Write("TOD00.SCR", t.Bytes());
   SeedRandom(p->machine, 12345);
@@ -250,7 +256,7 @@ TEST_F(LevelStart, ScattersBonusesAndTokensAmongTheGoldWithTwoDrawsEach) {
   for (int i = 0; i < 39 * 40; ++i) {
     const bool bonus = IntegerPart(RandomFraction(*draws) * 100) == 0;
     const bool token = IntegerPart(RandomFraction(*draws) * 200) == 0;
-    expected.push_back(token ? 'T' : bonus ? '+' : '^');
+    expected.push_back(token ? tile::kWallWalkToken : bonus ? tile::kBonus : tile::kGold);
     bonuses += bonus && !token;
     tokens += token;
     gold += !bonus && !token;
@@ -264,7 +270,7 @@ TEST_F(LevelStart, ScattersBonusesAndTokensAmongTheGoldWithTwoDrawsEach) {
   for (int r = 1; r <= 39; ++r) {
     for (int c = 1; c <= 40; ++c) {
       EXPECT_EQ(p->level.Board[r][c], expected[(r - 1) * 40 + c - 1]) << r << "," << c;
-      EXPECT_EQ(p->level.TerrainBoard[r][c], '^') << r << "," << c;
+      EXPECT_EQ(p->level.TerrainBoard[r][c], tile::kGold) << r << "," << c;
     }
   }
   EXPECT_EQ(p->game.GoldLeft, gold);
@@ -406,7 +412,7 @@ TEST_F(LevelStart, DrawsTheThreePagesAndShowsThePlayersPage) {
     for (int r = 1; r <= 40; ++r) {
       for (int col = 1; col <= 40; ++col) t.Set(r, col, tiles[(r * 7 + col * 3) % tiles.size()]);
     }
-    t.Set(c.playerRow, 20, '*');
+    t.Set(c.playerRow, 20, tile::kPlayer);
     dir.Write("TOD00.SCR", t.Bytes());
     LoadLevel(*p);
     ExpectPagesShowTheBoard(*p);
@@ -420,14 +426,14 @@ TEST_F(LevelStart, DrawsTheThreePagesAndShowsThePlayersPage) {
 
 TEST_F(LevelStart, DrawViewDrawsTheBandFromViewTop) {
   for (int r = 1; r <= 40; ++r) {
-    for (int c = 1; c <= 40; ++c) p->level.Board[r][c] = (r % 2) ? '!' : '#';
+    for (int c = 1; c <= 40; ++c) p->level.Board[r][c] = (r % 2) ? tile::kDigWall : tile::kLadder;
   }
   p->display.ViewTop = 11;
   p->display.ViewLeft = 1;
   SetActivePage(p->machine, 2);
   DrawView(*p);
-  const int brick = SpriteIndex(*p, '!');
-  const int ladder = SpriteIndex(*p, '#');
+  const int brick = SpriteIndex(*p, tile::kDigWall);
+  const int ladder = SpriteIndex(*p, tile::kLadder);
   // Tile row 0 of the band is board row 11 (brick), tile row 19 is row 30 (ladder).
   EXPECT_EQ(GetPixel(p->machine, 2, 3, 1), SpritePixel(brick, 3, 1));
   EXPECT_EQ(GetPixel(p->machine, 2, 3, 8 * 19 + 1), SpritePixel(ladder, 3, 1));
@@ -439,20 +445,20 @@ TEST_F(LevelStart, DrawViewDrawsTheBandFromViewTop) {
 // Blank, not as what the page held before (here the brick of the level before).
 TEST_F(LevelStart, CellsWithoutAPictureShowAsBlank) {
   LevelText bricks;
-  for (int r = 1; r <= 40; ++r) bricks.rows[r] = std::string(40, '!');
-  bricks.Set(40, 1, '*');
+  for (int r = 1; r <= 40; ++r) bricks.rows[r] = std::string(40, tile::kDigWall);
+  bricks.Set(40, 1, tile::kPlayer);
   dir.Write("TOD00.SCR", bricks.Bytes());
   LoadLevel(*p);
   LevelText shortRows;
   shortRows.rows[2] = "....";
   shortRows.rows[15] = "#";
-  shortRows.Set(40, 1, '*');
+  shortRows.Set(40, 1, tile::kPlayer);
   dir.Write("TOD00.SCR", shortRows.Bytes());
   LoadLevel(*p);
   ASSERT_EQ(p->level.Board[2][5], ' ');
   ASSERT_EQ(p->level.Board[15][2], ' ');
-  const int blank = SpriteIndex(*p, '.');
-  const int ladder = SpriteIndex(*p, '#');
+  const int blank = SpriteIndex(*p, tile::kBlank);
+  const int ladder = SpriteIndex(*p, tile::kLadder);
   struct Seen {
     int page, x, y, sprite;
   };
@@ -494,6 +500,59 @@ TEST_F(LevelStart, ADamagedFileGoesToTheErrorScreenAtLocation200) {
   const std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("Error : 62  in line  200"), std::string::npos) << printed;
   EXPECT_EQ(p->machine.mode, ScreenMode::Text);
+}
+
+// What the player sees when the level file is odd: an entry that is no file is
+// passed over as a missing level is; a damaged file gives the error screen with its
+// number at location 200; a file at the bound loads, what follows the flag unread.
+TEST_F(LevelStart, OddAndDamagedLevelFiles) {
+  LevelText t;
+  t.Set(40, 1, '*');
+  const std::string good = t.Bytes();
+  std::string wrongSlot = good;
+  wrongSlot.replace(wrongSlot.find("0,0"), 3, "0,x");
+  struct Case {
+    std::string what;
+    std::string bytes;
+    const char* errorLine;  // nullptr: the level loads
+  };
+  const Case cases[] = {
+      {"at the bound", good + std::string(kLevelFileBound - good.size(), '\n'), nullptr},
+      {"one byte over the bound", good + std::string(kLevelFileBound + 1 - good.size(), '\n'),
+       "Error : 7  in line  200"},
+      {"cut off in the slots", good.substr(0, 40 * 44 + 3 * 5), "Error : 62  in line  200"},
+      {"the right size, a slot that is no number", wrongSlot, "Error : 13  in line  200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    dir.Write("TOD00.SCR", c.bytes);
+    PushKeyStroke(p->machine, {' ', scan::kSpace});
+    ::testing::internal::CaptureStdout();
+    int status = -1;
+    try {
+      LoadLevel(*p);
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    }
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    if (c.errorLine == nullptr) {
+      EXPECT_EQ(status, -1) << printed;
+      EXPECT_EQ(p->game.PlayerRow, 40);
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(printed.find(c.errorLine), std::string::npos) << printed;
+    }
+  }
+  for (testing::OddEntry kind : testing::kOddEntries) {
+    SCOPED_TRACE(testing::OddName(kind));
+    SetUp();
+    WriteLevels({1});
+    testing::MakeOddEntry(dir.path() / "TOD00.SCR", kind);
+    LoadLevel(*p);
+    EXPECT_TRUE(LoadedLevel(1));
+    EXPECT_EQ(p->game.LevelNumber, "01");
+  }
 }
 
 }  // namespace

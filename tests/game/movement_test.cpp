@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "level/tiles.h"
 #include "rules_board.h"
 #include "rules_screen.h"
 
@@ -61,7 +62,7 @@ const std::vector<StepCase>& StepCases() {
        2,
        3,
        'R',
-       {{3, 2, '@'}}},
+       {{3, 2, tile::kSolWall}}},
       {"WalkIntoBrickStops", {"...", "..!", "!!!"}, 2, 2, 'R', 0, 2, 2, 'S', {}},
       {"WalkIntoSolidWallStops", {"...", "@..", "!!!"}, 2, 2, 'L', 0, 2, 2, 'S', {}},
       {"WalkIntoInvisibleWallStopsAndUncoversIt",
@@ -73,7 +74,7 @@ const std::vector<StepCase>& StepCases() {
        2,
        2,
        'S',
-       {{2, 3, '@'}}},
+       {{2, 3, tile::kSolWall}}},
       {"WalkIntoFakeWall", {"...", "..A", "!!!"}, 2, 2, 'R', 0, 2, 3, 'R', {}},
       {"WalkIntoHoleLeavesItOpen", {"...", "..X", "!!!"}, 2, 2, 'R', 0, 2, 3, 'R', {}},
       {"WalkIntoDeath", {"...", "&..", "!!!"}, 2, 2, 'L', 0, 2, 1, 'L', {}},
@@ -91,7 +92,7 @@ const std::vector<StepCase>& StepCases() {
        2,
        40,
        'R',
-       {{3, 40, '@'}},
+       {{3, 40, tile::kSolWall}},
        38},
       // Climbing.
       {"ClimbLadder", {"...", ".#.", ".#."}, 2, 2, 'U', 0, 1, 2, 'U', {}},
@@ -106,7 +107,7 @@ const std::vector<StepCase>& StepCases() {
        2,
        2,
        'S',
-       {{1, 2, '@'}}},
+       {{1, 2, tile::kSolWall}}},
       {"ClimbInBlankStops", {"...", "...", "!!!"}, 2, 2, 'U', 0, 2, 2, 'S', {}},
       {"ClimbInCatwalkStops", {"...", "%%%", "..."}, 2, 2, 'U', 0, 2, 2, 'S', {}},
       {"ClimbInBlankUncoversInvisibleWallAbove",
@@ -118,7 +119,7 @@ const std::vector<StepCase>& StepCases() {
        2,
        2,
        'S',
-       {{1, 2, '@'}}},
+       {{1, 2, tile::kSolWall}}},
       {"ClimbHiddenExitLadderStops", {"...", ".$.", ".$."}, 2, 2, 'U', 0, 2, 2, 'S', {}},
       {"ClimbShownExitLadder", {"...", ".$.", ".$."}, 2, 2, 'U', -1, 1, 2, 'U', {}},
       {"ClimbFromRow1MeetsTheFrame", {".#.", ".#.", "..."}, 1, 2, 'U', 0, 1, 2, 'S', {}},
@@ -134,7 +135,7 @@ const std::vector<StepCase>& StepCases() {
        2,
        2,
        'S',
-       {{3, 2, '@'}}},
+       {{3, 2, tile::kSolWall}}},
       {"DownInTeleporterDoesNothing", {"...", ".F.", "..."}, 2, 2, 'D', 0, 2, 2, 'D', {}},
       {"DownInsideBrickDoesNothing", {"...", ".!.", "..."}, 2, 2, 'D', 0, 2, 2, 'D', {}},
       {"DownInsideSpaceDoesNothing", {"...", ". .", "..."}, 2, 2, 'D', 0, 2, 2, 'D', {}},
@@ -148,7 +149,7 @@ const std::vector<StepCase>& StepCases() {
        3,
        2,
        'S',
-       {{2, 2, '!'}}},
+       {{2, 2, tile::kDigWall}}},
       {"DownLadderIntoCatwalkNotCaught", {"...", ".#.", ".%."}, 2, 2, 'D', 0, 3, 2, 'D', {}},
       {"DownCatwalkIntoCatwalkNotCaught", {"...", ".%.", ".%."}, 2, 2, 'D', 0, 3, 2, 'D', {}},
       {"FallFromGoldIntoCatwalkNotCaught", {"...", ".^.", ".%."}, 2, 2, 'D', 0, 3, 2, 'D', {}},
@@ -164,9 +165,27 @@ const std::vector<StepCase>& StepCases() {
       {"DownHiddenExitLadder", {"...", ".$.", "..."}, 2, 2, 'D', 0, 3, 2, 'D', {}},
       {"FallOntoLadderGoesOn", {"...", "...", ".#."}, 2, 2, 'D', 0, 3, 2, 'D', {}},
       {"FallIntoTeleporter", {"...", "...", ".F."}, 2, 2, 'D', 0, 3, 2, 'D', {}},
-      {"FallOutOfHoleClosesIt", {"...", ".X.", "..."}, 2, 2, 'D', 0, 3, 2, 'D', {{2, 2, '!'}}},
+      {"FallOutOfHoleClosesIt",
+       {"...", ".X.", "..."},
+       2,
+       2,
+       'D',
+       0,
+       3,
+       2,
+       'D',
+       {{2, 2, tile::kDigWall}}},
       {"StandInHoleWithBrickFloorKeepsItOpen", {"...", ".X.", ".!."}, 2, 2, 'D', 0, 2, 2, 'S', {}},
-      {"BlockedUnderHoleClosesIt", {".X.", "...", ".!."}, 2, 2, 'D', 0, 2, 2, 'S', {{1, 2, '!'}}},
+      {"BlockedUnderHoleClosesIt",
+       {".X.", "...", ".!."},
+       2,
+       2,
+       'D',
+       0,
+       2,
+       2,
+       'S',
+       {{1, 2, tile::kDigWall}}},
       {"DownAtRow40MeetsTheFrame", {"...", "..."}, 40, 2, 'D', 0, 40, 2, 'S', {}},
       // Standing.
       {"StandOnBrick", {"...", "...", "!!!"}, 2, 2, 'S', 0, 2, 2, 'S', {}},
@@ -179,7 +198,7 @@ const std::vector<StepCase>& StepCases() {
        2,
        2,
        'S',
-       {{3, 2, '@'}}},
+       {{3, 2, tile::kSolWall}}},
       {"StandInBlankTurnsDown", {"...", "...", "..."}, 2, 2, 'S', 0, 2, 2, 'D', {}},
       {"StandOverFakeWallTurnsDown", {"...", "...", ".A."}, 2, 2, 'S', 0, 2, 2, 'D', {}},
       {"StandInFakeWallTurnsDown", {"...", ".A.", "..."}, 2, 2, 'S', 0, 2, 2, 'D', {}},
@@ -334,8 +353,8 @@ TEST(MoveOneStep, InvisibleWallOnceUncoveredStaysSolid) {
   p->game.MoveCol = 2;
   p->game.MoveDir = 'R';
   MoveOneStep(*p);
-  EXPECT_EQ(p->level.Board[2][3], '@');
-  EXPECT_EQ(p->level.TerrainBoard[2][3], '@');
+  EXPECT_EQ(p->level.Board[2][3], tile::kSolWall);
+  EXPECT_EQ(p->level.TerrainBoard[2][3], tile::kSolWall);
   p->game.MoveDir = 'R';
   MoveOneStep(*p);
   EXPECT_EQ(p->game.MoveCol, 2);
@@ -358,8 +377,8 @@ TEST(RevealInvisibleWall, TurnsInvisibleWallSolidOnBothBoards) {
   auto p = MakePlay();
   SetBoards(*p, {"..", ".I"}, 15);
   RevealInvisibleWall(*p, 2, 16);
-  EXPECT_EQ(p->level.Board[16][2], '@');
-  EXPECT_EQ(p->level.TerrainBoard[16][2], '@');
+  EXPECT_EQ(p->level.Board[16][2], tile::kSolWall);
+  EXPECT_EQ(p->level.TerrainBoard[16][2], tile::kSolWall);
 }
 
 // Many figures stepping about random boards: nobody ever leaves rows and columns
@@ -372,7 +391,7 @@ TEST(MoveOneStep, RandomBoardsKeepFiguresOnTheLevelAndPagesUpToDate) {
   for (int board = 0; board < 20; ++board) {
     auto p = MakePlay();
     test::LoadTestSprites(*p);
-    std::vector<std::string> rows(40, std::string(40, '.'));
+    std::vector<std::string> rows(40, std::string(40, tile::kBlank));
     for (auto& row : rows) {
       for (char& c : row) c = tiles[random() % tiles.size()];
     }
@@ -409,12 +428,13 @@ TEST(MoveOneStep, RandomBoardsKeepFiguresOnTheLevelAndPagesUpToDate) {
         const char shown = p->level.Board[r][c];
         const char real = p->level.TerrainBoard[r][c];
         if (shown != real) {
-          const bool hidden = (real == '$' && shown == '.') || (real == 'I' && shown == '.') ||
-                              (real == 'A' && shown == '@');
+          const bool hidden = (real == tile::kExitLadder && shown == tile::kBlank) ||
+                              (real == tile::kInvisWall && shown == tile::kBlank) ||
+                              (real == tile::kFakeWall && shown == tile::kSolWall);
           ASSERT_TRUE(hidden) << "row " << r << " col " << c << ": " << shown << " / " << real;
         }
         if (r >= 1 && r <= 40 && shown != start[r][c]) {
-          const char drawn = shown == 'X' ? '.' : shown;
+          const char drawn = shown == tile::kHole ? tile::kBlank : shown;
           for (int page = 1; page <= 3; ++page) {
             const int top = p->shell.PageTop[page];
             if (r < top || r > top + 19) continue;

@@ -7,6 +7,7 @@
 
 #include "flow_fixture.h"
 #include "game/game.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "rules_board.h"
@@ -198,16 +199,17 @@ TEST_F(ViewerTest, ShowsTheBandsWithTheEnemiesThenOnlyTheCurrentPageKeepsThem) {
   flow.host->Type(Typed("21\x1b", 10));
   flow.host->onIdle = [&] {
     if (m.visiblePage == 1) {
-      allBands = flow.Shows(1, 2, 14, '(') && flow.Shows(2, 2, 4, '(') && flow.Shows(3, 3, 14, '(');
+      allBands = flow.Shows(1, 2, 14, tile::kEnemy) && flow.Shows(2, 2, 4, tile::kEnemy) &&
+                 flow.Shows(3, 3, 14, tile::kEnemy);
     }
   };
   ViewPages(p, "N");
   EXPECT_TRUE(allBands);
   EXPECT_EQ(m.visiblePage, 3);
   EXPECT_EQ(m.activePage, 3);
-  EXPECT_TRUE(flow.Shows(3, 3, 14, '('));
-  EXPECT_TRUE(flow.Shows(1, 2, 14, '.'));
-  EXPECT_TRUE(flow.Shows(2, 2, 4, '.'));
+  EXPECT_TRUE(flow.Shows(3, 3, 14, tile::kEnemy));
+  EXPECT_TRUE(flow.Shows(1, 2, 14, tile::kBlank));
+  EXPECT_TRUE(flow.Shows(2, 2, 4, tile::kBlank));
   for (int a = 0; a < 16; ++a) EXPECT_EQ(m.palette[a], a);
 }
 

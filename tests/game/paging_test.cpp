@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "level/tiles.h"
 #include "rules_board.h"
 #include "rules_screen.h"
 
@@ -118,8 +119,8 @@ TEST(FlipViewPage, FallFromRow1ToRow40FlipsTwice) {
 TEST(FlipViewPage, ClimbFromRow40ToRow1FlipsAt24And14) {
   auto p = MakePlay();
   for (int r = 1; r <= 40; ++r) {
-    p->level.Board[r][3] = '#';
-    p->level.TerrainBoard[r][3] = '#';
+    p->level.Board[r][3] = tile::kLadder;
+    p->level.TerrainBoard[r][3] = tile::kLadder;
   }
   p->game.PlayerRow = 40;
   p->game.PlayerCol = 3;
@@ -161,8 +162,8 @@ TEST(FlipViewPage, PageChangeMovesTheFiguresToTheNewPage) {
   auto p = MakePlay();
   test::LoadTestSprites(*p);
   SetBoards(*p, {"^", ".", "."}, 14);
-  p->level.Board[15][9] = '!';
-  p->level.TerrainBoard[15][9] = '!';
+  p->level.Board[15][9] = tile::kDigWall;
+  p->level.TerrainBoard[15][9] = tile::kDigWall;
   // Every page shows its window of the board, with the status strip.
   for (int page = 1; page <= 3; ++page) {
     SetPages(p->machine, page, page);
@@ -182,12 +183,12 @@ TEST(FlipViewPage, PageChangeMovesTheFiguresToTheNewPage) {
   b.Row = b.PrevRow = 5;
   b.Col = b.PrevCol = 8;
   // The figures as the tick drew them on page 1, and stale sprites on page 2.
-  DrawTile(*p, '(', 7, 19);
-  DrawTile(*p, '(', 7, 4);
-  DrawTile(*p, '*', 0, 14);
+  DrawTile(*p, tile::kEnemy, 7, 19);
+  DrawTile(*p, tile::kEnemy, 7, 4);
+  DrawTile(*p, tile::kPlayer, 0, 14);
   SetActivePage(p->machine, 2);
-  DrawTile(*p, '*', 0, 3);
-  DrawTile(*p, '(', 6, 9);
+  DrawTile(*p, tile::kPlayer, 0, 3);
+  DrawTile(*p, tile::kEnemy, 6, 9);
   SetActivePage(p->machine, 1);
   FilledBox(p->machine, 161, 162, 200, 164, 12);  // a wall-walk bar on the page left
 
@@ -203,17 +204,17 @@ TEST(FlipViewPage, PageChangeMovesTheFiguresToTheNewPage) {
   EXPECT_EQ(p->machine.activePage, 2);
   EXPECT_EQ(p->machine.visiblePage, 2);
   // The board cells under the figures are back on every page...
-  EXPECT_EQ(test::CellShownOnPage(*p, 1, 14, 1), '^');
-  EXPECT_EQ(test::CellShownOnPage(*p, 2, 14, 1), '^');
-  EXPECT_EQ(test::CellShownOnPage(*p, 1, 20, 8), '.');
-  EXPECT_EQ(test::CellShownOnPage(*p, 1, 20, 7), '.');
-  EXPECT_EQ(test::CellShownOnPage(*p, 2, 20, 7), '.');
-  EXPECT_EQ(test::CellShownOnPage(*p, 1, 5, 8), '.');
-  EXPECT_EQ(test::CellShownOnPage(*p, 1, 15, 9), '!');
+  EXPECT_EQ(test::CellShownOnPage(*p, 1, 14, 1), tile::kGold);
+  EXPECT_EQ(test::CellShownOnPage(*p, 2, 14, 1), tile::kGold);
+  EXPECT_EQ(test::CellShownOnPage(*p, 1, 20, 8), tile::kBlank);
+  EXPECT_EQ(test::CellShownOnPage(*p, 1, 20, 7), tile::kBlank);
+  EXPECT_EQ(test::CellShownOnPage(*p, 2, 20, 7), tile::kBlank);
+  EXPECT_EQ(test::CellShownOnPage(*p, 1, 5, 8), tile::kBlank);
+  EXPECT_EQ(test::CellShownOnPage(*p, 1, 15, 9), tile::kDigWall);
   // ...and the new page shows the player and the enemy in its window only.
-  EXPECT_EQ(test::CellShownOnPage(*p, 2, 16, 1), '*');
-  EXPECT_EQ(test::CellShownOnPage(*p, 2, 20, 8), '(');
-  EXPECT_EQ(test::CellShownOnPage(*p, 1, 16, 1), '.');
+  EXPECT_EQ(test::CellShownOnPage(*p, 2, 16, 1), tile::kPlayer);
+  EXPECT_EQ(test::CellShownOnPage(*p, 2, 20, 8), tile::kEnemy);
+  EXPECT_EQ(test::CellShownOnPage(*p, 1, 16, 1), tile::kBlank);
   // The page left has its status strip back and no wall-walk bar.
   EXPECT_EQ(GetPixel(p->machine, 1, 180, 163), 0);
   EXPECT_EQ(GetPixel(p->machine, 1, 161, 162), 0);

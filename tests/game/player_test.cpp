@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "level/tiles.h"
 #include "rules_board.h"
 #include "rules_screen.h"
 
@@ -25,28 +26,28 @@ struct EarlyFallCase {
 // around. Falling at once means the step already moves him one row down.
 const std::vector<EarlyFallCase> kEarlyFallCases = {
     // The pairs that push the player down at once.
-    {'.', '%', true},
-    {'.', '.', true},
-    {'.', 'T', true},
-    {'.', '&', true},
-    {'A', '#', true},
-    {'A', '.', true},
-    {'A', '+', true},
-    {'A', '&', true},
+    {tile::kBlank, tile::kCatwalk, true},
+    {tile::kBlank, tile::kBlank, true},
+    {tile::kBlank, tile::kWallWalkToken, true},
+    {tile::kBlank, tile::kDeath, true},
+    {tile::kFakeWall, tile::kLadder, true},
+    {tile::kFakeWall, tile::kBlank, true},
+    {tile::kFakeWall, tile::kBonus, true},
+    {tile::kFakeWall, tile::kDeath, true},
     // A few that do not: the fall, if any, is left to the movement rules.
-    {'.', '^', false},
-    {'.', '+', false},
-    {'.', '#', false},
-    {'.', 'A', false},
-    {'.', 'X', false},
-    {'A', '%', false},
-    {'A', '^', false},
-    {'A', 'T', false},
-    {'A', 'A', false},
-    {'&', '.', false},
-    {'^', '.', false},
-    {'X', '.', false},
-    {'%', '.', false},
+    {tile::kBlank, tile::kGold, false},
+    {tile::kBlank, tile::kBonus, false},
+    {tile::kBlank, tile::kLadder, false},
+    {tile::kBlank, tile::kFakeWall, false},
+    {tile::kBlank, tile::kHole, false},
+    {tile::kFakeWall, tile::kCatwalk, false},
+    {tile::kFakeWall, tile::kGold, false},
+    {tile::kFakeWall, tile::kWallWalkToken, false},
+    {tile::kFakeWall, tile::kFakeWall, false},
+    {tile::kDeath, tile::kBlank, false},
+    {tile::kGold, tile::kBlank, false},
+    {tile::kHole, tile::kBlank, false},
+    {tile::kCatwalk, tile::kBlank, false},
 };
 
 TEST(PlayerStep, EarlyFallTable) {
@@ -116,10 +117,10 @@ TEST(PlayerStep, OrdinaryCellLeavesLevelWonAlone) {
 
 // A level with teleporters on floors of brick at the given cells (row, col).
 void PutTeleporter(PlayPart& p, int slot, int row, int col) {
-  p.level.Board[row][col] = 'F';
-  p.level.TerrainBoard[row][col] = 'F';
-  p.level.Board[row + 1][col] = '!';
-  p.level.TerrainBoard[row + 1][col] = '!';
+  p.level.Board[row][col] = tile::kTeleporter;
+  p.level.TerrainBoard[row][col] = tile::kTeleporter;
+  p.level.Board[row + 1][col] = tile::kDigWall;
+  p.level.TerrainBoard[row + 1][col] = tile::kDigWall;
   p.level.TeleporterCol[slot] = static_cast<int16_t>(col);
   p.level.TeleporterRow[slot] = static_cast<int16_t>(row);
 }
@@ -128,8 +129,8 @@ void PutTeleporter(PlayPart& p, int slot, int row, int col) {
 void WalkInto(PlayPart& p, int row, int col) {
   p.game.PlayerRow = static_cast<int16_t>(row);
   p.game.PlayerCol = static_cast<int16_t>(col - 1);
-  p.level.Board[row + 1][col - 1] = '!';
-  p.level.TerrainBoard[row + 1][col - 1] = '!';
+  p.level.Board[row + 1][col - 1] = tile::kDigWall;
+  p.level.TerrainBoard[row + 1][col - 1] = tile::kDigWall;
   p.game.PlayerDir = 'R';
   p.game.PrevRow = p.game.PlayerRow;
   p.game.PrevCol = p.game.PlayerCol;
@@ -177,8 +178,8 @@ TEST(Teleport, BlockedArrivalIsSentBackNextTick) {
   auto p = MakePlay();
   PutTeleporter(*p, 1, 5, 10);
   PutTeleporter(*p, 2, 5, 30);
-  p->level.Board[5][31] = '@';  // the way on from teleporter 2 is blocked
-  p->level.TerrainBoard[5][31] = '@';
+  p->level.Board[5][31] = tile::kSolWall;  // the way on from teleporter 2 is blocked
+  p->level.TerrainBoard[5][31] = tile::kSolWall;
   WalkInto(*p, 5, 10);
   EXPECT_EQ(p->game.PlayerCol, 30);
   PlayerStep(*p);  // "R" is blocked: the letter turns "S" on teleporter 2
@@ -211,9 +212,10 @@ TEST(Teleport, DrawsThePlayerAndTheShownEnemiesOnTheNewPage) {
   WalkInto(*p, 5, 10);
   ASSERT_EQ(p->display.CurrentPage, 3);
   EXPECT_EQ(p->machine.visiblePage, 3);
-  EXPECT_EQ(test::CellShownOnPage(*p, 3, 30, 20), '*');
-  EXPECT_EQ(test::CellShownOnPage(*p, 3, 33, 3), '(');
-  EXPECT_EQ(test::CellShownOnPage(*p, 1, 5, 10), 'F');  // the player left teleporter 1
+  EXPECT_EQ(test::CellShownOnPage(*p, 3, 30, 20), tile::kPlayer);
+  EXPECT_EQ(test::CellShownOnPage(*p, 3, 33, 3), tile::kEnemy);
+  EXPECT_EQ(test::CellShownOnPage(*p, 1, 5, 10),
+            tile::kTeleporter);  // the player left teleporter 1
 }
 
 struct NowhereCase {

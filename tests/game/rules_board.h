@@ -8,23 +8,10 @@
 #include <vector>
 
 #include "game/game.h"
+#include "level/tiles.h"
+#include "support/quiet_host.h"
 
 namespace qtod::test {
-
-// What a terrain tile looks like on the shown board at level start.
-inline char ShownTile(char t) {
-  switch (t) {
-    case '$':
-    case 'I':
-    case '*':
-    case '(':
-      return '.';
-    case 'A':
-      return '@';
-    default:
-      return t;
-  }
-}
 
 // Both boards all Blank inside the frame; then the rows are laid in from
 // (topRow, leftCol). '*' places the player and '(' adds an enemy, both on a Blank.
@@ -33,8 +20,8 @@ inline void SetBoards(PlayPart& p, const std::vector<std::string>& rows, int top
   for (int r = 0; r <= 41; ++r) {
     for (int c = 0; c <= 41; ++c) {
       const bool frame = r == 0 || r == 41 || c == 0 || c == 41;
-      p.level.Board[r][c] = frame ? '@' : '.';
-      p.level.TerrainBoard[r][c] = frame ? '@' : '.';
+      p.level.Board[r][c] = frame ? tile::kSolWall : tile::kBlank;
+      p.level.TerrainBoard[r][c] = frame ? tile::kSolWall : tile::kBlank;
     }
   }
   p.level.EnemyCount = 0;
@@ -43,19 +30,19 @@ inline void SetBoards(PlayPart& p, const std::vector<std::string>& rows, int top
       const int r = topRow + static_cast<int>(i);
       const int c = leftCol + static_cast<int>(j);
       char t = rows[i][j];
-      if (t == '*') {
+      if (t == tile::kPlayer) {
         p.game.PlayerRow = static_cast<int16_t>(r);
         p.game.PlayerCol = static_cast<int16_t>(c);
-        t = '.';
-      } else if (t == '(') {
+        t = tile::kBlank;
+      } else if (t == tile::kEnemy) {
         EnemyRecord& e = p.level.EnemyTable[++p.level.EnemyCount];
         e = EnemyRecord{};
         e.Col = e.PrevCol = static_cast<int16_t>(c);
         e.Row = e.PrevRow = static_cast<int16_t>(r);
-        t = '.';
+        t = tile::kBlank;
       }
       p.level.TerrainBoard[r][c] = t;
-      p.level.Board[r][c] = ShownTile(t);
+      p.level.Board[r][c] = ShownAtStart(t);
     }
   }
 }
@@ -63,6 +50,7 @@ inline void SetBoards(PlayPart& p, const std::vector<std::string>& rows, int top
 // A program in play on page 1 with an empty level.
 inline std::unique_ptr<PlayPart> MakePlay() {
   auto p = std::make_unique<PlayPart>();
+  p->machine.host = &testing::SharedQuietBackend();
   p->display.CurrentPage = 1;
   p->display.ViewTop = 1;
   p->display.ViewLeft = 1;

@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/quiet_backend.h"
 #include "platform/screen.h"
+#include "support/quiet_host.h"
 
 namespace qtod::test {
 
@@ -79,6 +80,7 @@ inline std::vector<int> QueuedFrequencies(const Machine& m) {
 // The frequencies the given tunes queue, one after the other, on a fresh machine.
 inline std::vector<int> TuneFrequencies(std::initializer_list<int> tunes) {
   auto p = std::make_unique<PlayPart>();
+  p->machine.host = &testing::SharedQuietBackend();
   p->display.SoundOn = -1;
   p->machine.music.background = true;
   for (int t : tunes) PlayTune(*p, t);

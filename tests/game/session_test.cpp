@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "flow_fixture.h"
 #include "game/game.h"
+#include "level/tiles.h"
 #include "platform/sound.h"
 
 namespace qtod {
@@ -89,10 +90,10 @@ TEST_F(SessionTest, StartsTheSessionAndLeavesThroughTheOptionsScreen) {
   EXPECT_EQ(p.display.ViewLeft, 1);
   for (int i = 0; i <= 41; ++i) {
     for (const BoardGrid* b : {&p.level.Board, &p.level.TerrainBoard}) {
-      EXPECT_EQ((*b)[0][i], '@');
-      EXPECT_EQ((*b)[41][i], '@');
-      EXPECT_EQ((*b)[i][0], '@');
-      EXPECT_EQ((*b)[i][41], '@');
+      EXPECT_EQ((*b)[0][i], tile::kSolWall);
+      EXPECT_EQ((*b)[41][i], tile::kSolWall);
+      EXPECT_EQ((*b)[i][0], tile::kSolWall);
+      EXPECT_EQ((*b)[i][41], tile::kSolWall);
     }
   }
   ASSERT_FALSE(pages.empty());

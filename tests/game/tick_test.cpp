@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "flow_fixture.h"
 #include "game/game.h"
 #include "game/pacing.h"
+#include "level/tiles.h"
 #include "platform/sound.h"
 #include "platform/timing.h"
 #include "rules_board.h"
@@ -91,6 +93,34 @@ TEST_F(TickTest, WaitsItsBaseTimeAndTwentyFivePassesPerDelayStep) {
   }
 }
 
+TEST_F(TickTest, ThePlayerCrossesNineToTenCellsASecondAtTheDefaultDelay) {
+  struct Case {
+    int delay;
+    int pace;
+    double lowest, highest;  // cells a second
+  };
+  const Case cases[] = {
+      {0, 100, 11.5, 13.0},  // the fastest setting
+      {1, 100, 9.0, 10.0},   // the default
+      {10, 100, 2.8, 3.2},   // the slowest
+      {1, 200, 18.0, 20.0},  // twice the normal pace
+      {1, 50, 4.5, 5.0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    p.game.GameDelay = static_cast<int16_t>(c.delay);
+    m.pacePercent = c.pace;
+    p.game.PlayerDir = 'R';
+    const int startCol = p.game.PlayerCol;
+    const double before = m.nowMs;
+    for (int tick = 0; tick < 20; ++tick) GameTick(p);
+    const double cellsPerSecond = (p.game.PlayerCol - startCol) * 1000.0 / (m.nowMs - before);
+    std::printf("delay %d, pace %d%%: %.2f cells a second\n", c.delay, c.pace, cellsPerSecond);
+    EXPECT_GE(cellsPerSecond, c.lowest) << "delay " << c.delay << ", pace " << c.pace;
+    EXPECT_LE(cellsPerSecond, c.highest) << "delay " << c.delay << ", pace " << c.pace;
+  }
+}
+
 struct Pickup {
   char shown;
   char terrain;
@@ -103,10 +133,10 @@ struct Pickup {
 
 TEST_F(TickTest, TakesWhatLiesUnderThePlayer) {
   const Pickup cases[] = {
-      {'^', '^', 100, 1, 0, false, 1},
-      {'+', '^', 1000, 0, 0, false, 1},
-      {'T', '^', 5000, 0, 1, false, 1},
-      {'&', '&', 0, 0, 0, true, 3},
+      {tile::kGold, tile::kGold, 100, 1, 0, false, 1},
+      {tile::kBonus, tile::kGold, 1000, 0, 0, false, 1},
+      {tile::kWallWalkToken, tile::kGold, 5000, 0, 1, false, 1},
+      {tile::kDeath, tile::kDeath, 0, 0, 0, true, 3},
   };
   for (const Pickup& c : cases) {
     SetUp();
@@ -120,30 +150,30 @@ TEST_F(TickTest, TakesWhatLiesUnderThePlayer) {
     EXPECT_EQ(p.game.WallWalks, 1 + c.charges);
     EXPECT_EQ(p.game.PlayerDied, c.dies ? -1 : 0);
     EXPECT_EQ(Played(), tune);
-    const char left = c.dies ? '&' : '.';
+    const char left = c.dies ? tile::kDeath : tile::kBlank;
     EXPECT_EQ(p.level.Board[5][5], left);
     EXPECT_EQ(p.level.TerrainBoard[5][5], left);
     // A taken pickup is drawn as a Blank over the player's sprite; Death is not.
-    EXPECT_TRUE(flow.Shows(1, 4, 4, c.dies ? '*' : '.'));
+    EXPECT_TRUE(flow.Shows(1, 4, 4, c.dies ? tile::kPlayer : tile::kBlank));
   }
 }
 
 TEST_F(TickTest, ShowsTheExitLaddersInTheTickThatTakesTheLastGold) {
-  UnderPlayer('^', '^');
+  UnderPlayer(tile::kGold, tile::kGold);
   p.game.GoldLeft = 1;
   for (auto [row, col] : {std::array{1, 10}, std::array{2, 10}, std::array{30, 10}}) {
-    p.level.TerrainBoard[row][col] = '$';
+    p.level.TerrainBoard[row][col] = tile::kExitLadder;
   }
   const std::vector<int> tunes = TuneFrequencies({1, 6});
   GameTick(p);
   EXPECT_EQ(p.game.GoldLeft, 0);
   EXPECT_EQ(p.game.ExitShown, -1);
-  EXPECT_EQ(p.level.Board[1][10], '$');
-  EXPECT_EQ(p.level.Board[30][10], '$');
-  EXPECT_TRUE(flow.Shows(1, 9, 0, '$'));
-  EXPECT_TRUE(flow.Shows(1, 9, 1, '$'));
-  EXPECT_TRUE(flow.Shows(2, 9, 19, '$'));
-  EXPECT_TRUE(flow.Shows(3, 9, 9, '$'));
+  EXPECT_EQ(p.level.Board[1][10], tile::kExitLadder);
+  EXPECT_EQ(p.level.Board[30][10], tile::kExitLadder);
+  EXPECT_TRUE(flow.Shows(1, 9, 0, tile::kExitLadder));
+  EXPECT_TRUE(flow.Shows(1, 9, 1, tile::kExitLadder));
+  EXPECT_TRUE(flow.Shows(2, 9, 19, tile::kExitLadder));
+  EXPECT_TRUE(flow.Shows(3, 9, 9, tile::kExitLadder));
   EXPECT_EQ(Played(), tunes);
   // Shown once per level.
   GameTick(p);
@@ -159,8 +189,8 @@ TEST_F(TickTest, WinsOnlyOnAShownExitLadderInTheTopRow) {
   for (Case c : {Case{1, true, true}, Case{1, false, false}, Case{5, true, false}}) {
     SetUp();
     p.game.PlayerRow = static_cast<int16_t>(c.row);
-    UnderPlayer(c.shown ? '$' : '.', '$');
-    p.level.Board[c.row + 1][5] = p.level.TerrainBoard[c.row + 1][5] = '!';
+    UnderPlayer(c.shown ? tile::kExitLadder : tile::kBlank, tile::kExitLadder);
+    p.level.Board[c.row + 1][5] = p.level.TerrainBoard[c.row + 1][5] = tile::kDigWall;
     p.game.GoldLeft = c.shown ? 0 : 1;
     p.game.ExitShown = c.shown ? -1 : 0;
     GameTick(p);
@@ -170,7 +200,7 @@ TEST_F(TickTest, WinsOnlyOnAShownExitLadderInTheTopRow) {
 
 TEST_F(TickTest, GivesOneExtraLifePerTickAtEveryTenThousand) {
   p.game.Score = 9950;
-  UnderPlayer('^', '^');
+  UnderPlayer(tile::kGold, tile::kGold);
   GameTick(p);
   EXPECT_EQ(p.game.Lives, 4);
   EXPECT_EQ(p.game.NextLifeScore, 20000);
@@ -178,7 +208,7 @@ TEST_F(TickTest, GivesOneExtraLifePerTickAtEveryTenThousand) {
   // A score far past the threshold pays its lives out one tick at a time.
   SetUp();
   p.game.Score = 29900;
-  UnderPlayer('^', '^');
+  UnderPlayer(tile::kGold, tile::kGold);
   GameTick(p);
   EXPECT_EQ(p.game.Score, 30000);
   EXPECT_EQ(p.game.Lives, 4);
@@ -192,7 +222,7 @@ TEST_F(TickTest, GivesOneExtraLifePerTickAtEveryTenThousand) {
 
   SetUp();
   p.game.Score = 9800;
-  UnderPlayer('^', '^');
+  UnderPlayer(tile::kGold, tile::kGold);
   GameTick(p);
   EXPECT_EQ(p.game.Lives, 3);
 }
@@ -210,25 +240,25 @@ TEST_F(TickTest, DrawsScoreSpareLivesAndCharges) {
 
   p.game.WallWalks = 0;
   GameTick(p);
-  EXPECT_TRUE(flow.Shows(1, 30, 22, 'B'));
+  EXPECT_TRUE(flow.Shows(1, 30, 22, glyph::kStatusBlank));
   // The second charge's icon stays until the strip is drawn again.
   EXPECT_TRUE(flow.Shows(1, 31, 22, 'G'));
 }
 
 TEST_F(TickTest, ADeathLetsTheRestOfTheTickRun) {
-  UnderPlayer('&', '&');
-  p.level.Board[5][10] = p.level.TerrainBoard[5][10] = '.';
+  UnderPlayer(tile::kDeath, tile::kDeath);
+  p.level.Board[5][10] = p.level.TerrainBoard[5][10] = tile::kBlank;
   p.level.EnemyCount = 1;
   p.level.EnemyTable[1] = EnemyRecord{10, 5, 10, 5, 'S', 'Y', 0};
   p.game.EnemyHesitation = 1;  // the chase rule every tick
   p.game.GoldLeft = 0;
-  p.level.TerrainBoard[1][20] = '$';
+  p.level.TerrainBoard[1][20] = tile::kExitLadder;
   const std::vector<int> tunes = TuneFrequencies({3, 6});
   GameTick(p);
   EXPECT_EQ(p.game.PlayerDied, -1);
   EXPECT_EQ(p.level.EnemyTable[1].Col, 9);  // the enemy still moved towards him
   EXPECT_EQ(p.game.ExitShown, -1);
-  EXPECT_EQ(p.level.Board[1][20], '$');
+  EXPECT_EQ(p.level.Board[1][20], tile::kExitLadder);
   EXPECT_TRUE(flow.Shows(1, 6, 22, '0'));  // and the status line was drawn
   EXPECT_EQ(Played(), tunes);
 }
@@ -237,18 +267,18 @@ TEST_F(TickTest, RedrawsEachEnemyOnTheShownPageOnly) {
   p.level.EnemyCount = 2;
   p.level.EnemyTable[1] = EnemyRecord{10, 5, 10, 5, 'L', 'Y', 0};
   p.level.EnemyTable[2] = EnemyRecord{1, 25, 1, 25, 'S', 'Y', 0};
-  for (int c = 1; c <= 40; ++c) p.level.Board[26][c] = p.level.TerrainBoard[26][c] = '!';
+  for (int c = 1; c <= 40; ++c) p.level.Board[26][c] = p.level.TerrainBoard[26][c] = tile::kDigWall;
   p.game.EnemyHesitation = 1;
   flow.p.display.CurrentPage = 1;
   // The enemy's old cell shows something else beforehand, to see it redrawn.
-  DrawTile(p, '(', 9, 4);
+  DrawTile(p, tile::kEnemy, 9, 4);
   GameTick(p);
   EXPECT_EQ(p.level.EnemyTable[1].Col, 9);
-  EXPECT_TRUE(flow.Shows(1, 8, 4, '('));
-  EXPECT_TRUE(flow.Shows(1, 9, 4, '.'));
+  EXPECT_TRUE(flow.Shows(1, 8, 4, tile::kEnemy));
+  EXPECT_TRUE(flow.Shows(1, 9, 4, tile::kBlank));
   // Row 25 lies on pages 2 and 3, neither of them shown.
-  EXPECT_FALSE(flow.Shows(2, 0, 14, '('));
-  EXPECT_FALSE(flow.Shows(3, 0, 4, '('));
+  EXPECT_FALSE(flow.Shows(2, 0, 14, tile::kEnemy));
+  EXPECT_FALSE(flow.Shows(3, 0, 4, tile::kEnemy));
 }
 
 TEST_F(TickTest, DrawsOnlyTheCellsThatChanged) {
@@ -274,8 +304,8 @@ TEST_F(TickTest, DrawsOnlyTheCellsThatChanged) {
       }
     }
   }
-  EXPECT_TRUE(flow.Shows(1, col, 4, '*'));
-  EXPECT_TRUE(flow.Shows(1, col - 1, 4, '.'));
+  EXPECT_TRUE(flow.Shows(1, col, 4, tile::kPlayer));
+  EXPECT_TRUE(flow.Shows(1, col - 1, 4, tile::kBlank));
 }
 
 class RespawnTest : public TickTest {
@@ -286,7 +316,7 @@ class RespawnTest : public TickTest {
   }
   void WallRow(int row, int blankCol = 0) {
     for (int c = 1; c <= 40; ++c) {
-      const char t = c == blankCol ? '.' : '!';
+      const char t = c == blankCol ? tile::kBlank : tile::kDigWall;
       p.level.Board[row][c] = p.level.TerrainBoard[row][c] = t;
     }
   }
@@ -294,7 +324,7 @@ class RespawnTest : public TickTest {
 
 TEST_F(RespawnTest, AnEnemyComesBackOnTheRespawnRowWhenItsTimerRunsOut) {
   WallRow(3, 7);
-  p.level.Board[3][33] = p.level.TerrainBoard[3][33] = '.';
+  p.level.Board[3][33] = p.level.TerrainBoard[3][33] = tile::kBlank;
   p.game.RespawnRow = 3;
   Bury(2);
   GameTick(p);
@@ -306,7 +336,7 @@ TEST_F(RespawnTest, AnEnemyComesBackOnTheRespawnRowWhenItsTimerRunsOut) {
   EXPECT_EQ(e.Row, 3);
   EXPECT_TRUE(e.Col == 7 || e.Col == 33) << e.Col;
   EXPECT_EQ(e.Dir, 'D');  // the letter it had when it was buried
-  EXPECT_TRUE(flow.Shows(1, e.Col - 1, 2, '('));
+  EXPECT_TRUE(flow.Shows(1, e.Col - 1, 2, tile::kEnemy));
 }
 
 TEST_F(RespawnTest, ARespawnRowWithoutBlankSendsTheEnemyToTheTopmostBlank) {
@@ -340,35 +370,35 @@ TEST_F(RespawnTest, ABoardWithoutBlankKeepsTheEnemyWaiting) {
 // The player walks from (5, 5) onto the teleporter at (5, 6), which sends him to
 // page 3: the picture the last tick drew of him on page 1 goes as well.
 TEST_F(TickTest, ATeleportLeavesNoPictureOfThePlayerBehind) {
-  p.level.Board[5][6] = p.level.TerrainBoard[5][6] = 'F';
-  p.level.Board[30][20] = p.level.TerrainBoard[30][20] = 'F';
-  p.level.Board[31][20] = p.level.TerrainBoard[31][20] = '!';
+  p.level.Board[5][6] = p.level.TerrainBoard[5][6] = tile::kTeleporter;
+  p.level.Board[30][20] = p.level.TerrainBoard[30][20] = tile::kTeleporter;
+  p.level.Board[31][20] = p.level.TerrainBoard[31][20] = tile::kDigWall;
   p.level.TeleporterCol[1] = 6;
   p.level.TeleporterRow[1] = 5;
   p.level.TeleporterCol[2] = 20;
   p.level.TeleporterRow[2] = 30;
   p.game.PlayerDir = 'R';
-  DrawTile(p, '*', 4, 4);  // as the tick before drew him
+  DrawTile(p, tile::kPlayer, 4, 4);  // as the tick before drew him
   GameTick(p);
   ASSERT_EQ(p.game.PlayerRow, 30);
   ASSERT_EQ(p.display.CurrentPage, 3);
-  EXPECT_TRUE(flow.Shows(1, 4, 4, '.'));
-  EXPECT_TRUE(flow.Shows(1, 5, 4, 'F'));
-  EXPECT_TRUE(flow.Shows(3, 19, 9, '*'));
+  EXPECT_TRUE(flow.Shows(1, 4, 4, tile::kBlank));
+  EXPECT_TRUE(flow.Shows(1, 5, 4, tile::kTeleporter));
+  EXPECT_TRUE(flow.Shows(3, 19, 9, tile::kPlayer));
 }
 
 // T pressed while walking: the step has already taken the player to (5, 6) when
 // the walk starts; it stops at once there, and (5, 5) shows no player.
 TEST_F(TickTest, AWallWalkLeavesNoPictureOfThePlayerBehind) {
   p.game.PlayerDir = 'R';
-  DrawTile(p, '*', 4, 4);  // as the tick before drew him
+  DrawTile(p, tile::kPlayer, 4, 4);  // as the tick before drew him
   flow.host->Type(flowtest::Typed("T"));
   flow.host->Type({{1, flowtest::Char('x')}});
   GameTick(p);
   ASSERT_EQ(p.game.WallWalks, 0);
   EXPECT_EQ(p.game.PlayerCol, 6);
-  EXPECT_TRUE(flow.Shows(1, 4, 4, '.'));
-  EXPECT_TRUE(flow.Shows(1, 5, 4, '*'));
+  EXPECT_TRUE(flow.Shows(1, 4, 4, tile::kBlank));
+  EXPECT_TRUE(flow.Shows(1, 5, 4, tile::kPlayer));
 }
 
 // A cell without a picture (a blank of a short row in a hand-made file) shows as
@@ -376,11 +406,11 @@ TEST_F(TickTest, AWallWalkLeavesNoPictureOfThePlayerBehind) {
 TEST_F(TickTest, ACellWithoutAPictureShowsBlankWhenThePlayerLeavesIt) {
   UnderPlayer(' ', ' ');
   p.game.PlayerDir = 'R';
-  DrawTile(p, '*', 4, 4);  // as the tick before drew him
+  DrawTile(p, tile::kPlayer, 4, 4);  // as the tick before drew him
   GameTick(p);
   ASSERT_EQ(p.game.PlayerCol, 6);
-  EXPECT_TRUE(flow.Shows(1, 4, 4, '.'));
-  EXPECT_TRUE(flow.Shows(1, 5, 4, '*'));
+  EXPECT_TRUE(flow.Shows(1, 4, 4, tile::kBlank));
+  EXPECT_TRUE(flow.Shows(1, 5, 4, tile::kPlayer));
 }
 
 }  // namespace

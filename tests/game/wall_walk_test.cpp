@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/timing.h"
 #include "rules_board.h"
@@ -110,16 +111,16 @@ struct EndCase {
 
 TEST(WallWalk, EndingOnAShownWallOrDeathKills) {
   const std::vector<EndCase> cases = {
-      {"DigWall", '!', true},
-      {"SolidWall", '@', true},
-      {"Death", '&', true},
-      {"FakeWallShownSolid", 'A', true},
-      {"InvisibleWallShownBlank", 'I', false},
-      {"Blank", '.', false},
-      {"Ladder", '#', false},
-      {"HiddenExitLadder", '$', false},
-      {"Gold", '^', false},
-      {"Teleporter", 'F', false},
+      {"DigWall", tile::kDigWall, true},
+      {"SolidWall", tile::kSolWall, true},
+      {"Death", tile::kDeath, true},
+      {"FakeWallShownSolid", tile::kFakeWall, true},
+      {"InvisibleWallShownBlank", tile::kInvisWall, false},
+      {"Blank", tile::kBlank, false},
+      {"Ladder", tile::kLadder, false},
+      {"HiddenExitLadder", tile::kExitLadder, false},
+      {"Gold", tile::kGold, false},
+      {"Teleporter", tile::kTeleporter, false},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,8 +238,8 @@ TEST(WallWalk, DrawsThePlayerOnEveryPageShowingTheRow) {
   // tick (page 2 for row 15), so that page 1 keeps no picture of him when he
   // walks on.
   ASSERT_EQ(w.p->display.CurrentPage, 2);
-  EXPECT_EQ(test::CellShownOnPage(*w.p, 1, 15, 6), '.');
-  EXPECT_EQ(test::CellShownOnPage(*w.p, 2, 15, 6), '*');
+  EXPECT_EQ(test::CellShownOnPage(*w.p, 1, 15, 6), tile::kBlank);
+  EXPECT_EQ(test::CellShownOnPage(*w.p, 2, 15, 6), tile::kPlayer);
 }
 
 TEST(WallWalkKey, RefusedLevelOnlyPlaysTheRefusal) {

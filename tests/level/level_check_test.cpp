@@ -14,6 +14,7 @@
 
 #include "level/level.h"
 #include "level/level_test_support.h"
+#include "level/tiles.h"
 
 namespace qtod {
 namespace {
@@ -37,10 +38,13 @@ LevelFileData DataOf(const LevelText& t, bool oldForm = false) {
 // one teleporter pair in slots 1 and 2.
 LevelText GoodLevel() {
   LevelText t;
-  for (int r = 1; r <= 39; ++r) t.Set(r, 40, '$');
-  t.Row(40, std::string(40, '@'));
-  t.Set(39, 1, '*').Set(39, 10, '(').Set(39, 20, '(').Set(39, 30, '^');
-  t.Set(39, 5, 'F').Set(20, 5, 'F');
+  for (int r = 1; r <= 39; ++r) t.Set(r, 40, tile::kExitLadder);
+  t.Row(40, std::string(40, tile::kSolWall));
+  t.Set(39, 1, tile::kPlayer)
+      .Set(39, 10, tile::kEnemy)
+      .Set(39, 20, tile::kEnemy)
+      .Set(39, 30, tile::kGold);
+  t.Set(39, 5, tile::kTeleporter).Set(20, 5, tile::kTeleporter);
   t.slots[1] = {5, 39};
   t.slots[2] = {5, 20};
   t.flag = -1;
@@ -58,8 +62,8 @@ TEST(LevelCheck, AGoodLevelPasses) {
   EXPECT_EQ(CheckLevel(DataOf(GoodLevel())), std::vector<std::string>{});
   // An immediate exit is a way out as well.
   LevelText t = GoodLevel();
-  for (int r = 1; r <= 39; ++r) t.Set(r, 40, '.');
-  t.Set(39, 39, 'R');
+  for (int r = 1; r <= 39; ++r) t.Set(r, 40, tile::kBlank);
+  t.Set(39, 39, tile::kImmedExit);
   EXPECT_EQ(CheckLevel(DataOf(t)), std::vector<std::string>{});
 }
 
@@ -70,27 +74,27 @@ struct BrokenCase {
 };
 
 const BrokenCase kBroken[] = {
-    {"no player", [](LevelText& t) { t.Set(39, 1, '.'); }, "no player start"},
-    {"two players", [](LevelText& t) { t.Set(30, 1, '*'); }, "2 player starts"},
+    {"no player", [](LevelText& t) { t.Set(39, 1, tile::kBlank); }, "no player start"},
+    {"two players", [](LevelText& t) { t.Set(30, 1, tile::kPlayer); }, "2 player starts"},
     {"seven enemies",
      [](LevelText& t) {
-       for (int c = 11; c <= 15; ++c) t.Set(38, c, '(');
+       for (int c = 11; c <= 15; ++c) t.Set(38, c, tile::kEnemy);
      },
      "7 enemies"},
-    {"no gold", [](LevelText& t) { t.Set(39, 30, '.'); }, "no gold"},
+    {"no gold", [](LevelText& t) { t.Set(39, 30, tile::kBlank); }, "no gold"},
     {"no exit at all",
      [](LevelText& t) {
-       for (int r = 1; r <= 39; ++r) t.Set(r, 40, '.');
+       for (int r = 1; r <= 39; ++r) t.Set(r, 40, tile::kBlank);
      },
      "no way to row 1: no exit ladder ($) and no immediate exit"},
-    {"exit ladder short of row 1", [](LevelText& t) { t.Set(1, 40, '#'); },
+    {"exit ladder short of row 1", [](LevelText& t) { t.Set(1, 40, tile::kLadder); },
      "no exit ladder ($) reaches row 1"},
     {"slot naming no teleporter",
      [](LevelText& t) {
        t.slots[2] = {6, 20};
      },
      "slot 2 (column 6, row 20) names '.', not a teleporter"},
-    {"teleporter named by no slot", [](LevelText& t) { t.Set(10, 10, 'F'); },
+    {"teleporter named by no slot", [](LevelText& t) { t.Set(10, 10, tile::kTeleporter); },
      "teleporter (F) at row 10, column 10 is named by no slot"},
     {"teleporter named twice",
      [](LevelText& t) {
@@ -100,7 +104,7 @@ const BrokenCase kBroken[] = {
      "is named by 2 slots (1, 3)"},
     {"odd count",
      [](LevelText& t) {
-       t.Set(2, 2, 'F');
+       t.Set(2, 2, tile::kTeleporter);
        t.slots[3] = {2, 2};
      },
      "3 teleporter slots in use, an odd number"},
@@ -110,7 +114,7 @@ const BrokenCase kBroken[] = {
        t.slots[4] = {};
        t.slots[5] = {2, 2};
        t.slots[6] = {3, 3};
-       t.Set(2, 2, 'F').Set(3, 3, 'F');
+       t.Set(2, 2, tile::kTeleporter).Set(3, 3, tile::kTeleporter);
      },
      "slot 3 is empty but a later slot is in use"},
     {"slot off the board",
@@ -162,7 +166,7 @@ TEST(LevelCheckProgram, ReportsEachFileAndSetsItsExitStatus) {
   WorkDir dir;
   dir.Write("TOD00.SCR", GoodLevel().Bytes());
   LevelText broken = GoodLevel();
-  broken.Set(39, 1, '.');
+  broken.Set(39, 1, tile::kBlank);
   dir.Write("TOD01.SCR", broken.Bytes());
   dir.Write("TOD02.SCR", GoodLevel().RowLines().substr(0, 100));
 

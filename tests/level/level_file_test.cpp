@@ -9,6 +9,7 @@
 
 #include "level/level.h"
 #include "level/level_test_support.h"
+#include "level/tiles.h"
 #include "platform/errors.h"
 
 namespace qtod {
@@ -35,8 +36,11 @@ LevelText SampleLevel() {
   t.Row(1, "$.......................................");
   t.Row(2, "$!!!!@@@@####%%%%&&&&^^^^IIIIAAAARR.....");
   t.Row(40, "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@");
-  t.Set(7, 12, 'F').Set(15, 30, 'F').Set(20, 3, 'F').Set(33, 40, 'F');
-  t.Set(39, 1, '*').Set(39, 5, '(').Set(39, 9, '(');
+  t.Set(7, 12, tile::kTeleporter)
+      .Set(15, 30, tile::kTeleporter)
+      .Set(20, 3, tile::kTeleporter)
+      .Set(33, 40, tile::kTeleporter);
+  t.Set(39, 1, tile::kPlayer).Set(39, 5, tile::kEnemy).Set(39, 9, tile::kEnemy);
   t.slots[1] = {12, 7};
   t.slots[2] = {30, 15};
   t.slots[3] = {3, 20};
@@ -90,9 +94,9 @@ TEST(LevelFile, FindsTheFileWhateverTheCaseOfItsName) {
   WorkDir dir;
   auto p = std::make_unique<LevelState>();
   LevelText level;
-  level.Set(5, 5, '^');
+  level.Set(5, 5, tile::kGold);
   dir.Write("tod05.scr", level.Bytes());
-  EXPECT_EQ(ReadLevelFile("TOD05.SCR").rows[5][4], '^');
+  EXPECT_EQ(ReadLevelFile("TOD05.SCR").rows[5][4], tile::kGold);
 }
 
 TEST(LevelFile, ReadsShortLongAndUnquotedRowsByTheItemRules) {
@@ -103,18 +107,18 @@ TEST(LevelFile, ReadsShortLongAndUnquotedRowsByTheItemRules) {
   // Row 1 holds four cells, row 2 is unquoted, row 3 runs past 40 cells, row 4 is
   // quoted with blanks before the quote.
   const std::string unquoted = "!!!!@@@@####%%%%&&&&^^^^IIIIAAAARR$$$$..";
-  const std::string longRow = std::string(40, '#') + "@@@@@";
+  const std::string longRow = std::string(40, tile::kLadder) + "@@@@@";
   std::string rows = "\"....\"\r\n" + unquoted + "\r\n\"" + longRow + "\"\r\n  \"" +
-                     std::string(40, '%') + "\"\r\n";
+                     std::string(40, tile::kCatwalk) + "\"\r\n";
   bytes.replace(0, 4 * 44, rows);
   dir.Write("TOD01.SCR", bytes);
 
   const LevelFileData data = ReadLevelFile("TOD01.SCR");
   EXPECT_EQ(data.rows[1], "...." + std::string(36, ' '));
   EXPECT_EQ(data.rows[2], unquoted);
-  EXPECT_EQ(data.rows[3], std::string(40, '#'));
-  EXPECT_EQ(data.rows[4], std::string(40, '%'));
-  EXPECT_EQ(data.rows[5], std::string(40, '.'));
+  EXPECT_EQ(data.rows[3], std::string(40, tile::kLadder));
+  EXPECT_EQ(data.rows[4], std::string(40, tile::kCatwalk));
+  EXPECT_EQ(data.rows[5], std::string(40, tile::kBlank));
   EXPECT_EQ(data.noWallWalk, 0);
   EXPECT_FALSE(data.oldForm);
 }
@@ -123,12 +127,12 @@ TEST(LevelFile, TheOldFormHasNoTeleportersAndAllowsTheWallWalk) {
   WorkDir dir;
   auto p = std::make_unique<LevelState>();
   LevelText level;
-  level.Set(40, 40, 'F');
+  level.Set(40, 40, tile::kTeleporter);
   dir.Write("TOD02.SCR", level.RowLines());
 
   const LevelFileData data = ReadLevelFile("TOD02.SCR");
   EXPECT_TRUE(data.oldForm);
-  EXPECT_EQ(data.rows[40][39], 'F');
+  EXPECT_EQ(data.rows[40][39], tile::kTeleporter);
   for (int k = 1; k <= 20; ++k) {
     EXPECT_EQ(data.teleporterCol[k], 0);
     EXPECT_EQ(data.teleporterRow[k], 0);

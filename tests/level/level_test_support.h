@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "level/tiles.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/quiet_backend.h"
@@ -32,7 +33,7 @@ struct LevelText {
   int flag = 0;
 
   LevelText() {
-    for (int r = 1; r <= 40; ++r) rows[r] = std::string(40, '.');
+    for (int r = 1; r <= 40; ++r) rows[r] = std::string(40, tile::kBlank);
   }
   // Puts a tile at (row, col) of the level.
   LevelText& Set(int row, int col, char c) {
@@ -41,7 +42,7 @@ struct LevelText {
   }
   LevelText& Row(int row, const std::string& cells) {
     rows[row] = cells;
-    rows[row].resize(40, '.');
+    rows[row].resize(40, tile::kBlank);
     return *this;
   }
   std::string RowLines() const {

@@ -1,11 +1,14 @@
 // The host options, the command-line tail and the key timeline's syntax.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/timeline.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace qtod {
@@ -86,6 +89,7 @@ TEST(HostOptions, BadOptionsAndTimelinesAreRefusedWithAMessage) {
       {"--headless", "--keys", "{WAIT}"},
       {"--headless", "--keys", "{SHOT}"},
       {"--headless", "--keys", "{F13}"},
+      {"--headless", "--keys", "{KP\xb2}"},  // a byte above 127 is no digit
       {"--headless", "--keys-file", "/nonexistent/keys.txt"},
       {"--keys", "a"},  // timelines drive the headless machine only
       {"--wav", "x.wav"},
@@ -110,8 +114,88 @@ TEST(HostOptions, KeysFileIsReadAsATimeline) {
   std::vector<TimelineEvent> events;
   ASSERT_TRUE(ParseTimeline(o.keys, events, error)) << error;
   ASSERT_EQ(events.size(), 2u);  // line breaks only lay the timeline out
-  EXPECT_EQ(events[1].key.ch, 27);
+  EXPECT_EQ(events[1].physical, PhysicalKey::Escape);
   EXPECT_DOUBLE_EQ(events[1].atMs, 100.0);
+}
+
+// What the one who runs the program sees for an odd keys file: a message and no run.
+TEST(HostOptions, OddKeysFilesAreRefusedWithAMessage) {
+  testing::TempDir dir;
+  struct Case {
+    std::string what;
+    std::function<void()> make;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {"one byte over the bound",
+       [&] { dir.Write("keys.txt", std::string(kTimelineFileBound + 1, '\n')); },
+       "is larger than 16 MB"},
+      {"cut off inside a command", [&] { dir.Write("keys.txt", "p{WAIT 10"); },
+       "unclosed '{' at position 2"},
+  };
+  for (testing::OddEntry kind : testing::kOddEntries) {
+    cases.push_back({testing::OddName(kind),
+                     [&, kind] { testing::MakeOddEntry(dir.File("keys.txt"), kind); },
+                     "cannot read the keys file"});
+  }
+  for (const Case& c : cases) {
+    c.make();
+    HostOptions o;
+    std::string error;
+    EXPECT_FALSE(ParseHostOptions({"--headless", "--keys-file", dir.File("keys.txt")}, o, error))
+        << c.what;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    std::filesystem::remove_all(dir.File("keys.txt"));
+  }
+  // At the bound the file is taken.
+  dir.Write("keys.txt", std::string(kTimelineFileBound - 5, '\n') + "{ESC}");
+  HostOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseHostOptions({"--headless", "--keys-file", dir.File("keys.txt")}, o, error))
+      << error;
+  EXPECT_EQ(o.keys.size(), kTimelineFileBound);
+}
+
+TEST(HostOptions, HelpStopsTheParsingAndLeavesTheEndToTheCaller) {
+  HostOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseHostOptions({"--scale", "2", "--help", "--bogus"}, o, error)) << error;
+  EXPECT_TRUE(o.showHelp);
+  EXPECT_NE(HostOptionsHelp().find("--keys-file FILE"), std::string_view::npos);
+  ASSERT_TRUE(ParseHostOptions({"--scale", "2"}, o, error)) << error;
+  EXPECT_FALSE(o.showHelp);
+}
+
+// The headless machine reads its timeline as it plays, one event at a time; the
+// waits before an event give its time, and those after the last event none.
+TEST(Timeline, ReadOneEventAtATime) {
+  const std::string text = "ab{WAIT 5}{KP3}\r\n{SHOT x.png}{WAIT 7}{WAIT 1}{{{WAIT 9}";
+  using K = TimelineEvent::Kind;
+  struct Expected {
+    K kind;
+    uint8_t ch;
+    double atMs;
+  };
+  const Expected expected[] = {
+      {K::Key, 'a', 0}, {K::Key, 'b', 0}, {K::Physical, 0, 5}, {K::Shot, 0, 5}, {K::Key, '{', 13}};
+  TimelineReader reader;
+  TimelineEvent ev;
+  std::string error;
+  for (const Expected& e : expected) {
+    ASSERT_EQ(NextTimelineEvent(text, reader, ev, error), TimelineStep::Event);
+    EXPECT_EQ(ev.kind, e.kind);
+    EXPECT_EQ(ev.key.ch, e.ch);
+    EXPECT_DOUBLE_EQ(ev.atMs, e.atMs);
+  }
+  EXPECT_EQ(NextTimelineEvent(text, reader, ev, error), TimelineStep::End);
+  EXPECT_EQ(NextTimelineEvent(text, reader, ev, error), TimelineStep::End);
+  double last = -1;
+  ASSERT_TRUE(CheckTimeline(text, error, &last));
+  EXPECT_DOUBLE_EQ(last, 13.0);
+  TimelineReader bad;
+  EXPECT_EQ(NextTimelineEvent("x{NOPE}", bad, ev, error), TimelineStep::Event);
+  EXPECT_EQ(NextTimelineEvent("x{NOPE}", bad, ev, error), TimelineStep::Fault);
+  EXPECT_NE(error.find("unknown key name in {NOPE} at position 2"), std::string::npos) << error;
 }
 
 TEST(Timeline, NamedKeysWaitsAndCommands) {
@@ -126,11 +210,12 @@ TEST(Timeline, NamedKeysWaitsAndCommands) {
   EXPECT_EQ(ev[0].key.scan, 0x1E);
   EXPECT_EQ(ev[1].key.ch, '{');
   EXPECT_DOUBLE_EQ(ev[1].atMs, 0.0);
-  EXPECT_EQ(ev[2].key.ch, ' ');
+  // Named keys are the physical keys, which type what the key map says.
+  EXPECT_EQ(ev[2].kind, K::Physical);
+  EXPECT_EQ(ev[2].physical, PhysicalKey::Space);
   EXPECT_DOUBLE_EQ(ev[2].atMs, 100.0);
-  EXPECT_EQ(ev[3].kind, K::Keypad);
-  EXPECT_EQ(ev[3].digit, 7);
-  EXPECT_EQ(ev[4].key.scan, 0x44);
+  EXPECT_EQ(ev[3].physical, KeypadKey(7));
+  EXPECT_EQ(ev[4].physical, FunctionKey(10));
   EXPECT_DOUBLE_EQ(ev[4].atMs, 150.0);  // waits add up
   EXPECT_EQ(ev[5].kind, K::Shot);
   EXPECT_EQ(ev[5].file, "s.png");

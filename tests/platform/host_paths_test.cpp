@@ -11,32 +11,12 @@
 #include <optional>
 #include <string>
 
+#include "support/scoped_env.h"
+
 namespace qtod {
 namespace {
 
-// Sets an environment variable (or unsets it) for one test, and puts it back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 TEST(HostPaths, BaseDirectoryFollowsTheRules) {
   struct Case {

@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/timing.h"
 #include "support/headless_machine.h"
+#include "support/quiet_host.h"
 
 namespace qtod {
 namespace {
@@ -63,6 +64,7 @@ TEST(Keyboard, KeypadFollowsTheEmulatedNumLock) {
                         {6, 0x4D}, {1, 0x4F}, {2, 0x50}, {3, 0x51}, {0, 0x52}};
   for (const Case& c : cases) {
     auto m = std::make_unique<Machine>();
+    m->host = &testing::SharedQuietBackend();
     m->flagByte = kFlagNumLock | 0x02;
     PushKeypadKey(*m, c.digit);
     m->flagByte = 0x02;
@@ -104,8 +106,9 @@ TEST(TimedWait, AKeyWaitingBeforeTheWaitDoesNotEndIt) {
   EXPECT_DOUBLE_EQ(m.nowMs, 2000.0);
 }
 
-TEST(TimedWait, WithoutABackendTheWholeWaitPasses) {
+TEST(TimedWait, AKeyAlreadyWaitingDoesNotCutTheWaitShort) {
   auto m = std::make_unique<Machine>();
+  m->host = &testing::SharedQuietBackend();
   PushKeyStroke(*m, KeyStroke{'k', 0x25});
   TimedWait(*m, 3);
   EXPECT_DOUBLE_EQ(m->nowMs, 3000.0);

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/recording_file.h"
+#include "support/odd_files.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -57,6 +60,24 @@ TEST_F(Recordings, ReplayEndsInTheRecordedStateEveryTime) {
   EXPECT_EQ(dir.Read("again.rec"), text);
 }
 
+TEST_F(Recordings, ARecordingKeepsThePaceItWasPlayedAt) {
+  ASSERT_EQ(RunProgram(dir.path(), {"--keys", kTimeline, "--pace", "150", "--record", "fast.rec",
+                                    "--state-at-exit", "fast.json", "/L03"})
+                .status,
+            0);
+  EXPECT_NE(dir.Read("fast.rec").find("\nsetting pace 150\n"), std::string::npos);
+  const std::string fast = dir.Read("fast.json");
+  ASSERT_NE(fast, dir.Read("recorded.json"));  // the pace changed the run
+  // Replayed at the normal pace, or with another pace asked for, it is the same run.
+  for (const std::vector<std::string>& pace :
+       {std::vector<std::string>{}, std::vector<std::string>{"--pace", "60"}}) {
+    std::vector<std::string> args = {"--replay", "fast.rec", "--state-at-exit", "again.json"};
+    args.insert(args.end(), pace.begin(), pace.end());
+    ASSERT_EQ(RunProgram(dir.path(), args).status, 0);
+    EXPECT_EQ(dir.Read("again.json"), fast);
+  }
+}
+
 TEST_F(Recordings, AChangedLevelFileIsRefusedUnlessAskedAnyway) {
   std::string level = dir.Read("TOD01.SCR");
   level[0] = level[0] == '.' ? '@' : '.';
@@ -81,15 +102,24 @@ TEST_F(Recordings, DamagedRecordingsEndWithTheirLine) {
   dir.Write("garbled.rec", garbled);
   int eventsLine = 1;
   for (std::size_t i = 0; i < events; ++i) eventsLine += garbled[i] == '\n';
+  // A good recording with a tail that makes it one byte larger than any is read.
+  dir.Write("big.rec", text);
+  std::filesystem::resize_file(dir.path() / "big.rec", kRecordingFileBound + 1);
   struct Case {
-    const char* file;
+    std::string file;
     std::string message;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"cut.rec", "cut short"},
       {"garbled.rec", "line " + std::to_string(eventsLine) + ": a damaged event line"},
       {"absent.rec", "cannot read the recording absent.rec"},
+      {"big.rec", "the recording big.rec is larger than 64 MB"},
   };
+  for (testing::OddEntry kind : testing::kOddEntries) {
+    const std::string name = "odd" + std::to_string(cases.size()) + ".rec";
+    testing::MakeOddEntry(dir.path() / name, kind);
+    cases.push_back({name, "cannot read the recording " + name});
+  }
   for (const Case& c : cases) {
     RunResult r = Replay("x.json", c.file);
     EXPECT_EQ(r.status, 2) << c.file;

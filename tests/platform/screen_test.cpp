@@ -11,6 +11,7 @@
 
 #include "platform/errors.h"
 #include "platform/host.h"
+#include "support/quiet_host.h"
 
 namespace qtod {
 namespace {
@@ -338,7 +339,12 @@ TEST(Modes, GraphicsSwitchResetsEverythingAndNeedsADisplay) {
   EXPECT_EQ(m.cursorRow, 1);
   EXPECT_EQ(m.cursorCol, 1);
 
+  // A backend without a display refuses the graphics mode.
+  struct NoDisplay : QuietBackend {
+    bool OpenGraphics(Machine&) override { return false; }
+  } noDisplay;
   auto bare = std::make_unique<Machine>();
+  bare->host = &noDisplay;
   try {
     SetGraphicsMode(*bare);
     FAIL() << "no display, no graphics mode";

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "support/quiet_host.h"
+
 namespace qtod {
 namespace {
 
@@ -236,8 +238,9 @@ TEST_F(MusicQueueTest, TheBeepQueuesBehindTheMusicAndReturnsAtOnce) {
   EXPECT_EQ(m->music.tempo, 120);
 }
 
-TEST(MusicWithoutBackend, QueuesOnTheMachineAlone) {
+TEST(MusicOnTheQuietBackend, QueuesOnTheMachineAlone) {
   auto m = std::make_unique<Machine>();
+  m->host = &testing::SharedQuietBackend();
   PlayMusicString(*m, "MB t120 l4 c");
   EXPECT_EQ(m->noteQueue.size(), 1u);
   PlayMusicString(*m, "MF c");

@@ -7,12 +7,15 @@
 #include <filesystem>
 
 #include "platform/errors.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace qtod {
 namespace {
 
 using testing::TempDir;
+
+constexpr std::size_t kBound = 4096;
 
 int ErrorOf(const std::function<void()>& op) {
   try {
@@ -28,20 +31,36 @@ class TextFileTest : public ::testing::Test {
   // Opens a file holding bytes for reading.
   void Open(const std::string& bytes) {
     dir_.Write("file.txt", bytes);
-    OpenForReading(f_, dir_.File("file.txt"));
+    OpenForReading(f_, dir_.File("file.txt"), kBound);
   }
   TempDir dir_;
   TextFile f_;
 };
 
 TEST_F(TextFileTest, AMissingFileIsErrorFiftyThree) {
-  EXPECT_EQ(ErrorOf([&] { OpenForReading(f_, dir_.File("TOD99.SCR")); }), kErrFileNotFound);
+  EXPECT_EQ(ErrorOf([&] { OpenForReading(f_, dir_.File("TOD99.SCR"), kBound); }), kErrFileNotFound);
+  EXPECT_FALSE(f_.open);
+}
+
+TEST_F(TextFileTest, OddFilesAndFilesOverTheBoundAreErrors) {
+  for (testing::OddEntry kind : testing::kOddEntries) {
+    testing::MakeOddEntry(dir_.File("TOD01.SCR"), kind);
+    EXPECT_EQ(ErrorOf([&] { OpenForReading(f_, dir_.File("TOD01.SCR"), kBound); }), kErrPathAccess)
+        << testing::OddName(kind);
+    EXPECT_FALSE(f_.open);
+  }
+  dir_.Write("full.txt", std::string(kBound, 'x'));
+  OpenForReading(f_, dir_.File("full.txt"), kBound);
+  EXPECT_EQ(ReadLine(f_, 2), "xx");
+  CloseFile(f_);
+  dir_.Write("over.txt", std::string(kBound + 1, 'x'));
+  EXPECT_EQ(ErrorOf([&] { OpenForReading(f_, dir_.File("over.txt"), kBound); }), kErrOutOfMemory);
   EXPECT_FALSE(f_.open);
 }
 
 TEST_F(TextFileTest, OpensANameWrittenInAnotherCase) {
   dir_.Write("qtodh.dta", "line\r\n");
-  OpenForReading(f_, dir_.File("QTODH.DTA"));
+  OpenForReading(f_, dir_.File("QTODH.DTA"), kBound);
   EXPECT_EQ(ReadLine(f_, 4), "line");
 }
 
@@ -127,7 +146,7 @@ TEST_F(TextFileTest, IntegerItemErrors) {
   for (const Case& c : cases) {
     TextFile f;
     dir_.Write("n.txt", c.bytes);
-    OpenForReading(f, dir_.File("n.txt"));
+    OpenForReading(f, dir_.File("n.txt"), kBound);
     EXPECT_EQ(ErrorOf([&] { ReadIntegerItem(f); }), c.error) << c.bytes;
   }
 }
@@ -159,7 +178,7 @@ TEST_F(TextFileTest, WrittenItemsReadBack) {
   WriteItems(f_, {"@..#"});
   WriteItems(f_, {-32768, 32767});
   CloseFile(f_);
-  OpenForReading(f_, dir_.File("round.txt"));
+  OpenForReading(f_, dir_.File("round.txt"), kBound);
   EXPECT_EQ(ReadTextItem(f_), "@..#");
   EXPECT_EQ(ReadIntegerItem(f_), -32768);
   EXPECT_EQ(ReadIntegerItem(f_), 32767);

@@ -1,6 +1,7 @@
 // The browser page's keys as PC keystrokes: letters with Shift, CapsLock, Ctrl and
-// Alt; the arrow and cursor-block keys as the keypad, with NumLock and Shift; the
-// function keys with their shift states; the emulated lock keys; keys that give none.
+// Alt; the arrow and cursor-block keys as the keypad by default, the keypad itself
+// with NumLock and Shift; the function keys with their shift states; the emulated
+// lock keys; keys that give none; the key map's bindings, arrow mode and pause.
 #include "platform/web_keys.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +52,13 @@ const Case kCases[] = {
     {"PageUp", 0, kFlagNumLock, '9', scan::kPageUp},
     {"PageDown", 0, kFlagNumLock, '3', scan::kPageDown},
     {"ArrowUp", 0, 0, 0, scan::kUp},
-    {"ArrowUp", kShift, kFlagNumLock, 0, scan::kUp},
-    {"PageDown", kShift, 0, '3', scan::kPageDown},
+    // As in the window, the key map types them as the keypad digit without Shift's turn.
+    {"ArrowUp", kShift, kFlagNumLock, '8', scan::kUp},
+    {"PageDown", kShift, 0, 0, scan::kPageDown},
     {"Numpad5", 0, kFlagNumLock, '5', scan::kCentre},
     {"Numpad8", 0, 0, 0, scan::kUp},
+    {"Numpad8", kShift, kFlagNumLock, 0, scan::kUp},
+    {"Numpad3", kWebRightShift, 0, '3', scan::kPageDown},
     {"NumpadDecimal", 0, kFlagNumLock, '.', scan::kDelete},
     {"NumpadDecimal", 0, 0, 0, scan::kDelete},
     {"NumpadAdd", 0, 0, '+', 0x4E},
@@ -89,7 +93,7 @@ TEST(WebKeys, EachKeyGivesTheWindowsKeystroke) {
   for (const Case& c : kCases) {
     auto m = std::make_unique<Machine>();
     m->flagByte = c.locks;
-    ApplyWebKeyEvent(*m, WebKeyEvent{c.code, true, false, c.shifts});
+    EXPECT_FALSE(ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{c.code, true, false, c.shifts}));
     const std::string what = std::string(c.code) + " shifts " + std::to_string(c.shifts) +
                              " locks " + std::to_string(c.locks);
     if (c.ch < 0) {
@@ -107,41 +111,92 @@ TEST(WebKeys, EachKeyGivesTheWindowsKeystroke) {
 TEST(WebKeys, ShiftBitsFollowEveryEventAndReleasesTypeNothing) {
   auto m = std::make_unique<Machine>();
   m->flagByte = kFlagNumLock;
-  ApplyWebKeyEvent(*m, WebKeyEvent{"ShiftRight", true, false, kWebRightShift | kWebCtrl});
+  ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"ShiftRight", true, false, kWebRightShift | kWebCtrl});
   EXPECT_EQ(m->flagByte, kFlagNumLock | kWebRightShift | kWebCtrl);
-  ApplyWebKeyEvent(*m, WebKeyEvent{"KeyA", false, false, kWebAlt});
+  ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"KeyA", false, false, kWebAlt});
   EXPECT_EQ(m->flagByte, kFlagNumLock | kWebAlt);
   EXPECT_EQ(m->keyCount, 0);
 }
 
 TEST(WebKeys, LockKeysToggleTheirStateOncePerPress) {
   auto m = std::make_unique<Machine>();
-  ApplyWebKeyEvent(*m, WebKeyEvent{"NumLock", true, false, 0});
+  ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"NumLock", true, false, 0});
   EXPECT_EQ(m->flagByte, kFlagNumLock);
-  ApplyWebKeyEvent(*m, WebKeyEvent{"NumLock", true, true, 0});  // held down: no change
-  ApplyWebKeyEvent(*m, WebKeyEvent{"CapsLock", true, false, 0});
-  ApplyWebKeyEvent(*m, WebKeyEvent{"ScrollLock", true, false, 0});
+  ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"NumLock", true, true, 0});  // held down: no change
+  ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"CapsLock", true, false, 0});
+  ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"ScrollLock", true, false, 0});
   EXPECT_EQ(m->flagByte, kFlagNumLock | kFlagCapsLock | kFlagScrollLock);
-  ApplyWebKeyEvent(*m, WebKeyEvent{"NumLock", true, false, 0});
+  ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"NumLock", true, false, 0});
   EXPECT_EQ(m->flagByte, kFlagCapsLock | kFlagScrollLock);
   EXPECT_EQ(m->keyCount, 0);
 }
 
 TEST(WebKeys, InsertKeysToggleTheInsertState) {
   auto m = std::make_unique<Machine>();
-  ApplyWebKeyEvent(*m, WebKeyEvent{"Insert", true, false, 0});
+  ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"Insert", true, false, 0});
   EXPECT_EQ(m->flagByte, kFlagInsert);
   // Keypad 0 is Insert while NumLock is off, and the digit 0 while it is on.
-  ApplyWebKeyEvent(*m, WebKeyEvent{"Numpad0", true, false, 0});
+  ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"Numpad0", true, false, 0});
   EXPECT_EQ(m->flagByte, 0);
   m->flagByte = kFlagNumLock;
-  ApplyWebKeyEvent(*m, WebKeyEvent{"Numpad0", true, false, 0});
+  ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"Numpad0", true, false, 0});
   EXPECT_EQ(m->flagByte, kFlagNumLock);
   ASSERT_EQ(m->keyCount, 3);
   const KeyStroke expected[] = {{0, scan::kInsert}, {0, scan::kInsert}, {'0', scan::kInsert}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(m->keyBuffer[i].ch, expected[i].ch) << i;
     EXPECT_EQ(m->keyBuffer[i].scan, expected[i].scan) << i;
+  }
+}
+
+TEST(WebKeys, TheKeyMapDecidesFirst) {
+  KeyMap map;
+  map.bindings[static_cast<int>(LetterKey('q'))] = KeyAction::Typing(KeyStrokeForChar('z'));
+  map.bindings[static_cast<int>(KeypadKey(5))] = KeyAction::Of(KeyAction::Kind::Nothing);
+  auto m = std::make_unique<Machine>();
+  m->flagByte = kFlagNumLock;
+  ApplyWebKeyEvent(*m, map, WebKeyEvent{"KeyQ", true, false, 0});
+  ApplyWebKeyEvent(*m, map, WebKeyEvent{"Numpad5", true, false, 0});
+  // With Ctrl held a bound key types as itself.
+  ApplyWebKeyEvent(*m, map, WebKeyEvent{"KeyQ", true, false, kWebCtrl});
+  // The PC's arrow mode: the arrow block types the extended cursor keys.
+  map.arrows = ArrowMode::Pc;
+  ApplyWebKeyEvent(*m, map, WebKeyEvent{"ArrowLeft", true, false, 0});
+  ApplyWebKeyEvent(*m, map, WebKeyEvent{"End", true, false, 0});
+  ASSERT_EQ(m->keyCount, 4);
+  const KeyStroke expected[] = {{'z', 0x2C}, {17, 0x10}, {0, scan::kLeft}, {0, scan::kEnd}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(m->keyBuffer[i].ch, expected[i].ch) << i;
+    EXPECT_EQ(m->keyBuffer[i].scan, expected[i].scan) << i;
+  }
+}
+
+TEST(WebKeys, PauseAsksForThePauseOncePerPress) {
+  auto m = std::make_unique<Machine>();
+  EXPECT_TRUE(ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"Pause", true, false, 0}));
+  EXPECT_TRUE(ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"Pause", true, false, kWebCtrl}));
+  EXPECT_FALSE(ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"Pause", true, true, 0}));
+  EXPECT_FALSE(ApplyWebKeyEvent(*m, KeyMap{}, WebKeyEvent{"Pause", false, false, 0}));
+  KeyMap unbound;
+  unbound.bindings[static_cast<int>(PhysicalKey::Pause)] = KeyAction::Of(KeyAction::Kind::Nothing);
+  EXPECT_FALSE(ApplyWebKeyEvent(*m, unbound, WebKeyEvent{"Pause", true, false, 0}));
+  EXPECT_EQ(m->keyCount, 0);
+}
+
+TEST(WebKeys, PhysicalKeysAndModifiersByCode) {
+  EXPECT_EQ(PhysicalKeyOfCode("KeyM"), LetterKey('m'));
+  EXPECT_EQ(PhysicalKeyOfCode("Digit0"), DigitKey(0));
+  EXPECT_EQ(PhysicalKeyOfCode("Numpad9"), KeypadKey(9));
+  EXPECT_EQ(PhysicalKeyOfCode("F12"), FunctionKey(12));
+  EXPECT_EQ(PhysicalKeyOfCode("PageUp"), PhysicalKey::PageUp);
+  for (const char* none : {"F13", "F01", "Digit10", "Numpad", "NumpadAdd", "Keya", "Minus", ""}) {
+    EXPECT_EQ(PhysicalKeyOfCode(none), std::nullopt) << none;
+  }
+  for (const char* modifier : {"ShiftLeft", "ControlRight", "AltLeft", "MetaRight", "CapsLock"}) {
+    EXPECT_TRUE(IsModifierCode(modifier)) << modifier;
+  }
+  for (const char* other : {"Shift", "KeyA", "Space", "AltGraph"}) {
+    EXPECT_FALSE(IsModifierCode(other)) << other;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/screen.h"
 #include "services/services.h"
 #include "support/headless_machine.h"
+#include "support/quiet_host.h"
 #include "support/temp_dir.h"
 
 namespace qtod {
@@ -30,6 +31,7 @@ struct Headless {
 TEST(FileExists, ReadableFilesGiveMinusOneAllElseZero) {
   TempDir dir;
   auto p = std::make_unique<ServicesPart>();
+  p->machine.host = &testing::SharedQuietBackend();
   dir.Write("tod05.scr", "");
   std::filesystem::create_directory(dir.File("TOD06.SCR"));
   EXPECT_EQ(FileExists(*p, dir.File("TOD05.SCR")), -1);

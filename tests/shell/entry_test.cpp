@@ -117,12 +117,12 @@ TEST_F(Entry, RandomSeedComesFromTheTimeOfDay) {
   EXPECT_NE(early.p->machine.randomState, late.p->machine.randomState);
 }
 
-TEST_F(Entry, MissingPictureTouchesNothingAndEndsNormally) {
+TEST_F(Entry, MissingPictureTouchesNothingAndEndsAsAFailure) {
   std::filesystem::remove(dir.File("sprsheet.bp4"));
   TimedRun run("");
   Program& p = *run.p;
   p.machine.flagByte = 0;
-  EXPECT_EQ(RunQuarrytod(p), 0);
+  EXPECT_EQ(RunQuarrytod(p), 1);
   EXPECT_EQ(p.shell.QuitFlag, -1);
   EXPECT_EQ(p.machine.flagByte & 0xF0, 0);  // NumLock off again, as found
   EXPECT_EQ(p.display.TileSprites[0][0], 0);

@@ -1,14 +1,17 @@
 // The help pages: border, text lines and sample tiles on pages 5 to 7, and the help
-// text file that is missing or too short.
+// text file that is missing, too short, too long or no file at all.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "display/display.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/shell.h"
+#include "support/odd_files.h"
 #include "support/test_support.h"
 
 namespace qtod {
@@ -107,31 +110,32 @@ TEST_F(HelpPages, SixtyThreeLinesFillThreeBorderedPages) {
   EXPECT_TRUE(CellShows(m, 5, 4, 39, ' '));  // no 37th character
 
   for (int page = 5; page <= 7; ++page) {
-    EXPECT_TRUE(TileShows(*hp, page, 0, 0, '!')) << page;
-    EXPECT_TRUE(TileShows(*hp, page, 0, 24, '!')) << page;
-    EXPECT_TRUE(TileShows(*hp, page, 39, 0, '@')) << page;
-    EXPECT_TRUE(TileShows(*hp, page, 39, 24, '@')) << page;
+    EXPECT_TRUE(TileShows(*hp, page, 0, 0, tile::kDigWall)) << page;
+    EXPECT_TRUE(TileShows(*hp, page, 0, 24, tile::kDigWall)) << page;
+    EXPECT_TRUE(TileShows(*hp, page, 39, 0, tile::kSolWall)) << page;
+    EXPECT_TRUE(TileShows(*hp, page, 39, 24, tile::kSolWall)) << page;
     for (int x = 0; x < 40; ++x) {
-      const char c = (x % 2) ? '@' : '!';
+      const char c = (x % 2) ? tile::kSolWall : tile::kDigWall;
       EXPECT_TRUE(TileShows(*hp, page, x, 0, c) && TileShows(*hp, page, x, 24, c)) << x;
     }
     for (int y = 0; y < 25; ++y) {
-      EXPECT_TRUE(TileShows(*hp, page, 0, y, (y % 2) ? '@' : '!')) << y;
-      EXPECT_TRUE(TileShows(*hp, page, 39, y, ((39 + y) % 2) ? '@' : '!')) << y;
+      EXPECT_TRUE(TileShows(*hp, page, 0, y, (y % 2) ? tile::kSolWall : tile::kDigWall)) << y;
+      EXPECT_TRUE(TileShows(*hp, page, 39, y, ((39 + y) % 2) ? tile::kSolWall : tile::kDigWall))
+          << y;
     }
   }
 
   // Sample tiles beside the lines that explain them.
-  EXPECT_TRUE(TileShows(*hp, 5, 3, 3, '@'));
-  EXPECT_TRUE(TileShows(*hp, 5, 22, 3, 'T'));
-  EXPECT_TRUE(TileShows(*hp, 5, 22, 8, '.'));
-  EXPECT_TRUE(TileShows(*hp, 5, 22, 10, 'F'));
-  EXPECT_TRUE(TileShows(*hp, 5, 30, 15, 'T'));
+  EXPECT_TRUE(TileShows(*hp, 5, 3, 3, tile::kSolWall));
+  EXPECT_TRUE(TileShows(*hp, 5, 22, 3, tile::kWallWalkToken));
+  EXPECT_TRUE(TileShows(*hp, 5, 22, 8, tile::kBlank));
+  EXPECT_TRUE(TileShows(*hp, 5, 22, 10, tile::kTeleporter));
+  EXPECT_TRUE(TileShows(*hp, 5, 30, 15, tile::kWallWalkToken));
   EXPECT_TRUE(CellShows(m, 6, 4, 4, 'i'));  // page 2 keeps its text: "Line 23"
-  EXPECT_TRUE(TileShows(*hp, 7, 19, 3, '.'));
-  EXPECT_TRUE(TileShows(*hp, 7, 19, 12, '&'));
-  EXPECT_TRUE(TileShows(*hp, 7, 36, 9, 'I'));
-  EXPECT_TRUE(TileShows(*hp, 7, 36, 12, 'F'));
+  EXPECT_TRUE(TileShows(*hp, 7, 19, 3, tile::kBlank));
+  EXPECT_TRUE(TileShows(*hp, 7, 19, 12, tile::kDeath));
+  EXPECT_TRUE(TileShows(*hp, 7, 36, 9, tile::kInvisWall));
+  EXPECT_TRUE(TileShows(*hp, 7, 36, 12, tile::kTeleporter));
 }
 
 TEST_F(HelpPages, ShortFileEndsInTheErrorScreen) {
@@ -162,6 +166,65 @@ TEST_F(HelpPages, MissingFileLeavesBlankPagesAndSaysSo) {
   for (int page = 5; page <= 7; ++page) EXPECT_TRUE(PageBlank(m, page)) << page;
   EXPECT_EQ(m.activePage, 0);
   EXPECT_GE(m.nowMs, 1000.0);
+}
+
+// What the player sees when the help text file is odd: an entry that is no file is
+// a missing help file; a damaged one gives the error screen with its number.
+TEST(HelpFile, OddAndDamagedFiles) {
+  std::string bound = testing::HelpFile(63);
+  bound.resize(kHelpFileBound, ' ');
+  std::string crOnly = testing::HelpFile(63);  // the right size, CR alone ends a line
+  for (char& c : crOnly) c = c == '\n' ? ' ' : c;
+  enum class Seen { Pages, NotFound, ErrorScreen };
+  struct Case {
+    std::string what;
+    std::function<void(WorkDir&)> make;
+    Seen seen;
+    std::string errorLine;
+  };
+  std::vector<Case> cases = {
+      {"at the bound", [&](WorkDir& d) { d.Write("QTODH.DTA", bound); }, Seen::Pages, ""},
+      {"one byte over the bound", [&](WorkDir& d) { d.Write("QTODH.DTA", bound + "x"); },
+       Seen::ErrorScreen, "Error : 7  in line  100"},
+      {"cut off after 40 lines", [&](WorkDir& d) { d.Write("QTODH.DTA", testing::HelpFile(40)); },
+       Seen::ErrorScreen, "Error : 62  in line  100"},
+      {"the right size, no line feeds", [&](WorkDir& d) { d.Write("QTODH.DTA", crOnly); },
+       Seen::ErrorScreen, "Error : 62  in line  100"},
+  };
+  for (testing::OddEntry kind : testing::kOddEntries) {
+    cases.push_back({testing::OddName(kind),
+                     [kind](WorkDir& d) { testing::MakeOddEntry(d.path() / "QTODH.DTA", kind); },
+                     Seen::NotFound, ""});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkDir dir;
+    testing::WriteSheet(dir);
+    c.make(dir);
+    HeadlessProgram hp;
+    SetGraphicsMode(hp.m());
+    CutSpriteSheet(*hp);
+    bool waited = false;  // at the error screen's prompt, for the space bar
+    try {
+      BuildHelpPages(*hp);
+    } catch (const WindowClosed&) {
+      waited = true;
+    }
+    EXPECT_EQ(waited, c.seen == Seen::ErrorScreen);
+    switch (c.seen) {
+      case Seen::Pages:
+        EXPECT_EQ(CellsShow(hp.m(), 5, 3, 3, 6), "Line 1");
+        EXPECT_EQ(CellsShow(hp.m(), 7, 23, 3, 7), "Line 63");
+        break;
+      case Seen::NotFound:
+        EXPECT_EQ(CellsShow(hp.m(), 0, 1, 1, 25), "Help text file not found!");
+        break;
+      case Seen::ErrorScreen:
+        EXPECT_EQ(testing::TextRow(hp.m(), 1), "Sorry - unforseen error in program!");
+        EXPECT_EQ(testing::TextRow(hp.m(), 2), c.errorLine);
+        break;
+    }
+  }
 }
 
 }  // namespace

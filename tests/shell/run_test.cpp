@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "support/odd_files.h"
 #include "support/program_run.h"
 #include "support/test_support.h"
 
@@ -148,10 +149,10 @@ TEST_F(Runs, ClosedWindowLeavesThroughTheClosingScreen) {
   EXPECT_NE(r.out.find(kClosingFirstLine), std::string::npos);
 }
 
-TEST_F(Runs, MissingPictureFileStopsStartUp) {
+TEST_F(Runs, MissingPictureFileStopsStartUpWithAFailingStatus) {
   std::filesystem::remove(dir.File("ttlscrn.bp2"));
   RunResult r = RunGame(dir, {"--keys", "{WAIT 1000}{SHOT missing.png}"});
-  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.status, 1) << r.out;
   const std::string expected =
       "One or more of the TTLSET.BPx files is missing!\n"
       "\n"
@@ -160,6 +161,25 @@ TEST_F(Runs, MissingPictureFileStopsStartUp) {
   EXPECT_NE(r.out.find("Loading shape and title screens....\n" + expected), std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("OPNSCRN"), std::string::npos);
+}
+
+// A picture file that is a link to a device that never ends is no picture file: the
+// missing-files message, the closing screen and a failing status, at once.
+TEST_F(Runs, ADeviceInPlaceOfAPictureFileCountsAsMissing) {
+  testing::MakeOddEntry(dir.path() / "sprsheet.bp3", testing::OddEntry::Device);
+  RunResult r = RunGame(dir, {"--keys", "{ESC}"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("One or more of the SPRSET2.BPx files are missing!\n\nExiting Program\n" +
+                       kClosingFirstLine),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(Runs, HostHelpIsPrintedAndTheProgramEndsWell) {
+  RunResult r = RunGame(dir, {"--help", "--bogus"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("Usage: quarrytod [host options] [game options]\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.find(kClosingFirstLine), std::string::npos);  // the game never started
 }
 
 TEST_F(Runs, ShortHelpFileEndsInTheErrorScreenWithAFailingStatus) {

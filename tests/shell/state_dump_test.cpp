@@ -10,9 +10,11 @@
 #include <variant>
 #include <vector>
 
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 #include "shell/shell.h"
+#include "support/quiet_host.h"
 
 namespace qtod {
 namespace {
@@ -199,7 +201,7 @@ TEST(DumpProgramState, GivesTheValuesOfThePlayVariables) {
   p->shell.MaxLevel = 14;
   p->shell.QuitFlag = -1;
   p->display.SoundOn = -1;
-  p->editor.CurrentTile = '^';
+  p->editor.CurrentTile = tile::kGold;
   Json j = Dump(*p);
   EXPECT_EQ(j["game"]["PlayerRow"].num(), 17);
   EXPECT_EQ(j["game"]["PlayerCol"].num(), 3);
@@ -225,23 +227,23 @@ TEST(DumpProgramState, ImageBufferDigestsShowTheirContents) {
 
 TEST(DumpProgramState, BoardsAreFortyRowsOfFortyCellsFromRowAndColumnOne) {
   auto p = std::make_unique<Program>();
-  for (auto& row : p->level.Board) row.fill('.');
-  for (auto& row : p->level.TerrainBoard) row.fill('@');
-  p->level.Board[1][1] = '*';
-  p->level.Board[1][40] = '#';
-  p->level.Board[40][1] = '(';
+  for (auto& row : p->level.Board) row.fill(tile::kBlank);
+  for (auto& row : p->level.TerrainBoard) row.fill(tile::kSolWall);
+  p->level.Board[1][1] = tile::kPlayer;
+  p->level.Board[1][40] = tile::kLadder;
+  p->level.Board[40][1] = tile::kEnemy;
   p->level.Board[0][5] = 'Z';  // the frame is not part of the dump
   p->level.Board[41][5] = 'Z';
   p->level.Board[7][0] = 'Z';
-  p->level.TerrainBoard[12][20] = '$';
+  p->level.TerrainBoard[12][20] = tile::kExitLadder;
   Json j = Dump(*p);
   const Json& board = j["level"]["Board"];
   ASSERT_EQ(board.size(), 40u);
   for (std::size_t r = 0; r < 40; ++r) ASSERT_EQ(board[r].str().size(), 40u) << r;
   EXPECT_EQ(board[0].str(), "*......................................#");
-  EXPECT_EQ(board[39].str()[0], '(');
-  EXPECT_EQ(board[6].str(), std::string(40, '.'));
-  EXPECT_EQ(j["level"]["TerrainBoard"][11].str()[19], '$');
+  EXPECT_EQ(board[39].str()[0], tile::kEnemy);
+  EXPECT_EQ(board[6].str(), std::string(40, tile::kBlank));
+  EXPECT_EQ(j["level"]["TerrainBoard"][11].str()[19], tile::kExitLadder);
 }
 
 TEST(DumpProgramState, AnyByteInACellOrTextSurvivesEscaped) {
@@ -296,6 +298,7 @@ TEST(DumpProgramState, TablesGiveTheirTwentyAndSixSlots) {
 TEST(DumpProgramState, TheMachineGivesItsScreenKeysAndMusic) {
   auto p = std::make_unique<Program>();
   Machine& m = p->machine;
+  m.host = &testing::SharedQuietBackend();
   m.mode = ScreenMode::Graphics;
   m.activePage = 3;
   m.visiblePage = 1;

@@ -83,8 +83,9 @@ TEST_F(WindowBackendTest, KeyEventsBecomePcKeystrokes) {
       {"F1", false, false, Ext(0x3B)},
       {"F10", false, false, Ext(0x44)},
       {"F12", false, false, Ext(0x86)},
-      {"Up", false, false, Ext(0x48)},
-      {"PageDown", false, false, Ext(0x51)},
+      {"Up", false, false, "8"},  // the arrow block types the keypad in its place
+      {"PageDown", false, false, "3"},
+      {"Up", false, true, Ext(0x48)},  // with Ctrl held a key types as itself
       {"Delete", false, false, Ext(0x53)},
       {"Keypad 7", false, false, "7"},
       {"Keypad 7", true, false, Ext(0x47)},

@@ -27,7 +27,8 @@ bool ComposeSheet(const std::string& artDir, const ArtSources& src, Picture& pic
     if (!r.tile) continue;
     auto it = src.sprites.find(std::string(1, r.tile));
     if (it == src.sprites.end()) {
-      error = std::string("sprites.txt has no sprite for the tile ") + r.tile + " (" + r.name + ")";
+      error = std::string("sprites.txt has no sprite for the tile ") + r.tile + " (" +
+              std::string(r.name) + ")";
       return false;
     }
     for (int y = 0; y < 8; ++y)

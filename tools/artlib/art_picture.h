@@ -8,9 +8,16 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "level/tiles.h"
+
 namespace qtod::art {
+
+using qtod::kSheetSquareCount;
+using qtod::kSheetSquares;
+using qtod::SheetSquare;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
@@ -113,39 +120,39 @@ inline bool ReadPlaneFiles(const std::string& dir, const std::string& base, Pict
 }
 
 // The rectangles the game cuts from the sprite sheet, inclusive corners, in cutting
-// order; tile sprites carry their character.
+// order: the tile table's squares, which carry their character, then the strips,
+// panels and flags.
 struct SheetRect {
-  const char* name;
+  std::string_view name;
   char tile;  // 0 for strips, panels and flags
   int x1, y1, x2, y2;
   int Width() const { return x2 - x1 + 1; }
   int Height() const { return y2 - y1 + 1; }
 };
 
-inline constexpr std::array<SheetRect, 39> kSheetRects = {{
-    {"Sol. Wall", '@', 272, 184, 279, 191},    {"Dig. Wall", '!', 280, 184, 287, 191},
-    {"Ladder", '#', 288, 184, 295, 191},       {"Exit Ladder", '$', 296, 184, 303, 191},
-    {"Catwalk", '%', 304, 184, 311, 191},      {"Wall-walk token", 'T', 312, 184, 319, 191},
-    {"Player", '*', 272, 192, 279, 199},       {"Enemy", '(', 280, 192, 287, 199},
-    {"Gold", '^', 288, 192, 295, 199},         {"Death", '&', 296, 192, 303, 199},
-    {"Blank", '.', 304, 192, 311, 199},        {"Bonus", '+', 312, 192, 319, 199},
-    {"Fake Wall", 'A', 288, 160, 295, 167},    {"Teleporter", 'F', 296, 160, 303, 167},
-    {"Immed. Exit", 'R', 304, 160, 311, 167},  {"Invis. Wall", 'I', 312, 160, 319, 167},
-    {"Cursor", ')', 272, 160, 279, 167},       {"Digit 1", '1', 272, 168, 279, 175},
-    {"Digit 2", '2', 280, 168, 287, 175},      {"Digit 3", '3', 288, 168, 295, 175},
-    {"Digit 4", '4', 296, 168, 303, 175},      {"Digit 5", '5', 304, 168, 311, 175},
-    {"Charge", 'G', 312, 168, 319, 175},       {"Digit 6", '6', 272, 176, 279, 183},
-    {"Digit 7", '7', 280, 176, 287, 183},      {"Digit 8", '8', 288, 176, 295, 183},
-    {"Digit 9", '9', 296, 176, 303, 183},      {"Digit 0", '0', 304, 176, 311, 183},
-    {"Life", 'M', 312, 176, 319, 183},         {"Blank status cell", 'B', 280, 160, 287, 167},
-    {"LevelDonePanel", 0, 0, 106, 101, 152},   {"GameOverPanel", 0, 0, 153, 101, 199},
-    {"OptionsPanel", 0, 102, 81, 218, 199},    {"GameStatusStrip", 0, 0, 41, 319, 80},
-    {"EditorStatusStrip", 0, 0, 0, 319, 39},   {"WallWalkFlagOff", 0, 78, 29, 112, 35},
-    {"WallWalkFlagOn", 0, 228, 175, 262, 181}, {"DrawModeOff", 0, 228, 159, 254, 165},
+inline constexpr std::array<SheetRect, 9> kStripRects = {{
+    {"LevelDonePanel", 0, 0, 106, 101, 152},
+    {"GameOverPanel", 0, 0, 153, 101, 199},
+    {"OptionsPanel", 0, 102, 81, 218, 199},
+    {"GameStatusStrip", 0, 0, 41, 319, 80},
+    {"EditorStatusStrip", 0, 0, 0, 319, 39},
+    {"WallWalkFlagOff", 0, 78, 29, 112, 35},
+    {"WallWalkFlagOn", 0, 228, 175, 262, 181},
+    {"DrawModeOff", 0, 228, 159, 254, 165},
     {"DrawModeOn", 0, 228, 167, 254, 173},
 }};
 
-inline const SheetRect* FindSheetRect(const std::string& name) {
+inline constexpr std::array<SheetRect, kSheetSquareCount + kStripRects.size()> kSheetRects = [] {
+  std::array<SheetRect, kSheetSquareCount + kStripRects.size()> rects{};
+  std::size_t i = 0;
+  for (const SheetSquare& s : kSheetSquares) {
+    rects[i++] = {s.name, s.character, s.x, s.y, s.x + 7, s.y + 7};
+  }
+  for (const SheetRect& r : kStripRects) rects[i++] = r;
+  return rects;
+}();
+
+inline const SheetRect* FindSheetRect(std::string_view name) {
   for (const SheetRect& r : kSheetRects) {
     if (name == r.name) return &r;
   }

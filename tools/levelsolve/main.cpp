@@ -21,6 +21,7 @@
 
 #include "game/game.h"
 #include "game/tile_classes.h"
+#include "level/tiles.h"
 #include "platform/keyboard.h"
 #include "platform/quiet_backend.h"
 #include "shell/shell.h"
@@ -141,7 +142,7 @@ constexpr bool LeavableDown(char t) {
 
 template <class State>
 char Terrain(const State& p, int r, int c) {
-  if (r < 1 || r > 40 || c < 1 || c > 40) return '@';
+  if (r < 1 || r > 40 || c < 1 || c > 40) return tile::kSolWall;
   return p.level.TerrainBoard[r][c];
 }
 
@@ -180,7 +181,7 @@ void Distances(const State& p, DistanceMap& dist) {
   };
   // Falls on from a cell until something holds the figure; cells passed count too.
   auto settle = [&](int r, int c, int d, bool dug) {
-    if (Terrain(p, r, c) == '&') return;
+    if (Terrain(p, r, c) == tile::kDeath) return;
     if (dug) {
       if (Footing(Terrain(p, r + 1, c))) return;  // stuck in its own hole
       ++r;
@@ -189,8 +190,8 @@ void Distances(const State& p, DistanceMap& dist) {
     int pr, pc;
     for (int guard = 0; guard < 45; ++guard) {
       const char t = Terrain(p, r, c);
-      if (t == '&') return;
-      if (t == 'F' && Partner(p, r, c, pr, pc)) {
+      if (t == tile::kDeath) return;
+      if (t == tile::kTeleporter && Partner(p, r, c, pr, pc)) {
         r = pr;
         c = pc;
         break;
@@ -201,7 +202,8 @@ void Distances(const State& p, DistanceMap& dist) {
       const char above = t;
       ++r;
       ++d;
-      if (Terrain(p, r, c) == '%' && (above == '.' || above == 'X')) break;
+      if (Terrain(p, r, c) == tile::kCatwalk && (above == tile::kBlank || above == tile::kHole))
+        break;
     }
     reach(r, c, d);
   };
@@ -222,7 +224,7 @@ void Distances(const State& p, DistanceMap& dist) {
           const int wr = r + dr * k, wc = c + dc * k;
           if (wr < 1 || wr > 40 || wc < 1 || wc > 40) break;
           const char shown = p.level.Board[wr][wc];
-          if (shown == '@' || shown == '!' || shown == '&') continue;
+          if (HasClass(shown, kEndsWallWalk)) continue;
           layer = kLayer;
           settle(wr, wc, d + 20 + k, false);
           layer = 0;
@@ -240,7 +242,7 @@ void Distances(const State& p, DistanceMap& dist) {
       if (!Blocking(Terrain(p, r, c + dc))) settle(r, c + dc, d + 1, false);
       const char side = p.level.Board[r][c + dc];
       const char below = p.level.Board[r + 1][c + dc];
-      if (std::string_view("!@#$%").find(side) == std::string_view::npos && below == '!') {
+      if (CanDigBelow(side, below)) {
         settle(r + 1, c + dc, d + 10, true);
       }
     }
@@ -270,14 +272,14 @@ double Value(const State& p) {
       const int d0 = dist[r * 42 + c], d1 = dist[kLayer + r * 42 + c];
       const int d = d0 >= 0 ? d0 : d1;  // the wall walk only for what nothing else reaches
       const char t = Terrain(p, r, c);
-      if (p.level.Board[r][c] == '^') {
+      if (p.level.Board[r][c] == tile::kGold) {
         if (d < 0)
           goldCutOff = true;
         else if (toGold < 0 || d < toGold)
           toGold = d;
       }
-      if (r == 1 && t == '$' && d >= 0 && (toExit < 0 || d < toExit)) toExit = d;
-      if (t == 'R' && d >= 0 && (toImmediate < 0 || d < toImmediate)) toImmediate = d;
+      if (r == 1 && t == tile::kExitLadder && d >= 0 && (toExit < 0 || d < toExit)) toExit = d;
+      if (t == tile::kImmedExit && d >= 0 && (toImmediate < 0 || d < toImmediate)) toImmediate = d;
     }
   }
   double v = kDeadEnd;
@@ -287,7 +289,7 @@ double Value(const State& p) {
   if (toImmediate >= 0) v = std::max(v, -(g.GoldLeft * 300.0) - toImmediate);
   for (int r = 1; r <= 40; ++r) {
     for (int c = 1; c <= 40; ++c) {
-      if (p.level.TerrainBoard[r][c] == 'X') v -= 3;  // open holes cut the walkways
+      if (p.level.TerrainBoard[r][c] == tile::kHole) v -= 3;  // open holes cut the walkways
     }
   }
   for (int n = 1; n <= p.level.EnemyCount; ++n) {
@@ -309,7 +311,7 @@ bool WallWalkNeeded(const State& p) {
   Distances(p, dist);
   for (int r = 1; r <= 40; ++r) {
     for (int c = 1; c <= 40; ++c) {
-      if (p.level.Board[r][c] == '^' && dist[r * 42 + c] < 0) return true;
+      if (p.level.Board[r][c] == tile::kGold && dist[r * 42 + c] < 0) return true;
     }
   }
   return false;

@@ -66,7 +66,7 @@ RgbImage ContactSheet(const Picture& sheet) {
     if (!r.tile) continue;
     int x = 12 + (n % 10) * 74, ty = y + (n / 10) * 56;
     Cut(img, sheet, r, x + 20, ty, 4);
-    std::string name = std::string(1, r.tile) + " " + r.name;
+    std::string name = std::string(1, r.tile) + " " + std::string(r.name);
     Label(img, x, ty + 38, name.substr(0, 8), ink);
     ++n;
   }
@@ -171,7 +171,7 @@ RgbImage Screens(const Picture& sheet) {
 
 // The Player's sprite enlarged to size by size.
 RgbImage PlayerIcon(const Picture& sheet, int size) {
-  const SheetRect& r = *FindTileRect('*');
+  const SheetRect& r = *FindTileRect(qtod::tile::kPlayer);
   const int scale = size / r.Width();
   RgbImage img(size, size);
   for (int y = 0; y < size; ++y)

@@ -1,0 +1,52 @@
+// The window's icon, title and paused banner on SDL.
+#include "platform/sdl_look.h"
+
+#include <algorithm>
+
+#include "platform/window_look.h"
+
+namespace qtod {
+namespace {
+
+// The icon's size: SDL takes one picture and the desktop scales it; 64 pixels
+// keep each of the sprite's pixels a clean square at 32 as well.
+constexpr int kIconSize = 64;
+
+SDL_Surface* SurfaceOf(HostPicture& picture) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height,
+                                            32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+}
+
+}  // namespace
+
+void SetWindowIcon(SDL_Window* window) {
+  HostPicture icon = WindowIcon(kIconSize);
+  if (SDL_Surface* surface = SurfaceOf(icon)) {
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+  }
+}
+
+void ShowWindowTitle(SDL_Window* window, const Machine& m, std::string& shown) {
+  std::string title = WindowTitle(m);
+  if (title == shown) return;
+  SDL_SetWindowTitle(window, title.c_str());
+  shown = std::move(title);
+}
+
+void DrawPausedBanner(SDL_Renderer* renderer, const SDL_Rect& picture) {
+  HostPicture banner = PausedBanner();
+  SDL_Surface* surface = SurfaceOf(banner);
+  if (surface == nullptr) return;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (texture == nullptr) return;
+  // The banner is drawn at the picture's own whole scale.
+  const int scale = std::max(1, picture.w / 320);
+  const int w = banner.width * scale, h = banner.height * scale;
+  const SDL_Rect where{picture.x + (picture.w - w) / 2, picture.y + (picture.h - h) / 2, w, h};
+  SDL_RenderCopy(renderer, texture, nullptr, &where);
+  SDL_DestroyTexture(texture);
+}
+
+}  // namespace qtod
