@@ -1,10 +1,10 @@
 // The browser backend: the page's canvas shows the screen (only the rows that
 // changed), the page's key events become PC keystrokes through the key map, the
 // loudspeaker sounds on the page's square wave and the clock is the page's, held
-// still while the tab is hidden or the Pause key holds the machine. With a key timeline (index.html?keys=...) the headless machine runs the
-// game instead, on its virtual clock, kept to the pace of that clock and shown on
-// the page; at the timeline's end the page shows the state dump and the screen.
-// Browser build only: natively this file compiles to nothing.
+// still while the tab is hidden or the Pause key holds the machine. With a key timeline
+// (index.html?keys=...) the headless machine runs the game instead, on its virtual clock, kept to
+// the pace of that clock and shown on the page; at the timeline's end the page shows the state dump
+// and the screen. Browser build only: natively this file compiles to nothing.
 #ifdef __EMSCRIPTEN__
 
 #include <algorithm>

@@ -30,13 +30,13 @@ struct NamedCode {
   PhysicalKey key;
 };
 constexpr NamedCode kNamedCodes[] = {
-    {"ArrowUp", PhysicalKey::Up},       {"ArrowDown", PhysicalKey::Down},
-    {"ArrowLeft", PhysicalKey::Left},   {"ArrowRight", PhysicalKey::Right},
-    {"Home", PhysicalKey::Home},        {"End", PhysicalKey::End},
-    {"PageUp", PhysicalKey::PageUp},    {"PageDown", PhysicalKey::PageDown},
-    {"Insert", PhysicalKey::Insert},    {"Delete", PhysicalKey::Delete},
-    {"Escape", PhysicalKey::Escape},    {"Enter", PhysicalKey::Enter},
-    {"Space", PhysicalKey::Space},      {"Tab", PhysicalKey::Tab},
+    {"ArrowUp", PhysicalKey::Up},          {"ArrowDown", PhysicalKey::Down},
+    {"ArrowLeft", PhysicalKey::Left},      {"ArrowRight", PhysicalKey::Right},
+    {"Home", PhysicalKey::Home},           {"End", PhysicalKey::End},
+    {"PageUp", PhysicalKey::PageUp},       {"PageDown", PhysicalKey::PageDown},
+    {"Insert", PhysicalKey::Insert},       {"Delete", PhysicalKey::Delete},
+    {"Escape", PhysicalKey::Escape},       {"Enter", PhysicalKey::Enter},
+    {"Space", PhysicalKey::Space},         {"Tab", PhysicalKey::Tab},
     {"Backspace", PhysicalKey::Backspace}, {"Pause", PhysicalKey::Pause},
 };
 
@@ -46,12 +46,26 @@ struct FixedKey {
   KeyStroke key;
 };
 constexpr FixedKey kFixedKeys[] = {
-    {"Enter", {13, scan::kEnter}},   {"NumpadEnter", {13, scan::kEnter}},
-    {"Escape", {27, scan::kEscape}}, {"Backspace", {8, scan::kBackspace}},
-    {"NumpadAdd", {'+', 0x4E}},      {"NumpadSubtract", {'-', 0x4A}},
-    {"NumpadMultiply", {'*', 0x37}}, {"NumpadDivide", {'/', 0x35}},
-    {"Delete", {0, scan::kDelete}},  {"F11", {0, scan::kF11}},
+    {"Enter", {13, scan::kEnter}},
+    {"NumpadEnter", {13, scan::kEnter}},
+    {"Escape", {27, scan::kEscape}},
+    {"Backspace", {8, scan::kBackspace}},
+    {"NumpadAdd", {'+', 0x4E}},
+    {"NumpadSubtract", {'-', 0x4A}},
+    {"NumpadMultiply", {'*', 0x37}},
+    {"NumpadDivide", {'/', 0x35}},
+    {"Delete", {0, scan::kDelete}},
+    {"F11", {0, scan::kF11}},
     {"F12", {0, scan::kF12}},
+    // The PC's own cursor keys, for a key map that leaves the arrow block as it is.
+    {"ArrowUp", {0, scan::kUp}},
+    {"ArrowDown", {0, scan::kDown}},
+    {"ArrowLeft", {0, scan::kLeft}},
+    {"ArrowRight", {0, scan::kRight}},
+    {"Home", {0, scan::kHome}},
+    {"End", {0, scan::kEnd}},
+    {"PageUp", {0, scan::kPageUp}},
+    {"PageDown", {0, scan::kPageDown}},
 };
 
 void PushKeypad(Machine& m, int digit, bool shift) {

@@ -60,6 +60,17 @@ void WaitUntilVisible() {
 int32_t SecondsOfDay() {
   return qtod_page_seconds_of_day();
 }
+void WaitForKeyEvent() {
+  qtod_page_wait_key();
+}
+
+void ShowPaused(const HostPicture* banner) {
+  if (banner == nullptr) {
+    qtod_page_show_paused(nullptr, 0, 0);
+  } else {
+    qtod_page_show_paused(banner->pixels.data(), banner->width, banner->height);
+  }
+}
 
 bool NextKeyEvent(std::string& codeBuffer, WebKeyEvent& event) {
   // Key codes are short names; the page cuts a longer one, which then maps to no key.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/timeline.h"
 
 namespace qtod {
 namespace {
@@ -82,7 +83,6 @@ const Case kCases[] = {
     {"Delete", 0, kFlagNumLock, 0, scan::kDelete},
     // Alt+Enter is the page's full-screen key; keys the PC had not give nothing.
     {"Enter", kWebAlt, 0, -1, 0},
-    {"Pause", 0, 0, -1, 0},
     {"MetaLeft", 0, 0, -1, 0},
     {"ShiftLeft", kShift, 0, -1, 0},
     {"KeyAA", 0, 0, -1, 0},

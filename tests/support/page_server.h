@@ -108,9 +108,15 @@ class PageServer {
     }
     std::string path = target.substr(0, target.find('?'));
     if (path == "/") path = "/index.html";
+    std::filesystem::path file = root_ / path.substr(1);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (const auto& [name, extra] : extra_) {
+        if (name == path) file = extra;
+      }
+    }
     std::string body;
-    const bool found =
-        path.find("..") == std::string::npos && ReadFile(root_ / path.substr(1), body);
+    const bool found = path.find("..") == std::string::npos && ReadFile(file, body);
     std::string head = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
     head += "Content-Type: " + ContentType(path) +
             "\r\nContent-Length: " + std::to_string(body.size()) +

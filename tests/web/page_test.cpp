@@ -154,7 +154,10 @@ class PageTest : public ::testing::Test {
   bool ShotFromPage(const std::string& dom, const std::string& id, Shot& shot) {
     const std::string src = Attribute(dom, id, "src");
     const std::string prefix = "data:image/png;base64,";
-    EXPECT_EQ(src.compare(0, prefix.size(), prefix), 0) << src.substr(0, 40);
+    if (src.compare(0, prefix.size(), prefix) != 0) {
+      ADD_FAILURE() << "no PNG in #" << id << ": " << src.substr(0, 40);
+      return false;
+    }
     const std::filesystem::path file = temp_.path() / (id + ".png");
     std::ofstream(file, std::ios::binary) << Base64Decode(src.substr(prefix.size()));
     return ReadShot(file, shot);
@@ -237,6 +240,18 @@ TEST_F(PageTest, KeyEventsSteerTheEditorAsTheKeypadDoes) {
       "{WAIT 7500}U{WAIT 800}6{WAIT 100}2{WAIT 100}{F7}{WAIT 100}{SPACE}{WAIT 100}6{WAIT 100}"
       "6{WAIT 100}2{WAIT 100}{F4}{WAIT 100}1{WAIT 100}3{WAIT 100}4{WAIT 100}R{WAIT 100}8{WAIT 600}"
       "{SHOT shot.png}";
+  const std::string dom = RunPresser("", steps);
+  ExpectSameScreen(dom, RunHeadless(keys));
+}
+
+// Pause holds the game until the next key, which ends the pause and is not typed:
+// F7 after it leaves the current tile as it was.
+TEST_F(PageTest, PauseHoldsTheGameUntilAKeyThatIsNotTyped) {
+  const std::string steps =
+      R"([[7500,"KeyU"],[800,"ArrowRight"],[100,"Pause"],[2000,"ShiftLeft"],[100,"F7"],)"
+      R"([100,"Space"],[100,"ArrowDown"],[600]])";
+  const std::string keys =
+      "{WAIT 7500}U{WAIT 800}6{WAIT 100}{SPACE}{WAIT 100}2{WAIT 600}{SHOT shot.png}";
   const std::string dom = RunPresser("", steps);
   ExpectSameScreen(dom, RunHeadless(keys));
 }
