@@ -26,7 +26,7 @@ constexpr const char* kHelpText =
     "  --aspect            window: stretch to a 4:3 picture\n"
     "  --fullscreen        window: start full screen (Alt+Enter toggles)\n"
     "  --windowed          window: start in a window\n"
-    "  --renderer NAME     window: auto, software or a render driver's name\n"
+    "  --renderer NAME     window: auto, software, gpu or a render driver's name\n"
     "  --volume N          window: loudness 0..100 (default 100)\n"
     "  --arrows MODE       keypad: arrow keys type the keypad digits (default);\n"
     "                      pc: the plain cursor keys\n"

@@ -23,13 +23,15 @@ struct HostOptions {
   int scale = 0;                       // window: whole scale factor, 0 = fit the screen
   bool aspect = false;                 // window: stretch to 4:3
   bool fullscreen = false;
-  std::string renderer = "auto";  // window: "auto", "software" or a render driver's name
-  int volume = 100;               // window: loudness of the loudspeaker, 0..100
-  bool pauseOnFocusLoss = true;   // window: losing the focus pauses the machine
-  double closingHoldMs = 5000;    // window: how long the closing screen stays at most
-  int pacePercent = 100;          // speed of play, in per cent of the normal pace
-  KeyMap keyMap;                  // what the physical keys and the gamepad type
-  std::string configFile;         // --config: the settings file to read
+  // window: "auto" (in software, the 4:3 picture through the graphics card),
+  // "software", "gpu" (the graphics card) or a render driver's name
+  std::string renderer = "auto";
+  int volume = 100;              // window: loudness of the loudspeaker, 0..100
+  bool pauseOnFocusLoss = true;  // window: losing the focus pauses the machine
+  double closingHoldMs = 5000;   // window: how long the closing screen stays at most
+  int pacePercent = 100;         // speed of play, in per cent of the normal pace
+  KeyMap keyMap;                 // what the physical keys and the gamepad type
+  std::string configFile;        // --config: the settings file to read
   // The settings given on the command line, as name and value; they win over the file.
   std::vector<std::pair<std::string, std::string>> commandLineSettings;
   std::string recordFile;     // the whole run's input goes here when it ends
@@ -66,6 +68,10 @@ void LoadHostSettings(HostOptions& options, std::vector<std::string>& warnings);
 // a copy of a long one.
 std::unique_ptr<HostBackend> MakeHeadlessBackend(HostOptions options, std::string& error);
 std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options);
+// Whether SDL's video driver of this name shows nothing a player could see (it draws
+// into memory) while SDL_VIDEODRIVER (requested, may be null) did not ask for it: the
+// window backend then counts as having no display.
+bool VideoDriverShowsNothing(std::string_view driver, const char* requested);
 // The browser page; with --headless it runs the key timeline on the headless
 // machine's virtual clock and shows it on the page (browser build only).
 std::unique_ptr<HostBackend> MakeWebBackend(const HostOptions& options, std::string& error);

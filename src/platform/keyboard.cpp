@@ -87,12 +87,16 @@ void TimedWait(Machine& m, int seconds) {
   for (;;) {
     PumpHost(m);
     if (m.keysArrived != arrivedBefore || m.nowMs >= endMs) return;
-    m.host->Sleep(m, std::min(kIdleMs, endMs - m.nowMs));
+    m.host->SleepUntilKey(m, kIdleMs, endMs);
   }
 }
 
 void IdleWait(Machine& m) {
-  m.host->Idle(m, kIdleMs);
+  IdleWaitUntil(m, kNoTimeLimit);
+}
+
+void IdleWaitUntil(Machine& m, double untilMs) {
+  m.host->IdleUntil(m, kIdleMs, untilMs);
 }
 
 void PumpHost(Machine& m) {

@@ -43,7 +43,11 @@ void SetFunctionKeyText(Machine& m, int n, const std::string& text);
 // stays in the buffer. A key already waiting does not end it.
 void TimedWait(Machine& m, int seconds);
 // Called by every loop that polls until a key comes: lets time pass without spinning.
+// A window sleeps until a key arrives; a virtual clock moves on by a short step.
 void IdleWait(Machine& m);
+// The same for a loop that also has a moment of its own to keep (untilMs on the
+// machine clock): a window sleeps until a key arrives or that moment comes.
+void IdleWaitUntil(Machine& m, double untilMs);
 
 // Every keyboard and screen service pumps the backend through this.
 void PumpHost(Machine& m);

@@ -5,7 +5,9 @@
 // on it. The backend (window or headless) is reached through `host` only.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,6 +26,8 @@ constexpr int kRowBytes = 40;         // bytes per pixel row of one plane
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 constexpr int kKeyBufferSize = 64;
+// A wait for a key without a time limit.
+constexpr double kNoTimeLimit = 1e300;
 
 enum class ScreenMode : uint8_t { Text, Graphics };
 
@@ -36,6 +40,10 @@ struct TextCell {
   uint8_t ch = ' ';
   uint8_t attr = 7;
 };
+
+// One mark per 8 by 8 cell of the screen: 25 rows of 40 graphics cells or of 80
+// text cells.
+using CellMarks = std::array<std::bitset<kTextColumns>, kTextRows>;
 
 // One keystroke as the keyboard buffer holds it: its character (0 for a key
 // without one) and its PC scan code.
@@ -75,6 +83,10 @@ struct Machine {
   int cursorCol = 1;
   std::array<TextCell, kTextColumns * kTextRows> textScreen{};
   uint64_t screenVersion = 0;  // bumped on every change that can alter what is shown
+  // The cells written since the window last looked, on each graphics page and on the
+  // text screen; the window clears them as it shows the screen.
+  std::array<CellMarks, kPageCount> pageChanges{};
+  CellMarks textChanges{};
 
   // Keyboard.
   std::array<KeyStroke, kKeyBufferSize> keyBuffer{};
@@ -122,11 +134,25 @@ class HostBackend {
   // but a pause begun here lasts until a key or button ends it. Throws WindowClosed
   // when the window was closed.
   virtual void Pump(Machine& m) = 0;
-  // Sleep for ms milliseconds of the machine clock, keeping the window responsive.
+  // Sleep for ms milliseconds of the machine clock, keeping the window responsive;
+  // keys that arrive meanwhile go into the buffer.
   virtual void Sleep(Machine& m, double ms) = 0;
   // The program is waiting for a key: sleep a little (ms). A headless run whose
   // timeline is used up ends here as a window close would.
   virtual void Idle(Machine& m, double ms) = 0;
+  // The same with the moment the waiting loop has to keep: untilMs on the machine
+  // clock (kNoTimeLimit: none). A backend on the real clock sleeps until a keystroke
+  // arrives or that moment comes; a virtual clock moves on by stepMs, so a key is
+  // seen in the step it falls in.
+  virtual void IdleUntil(Machine& m, double stepMs, double untilMs) {
+    (void)untilMs;
+    Idle(m, stepMs);
+  }
+  // A timed wait that a key ends, with the clocks as for IdleUntil; unlike a wait for
+  // a key it never ends the run.
+  virtual void SleepUntilKey(Machine& m, double stepMs, double untilMs) {
+    Sleep(m, std::min(stepMs, untilMs - m.nowMs));
+  }
   // Seconds since midnight on the host clock (fixed by --time when headless).
   virtual int32_t SecondsSinceMidnight() = 0;
   // The host's lock states as flag-byte bits (7 Insert, 6 Caps, 5 Num, 4 Scroll).

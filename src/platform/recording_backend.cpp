@@ -59,6 +59,13 @@ class RecordingBackend : public HostBackend {
   void Idle(Machine& m, double ms) override {
     Call(m, m.nowMs + std::max(ms, 0.0), [&] { inner_->Idle(m, ms); });
   }
+  void IdleUntil(Machine& m, double stepMs, double untilMs) override {
+    Call(m, m.nowMs + std::max(stepMs, 0.0), [&] { inner_->IdleUntil(m, stepMs, untilMs); });
+  }
+  void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
+    Call(m, m.nowMs + std::max(std::min(stepMs, untilMs - m.nowMs), 0.0),
+         [&] { inner_->SleepUntilKey(m, stepMs, untilMs); });
+  }
 
   int32_t SecondsSinceMidnight() override {
     const int32_t s = inner_->SecondsSinceMidnight();
@@ -142,17 +149,16 @@ class ReplayBackend : public HostBackend {
 
   bool OpenGraphics(Machine& m) override { return viewer_ ? viewer_->OpenGraphics(m) : true; }
 
-  void Pump(Machine& m) override {
-    const double at = m.nowMs;
-    Call(m, at, [&] { viewer_->Pump(m); });
+  void Pump(Machine& m) override { Call(m, m.nowMs, false); }
+  void Sleep(Machine& m, double ms) override { Call(m, m.nowMs + std::max(ms, 0.0), true); }
+  void Idle(Machine& m, double ms) override { Sleep(m, ms); }
+  // A wait for a key took one step, or as long as the recording's clock says.
+  void IdleUntil(Machine& m, double stepMs, double untilMs) override {
+    (void)untilMs;
+    Sleep(m, stepMs);
   }
-  void Sleep(Machine& m, double ms) override {
-    const double at = m.nowMs + std::max(ms, 0.0);
-    Call(m, at, [&] { viewer_->Sleep(m, ms); });
-  }
-  void Idle(Machine& m, double ms) override {
-    const double at = m.nowMs + std::max(ms, 0.0);
-    Call(m, at, [&] { viewer_->Sleep(m, ms); });
+  void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
+    Sleep(m, std::min(stepMs, untilMs - m.nowMs));
   }
 
   int32_t SecondsSinceMidnight() override { return rec_.seedSeconds; }
@@ -168,17 +174,25 @@ class ReplayBackend : public HostBackend {
   }
 
  private:
-  template <typename F>
-  void Call(Machine& m, double expectedMs, F&& viewerCall) {
+  // One call of the recorded run: the viewer shows it at its pace (a wait lasts
+  // until the moment the recorded one ended), then the recorded changes are made.
+  void Call(Machine& m, double expectedMs, bool waits) {
     const uint64_t n = ++calls_;
+    for (std::size_t i = next_; i < rec_.events.size() && rec_.events[i].call == n; ++i) {
+      if (rec_.events[i].kind == RecordedEvent::Kind::Clock) expectedMs = rec_.events[i].ms;
+    }
     if (viewer_) {
-      // The viewer shows the screen and keeps the pace; what its keyboard typed is
-      // taken back, for only the recording types into a replay.
+      // What the viewer's keyboard typed is taken back, for only the recording types
+      // into a replay; a pause or a close of the viewer's window still works.
       const auto keys = m.keyBuffer;
       const int head = m.keyHead, count = m.keyCount;
       const uint64_t arrived = m.keysArrived;
       const uint8_t flags = m.flagByte;
-      viewerCall();
+      if (waits) {
+        viewer_->Sleep(m, expectedMs - m.nowMs);
+      } else {
+        viewer_->Pump(m);
+      }
       m.keyBuffer = keys;
       m.keyHead = head;
       m.keyCount = count;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/screen_changes.h"
 
 namespace qtod {
 namespace {
@@ -87,6 +88,7 @@ void BlankTextRow(Machine& m, int row, uint8_t attr) {
 void ScrollTextUp(Machine& m) {
   std::copy(m.textScreen.begin() + kTextColumns, m.textScreen.end(), m.textScreen.begin());
   BlankTextRow(m, kTextRows, TextAttribute(m));
+  MarkWholeText(m);
 }
 
 // Moves the cursor to column 1 of the next row. The text screen scrolls when the
@@ -116,6 +118,7 @@ void DrawCharCell(Machine& m, int row, int col, uint8_t ch) {
       m.planes[plane][offset] = (attr & (1 << plane)) ? bits : 0;
     }
   }
+  MarkPagePixels(m, m.activePage, x0, y0, x0 + 7, y0 + 7);
 }
 
 void PutChar(Machine& m, uint8_t ch) {
@@ -125,6 +128,7 @@ void PutChar(Machine& m, uint8_t ch) {
   int col = std::clamp(m.cursorCol, 1, columns);
   if (m.mode == ScreenMode::Text) {
     m.textScreen[(row - 1) * kTextColumns + (col - 1)] = TextCell{ch, TextAttribute(m)};
+    MarkTextCell(m, row, col);
     std::fputc(ch, stdout);
   } else {
     DrawCharCell(m, row, col, ch);
@@ -136,6 +140,7 @@ void PutChar(Machine& m, uint8_t ch) {
 void ClearTextScreen(Machine& m) {
   uint8_t attr = TextAttribute(m);
   for (int r = 1; r <= kTextRows; ++r) BlankTextRow(m, r, attr);
+  MarkWholeText(m);
   m.cursorRow = 1;
   m.cursorCol = 1;
 }
@@ -210,6 +215,7 @@ void SetGraphicsMode(Machine& m) {
   m.backgroundColour = 0;
   m.cursorRow = 1;
   m.cursorCol = 1;
+  for (int page = 0; page < kPageCount; ++page) MarkWholePage(m, page);
   Changed(m);
 }
 
@@ -247,6 +253,7 @@ void ClearScreen(Machine& m) {
   } else {
     int start = m.activePage * kPageStride;
     for (auto& plane : m.planes) std::fill_n(plane.begin() + start, kPageBytes, uint8_t{0});
+    MarkWholePage(m, m.activePage);
     m.cursorRow = 1;
     m.cursorCol = 1;
   }
@@ -371,6 +378,7 @@ void PutImage(Machine& m, int x, int y, std::span<const uint16_t> buffer) {
     } else {
       PutRows(m, start, x % 8, width, height, src);
     }
+    MarkPagePixels(m, m.activePage, x, y, x + width - 1, y + height - 1);
   }
   Changed(m);
 }
@@ -402,6 +410,7 @@ void FilledBox(Machine& m, int x1, int y1, int x2, int y2, int attribute) {
         line[last] = static_cast<uint8_t>((line[last] & ~lastMask) | (fill & lastMask));
       }
     }
+    MarkPagePixels(m, m.activePage, x1, y1, x2, y2);
   }
   Changed(m);
 }
@@ -444,6 +453,7 @@ int GetPixel(const Machine& m, int page, int x, int y) {
 void SetPixel(Machine& m, int page, int x, int y, int attribute) {
   if (page < 0 || page >= kPageCount || !InsideScreen(x, y)) return;
   Changed(m);
+  MarkPagePixels(m, page, x, y, x, y);
   int offset = PixelOffset(page, x, y);
   uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
   for (int plane = 0; plane < 4; ++plane) {
@@ -460,9 +470,25 @@ void SetPlaneMask(Machine& m, uint8_t mask) {
 }
 
 void WriteDisplayMemory(Machine& m, uint32_t offset, std::span<const uint8_t> bytes) {
-  for (std::size_t i = 0; i < bytes.size() && offset + i < kPlaneBytes; ++i) {
+  std::size_t i = 0;
+  for (; i < bytes.size() && offset + i < kPlaneBytes; ++i) {
     for (int plane = 0; plane < 4; ++plane) {
       if (m.planeMask & (1 << plane)) m.planes[plane][offset + i] = bytes[i];
+    }
+  }
+  // The pixel rows the bytes reached, page by page; the bytes between one page's
+  // last row and the next page show nowhere.
+  if (i > 0 && offset < kPlaneBytes) {
+    const uint32_t last = offset + static_cast<uint32_t>(i) - 1;
+    for (uint32_t page = offset / kPageStride; page <= last / kPageStride && page < kPageCount;
+         ++page) {
+      const uint32_t base = page * kPageStride;
+      const uint32_t from = std::max(offset, base) - base;
+      const uint32_t to = std::min(last - base, static_cast<uint32_t>(kPageBytes - 1));
+      if (from < kPageBytes) {
+        MarkPagePixels(m, static_cast<int>(page), 0, static_cast<int>(from / kRowBytes),
+                       kScreenWidth - 1, static_cast<int>(to / kRowBytes));
+      }
     }
   }
   Changed(m);
@@ -476,29 +502,16 @@ uint32_t StandardColour(int colour) {
 }
 
 void RenderScreen(const Machine& m, ScreenImage& out, bool blinkPhaseOn) {
-  if (m.mode == ScreenMode::Graphics) {
-    out.width = kScreenWidth;
-    out.height = kScreenHeight;
-    for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) {
-        int attr = GetPixel(m, m.visiblePage, x, y);
-        out.pixels[y * kScreenWidth + x] = StandardColour(m.palette[attr]);
-      }
-    }
-    return;
-  }
-  out.width = kTextColumns * 8;
-  out.height = kTextRows * 8;
+  const int columns = m.mode == ScreenMode::Graphics ? kGraphicsCellColumns : kTextColumns;
+  out.width = columns * kCellPixels;
+  out.height = kScreenHeight;
+  std::array<uint8_t, kCellPixels * kCellPixels> cell{};
   for (int row = 0; row < kTextRows; ++row) {
-    for (int col = 0; col < kTextColumns; ++col) {
-      const TextCell& cell = m.textScreen[row * kTextColumns + col];
-      uint32_t fg = StandardColour(cell.attr & 0x0F);
-      uint32_t bg = StandardColour((cell.attr >> 4) & 0x07);
-      bool inkShown = blinkPhaseOn || !(cell.attr & 0x80);
-      for (int r = 0; r < 8; ++r) {
-        uint8_t bits = inkShown ? FontRow(cell.ch, r) : 0;
-        uint32_t* line = &out.pixels[(row * 8 + r) * out.width + col * 8];
-        for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? fg : bg;
+    for (int col = 0; col < columns; ++col) {
+      CellColours(m, row, col, blinkPhaseOn, cell);
+      for (int y = 0; y < kCellPixels; ++y) {
+        uint32_t* line = &out.pixels[(row * kCellPixels + y) * out.width + col * kCellPixels];
+        for (int x = 0; x < kCellPixels; ++x) line[x] = StandardColour(cell[y * kCellPixels + x]);
       }
     }
   }

@@ -1,17 +1,21 @@
-// The window backend on SDL2: a window that shows the graphics and the text screen
-// scaled by a whole factor, PC keystrokes made from SDL key events and gamepads
-// through the key map, the emulated lock keys, the pause, real-time sleeps and the
-// loudspeaker as a square wave on the audio device. With sdl_input and sdl_look,
-// the only files of the program that talk to SDL.
+// The window backend on SDL2: the window (its picture is drawn by sdl_screen), PC
+// keystrokes made from SDL key events and gamepads through the key map, the
+// emulated lock keys, the pause, sleeps on the real clock that wake only when
+// something is due, and the loudspeaker as a square wave on the audio device. With
+// sdl_screen, sdl_input and sdl_look, the only files of the program that talk to SDL.
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/errors.h"
@@ -19,8 +23,10 @@
 #include "platform/key_mapping.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/screen_changes.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_look.h"
+#include "platform/sdl_screen.h"
 #include "platform/timeline.h"
 #include "platform/wav_file.h"
 #include "platform/window_test_hooks.h"
@@ -29,12 +35,13 @@ namespace qtod {
 namespace {
 
 constexpr int kAudioRate = 44100;
-constexpr double kPresentIntervalMs = 1000.0 / 60.0;
-constexpr double kRefreshMs = 250.0;
+constexpr int kDefaultRefreshHz = 60;
 constexpr double kBlinkHalfPeriodMs = 267.0;
-constexpr double kSleepSliceMs = 10.0;
 constexpr double kMaxSilenceGapMs = 2000.0;
 constexpr int kPauseWaitMs = 250;  // a paused window looks for events this often
+// How far the machine's clock may fall behind the wall clock before the window lets
+// it go on from where it is.
+constexpr double kMostBehindMs = 250.0;
 
 // The US-layout characters of the main keyboard block by SDL scancode, unshifted
 // and shifted.
@@ -76,15 +83,46 @@ constexpr SDL_Scancode kKeypadDigits[10] = {
     SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_4,
     SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_7, SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_9};
 
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool BlinkPhaseOn(double nowMs) {
+  return static_cast<long>(nowMs / kBlinkHalfPeriodMs) % 2 == 0;
+}
+
+// How long one refresh of the window's display lasts.
+double RefreshMs(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  int hz = kDefaultRefreshHz;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    hz = mode.refresh_rate;
+  }
+  return 1000.0 / hz;
+}
+
 class WindowBackend : public HostBackend {
  public:
   explicit WindowBackend(const HostOptions& options)
       : options_(options), start_(std::chrono::steady_clock::now()) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       videoInit_ = true;
-      OpenWindow();
+      const char* driver = SDL_GetCurrentVideoDriver();
+      if (VideoDriverShowsNothing(driver != nullptr ? driver : "", SDL_getenv("SDL_VIDEODRIVER"))) {
+        // SDL fell back to a driver nobody can see: that is no display at all.
+        std::fprintf(stderr, "quarrytod: no display (SDL found only its %s video driver)\n",
+                     driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoInit_ = false;
+      } else if (screen_.Open(options)) {
+        SetWindowIcon(screen_.Window());
+        refreshMs_ = RefreshMs(screen_.Window());
+      }
     } else {
       std::fprintf(stderr, "quarrytod: no display: %s\n", SDL_GetError());
     }
@@ -92,13 +130,13 @@ class WindowBackend : public HostBackend {
       audioInit_ = true;
       OpenAudio();
     }
-    if (window_ != nullptr) gamepads_ = std::make_unique<Gamepads>();
+    if (screen_.IsOpen()) gamepads_ = std::make_unique<Gamepads>();
   }
 
   ~WindowBackend() override {
     gamepads_.reset();
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-    CloseWindow();
+    screen_.Close();
     if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
@@ -106,45 +144,39 @@ class WindowBackend : public HostBackend {
 
   bool OpenGraphics(Machine& m) override {
     (void)m;
-    return window_ != nullptr;
+    return screen_.IsOpen();
   }
 
   void Pump(Machine& m) override {
-    UpdateClock(m);
-    if (window_ == nullptr) return;
+    if (!screen_.IsOpen()) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      HandleEvent(m, e);
-      // The events after a pause's start belong to the pause: the next key ends it.
-      if (pauseRequested_ && !closeRequested_) Pause(m);
-    }
-    if (closeRequested_) {
-      closeRequested_ = false;
-      CloseWindow();  // the run leaves through the closing screen, on stdout alone
-      throw WindowClosed{};
-    }
-    ShowWindowTitle(window_, m, shownTitle_);
+    while (SDL_PollEvent(&e)) TakeEvent(m, e);
+    CloseIfAsked();
+    ShowWindowTitle(screen_.Window(), m, shownTitle_);
     MaybePresent(m);
   }
 
+  // The machine's clock moves only by what the program waits for, as on the virtual
+  // clock of the headless machine; the window sleeps in real time to keep it in step
+  // with the wall clock. So a run depends only on its keys and the waits they ended,
+  // and a recording of them plays it again exactly.
   void Sleep(Machine& m, double ms) override {
-    UpdateClock(m);
-    // Every sleep lasts at least what was asked, in whole milliseconds of SDL_Delay,
-    // so a caller waiting for a moment never spins on its last fraction.
-    const double target = m.nowMs + ms;
-    for (;;) {
-      Pump(m);
-      double remaining = target - m.nowMs;
-      if (remaining <= 0) break;
-      SDL_Delay(static_cast<Uint32>(std::clamp(std::ceil(remaining), 1.0, kSleepSliceMs)));
-      UpdateClock(m);
-    }
+    const double target = m.nowMs + std::max(ms, 0.0);
+    WaitUntil(m, target, false);
+    m.nowMs = target;
+    KeepInStep(m);
   }
 
-  void Idle(Machine& m, double ms) override {
+  void Idle(Machine& m, double ms) override { IdleUntil(m, ms, m.nowMs + ms); }
+
+  void IdleUntil(Machine& m, double stepMs, double untilMs) override {
     // Without a window no key can ever come.
-    if (window_ == nullptr) throw WindowClosed{};
-    Sleep(m, ms);
+    if (!screen_.IsOpen()) throw WindowClosed{};
+    WaitForKey(m, stepMs, untilMs);
+  }
+
+  void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
+    WaitForKey(m, stepMs, untilMs);
   }
 
   int32_t SecondsSinceMidnight() override {
@@ -166,7 +198,6 @@ class WindowBackend : public HostBackend {
 
   void QueueNote(Machine& m, const Note& note) override {
     if (audio_ == 0) return;
-    UpdateClock(m);
     std::vector<int16_t> samples;
     // Keep the note at its place on the machine clock: a gap before it stays silent;
     // when the queue has run dry the note simply starts now.
@@ -187,8 +218,7 @@ class WindowBackend : public HostBackend {
   // The closing screen stays in the window until a key, a button, the close button
   // or the hold's end, whichever comes first.
   void Finish(Machine& m) override {
-    if (window_ == nullptr || m.mode != ScreenMode::Text) return;
-    UpdateClock(m);
+    if (!screen_.IsOpen() || m.mode != ScreenMode::Text) return;
     ForcePresent(m);
     const Uint32 until =
         SDL_GetTicks() + static_cast<Uint32>(std::max(0.0, options_.closingHoldMs));
@@ -221,7 +251,7 @@ class WindowBackend : public HostBackend {
     e.key.keysym.scancode = SDL_GetScancodeFromName(name.c_str());
     e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
     e.key.keysym.mod = static_cast<Uint16>((shift ? KMOD_LSHIFT : 0) | (ctrl ? KMOD_LCTRL : 0));
-    if (window_ != nullptr) e.key.windowID = SDL_GetWindowID(window_);
+    if (screen_.IsOpen()) e.key.windowID = SDL_GetWindowID(screen_.Window());
     if (afterMs == 0) {
       SDL_PushEvent(&e);
       return;
@@ -243,70 +273,22 @@ class WindowBackend : public HostBackend {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    if (window_ != nullptr) e.window.windowID = SDL_GetWindowID(window_);
+    if (screen_.IsOpen()) e.window.windowID = SDL_GetWindowID(screen_.Window());
     SDL_PushEvent(&e);
   }
 
-  std::string Title() const { return window_ != nullptr ? SDL_GetWindowTitle(window_) : ""; }
+  std::string Title() const { return screen_.IsOpen() ? SDL_GetWindowTitle(screen_.Window()) : ""; }
   int GamepadCount() const { return gamepads_ ? gamepads_->OpenCount() : 0; }
 
-  bool HasWindow() const { return window_ != nullptr; }
-  bool HasAudio() const { return audio_ != 0; }
+  bool HasWindow() const { return screen_.IsOpen(); }
+  std::vector<uint32_t> ReadPixels(int& width, int& height) {
+    return screen_.ReadPixels(width, height);
+  }
+  WindowStats Stats() const {
+    return WindowStats{presents_, sleeps_, screen_.LastPresentPixels(), screen_.Software()};
+  }
 
  private:
-  int BaseHeight() const { return options_.aspect ? 240 : 200; }
-
-  void OpenWindow() {
-    int scale = options_.scale;
-    if (scale == 0) {
-      SDL_Rect usable{0, 0, 640, 480};
-      if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 640, 480};
-      // Room for the window frame and title bar.
-      scale = std::clamp(std::min(usable.w / 320, (usable.h - 40) / BaseHeight()), 1, 10);
-    }
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Quarrytod", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               320 * scale, BaseHeight() * scale, flags);
-    if (window_ == nullptr) {
-      std::fprintf(stderr, "quarrytod: no window: %s\n", SDL_GetError());
-      return;
-    }
-    SetWindowIcon(window_);
-    // "auto" lets SDL choose; another name asks for that render driver first.
-    if (options_.renderer != "auto" && options_.renderer != "software") {
-      SDL_SetHint(SDL_HINT_RENDER_DRIVER, options_.renderer.c_str());
-    }
-    if (options_.renderer != "software") renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ != nullptr) {
-      graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, 320, 200);
-      textTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, 640, 200);
-    }
-    if (renderer_ == nullptr || graphicsTexture_ == nullptr || textTexture_ == nullptr) {
-      std::fprintf(stderr, "quarrytod: no renderer: %s\n", SDL_GetError());
-      CloseWindow();
-      return;
-    }
-    windowedW_ = 320 * scale;
-    windowedH_ = BaseHeight() * scale;
-    SDL_StopTextInput();  // keystrokes are made from key events alone
-    fullscreen_ = options_.fullscreen;
-    image_ = std::make_unique<ScreenImage>();
-  }
-
-  void CloseWindow() {
-    if (graphicsTexture_ != nullptr) SDL_DestroyTexture(graphicsTexture_);
-    if (textTexture_ != nullptr) SDL_DestroyTexture(textTexture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    graphicsTexture_ = textTexture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
-  }
-
   void OpenAudio() {
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
@@ -318,10 +300,84 @@ class WindowBackend : public HostBackend {
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
   }
 
-  // The machine's clock is the host's since the start, less the time spent paused.
-  void UpdateClock(Machine& m) {
+  // The wall clock on the machine clock's scale: the host's time since the start,
+  // less the time spent paused and the time the program fell behind.
+  double WallMs() const {
     std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - start_;
-    m.nowMs = std::max(m.nowMs, since.count() - pausedMs_);
+    return since.count() - pausedMs_;
+  }
+
+  // A program that fell far behind the wall clock (the host was busy, the window was
+  // dragged) goes on from there at its own pace rather than hurrying to catch up.
+  void KeepInStep(const Machine& m) {
+    const double behind = WallMs() - m.nowMs;
+    if (behind > kMostBehindMs) pausedMs_ += behind - kMostBehindMs;
+  }
+
+  // A wait for a key that also ends at untilMs: the window sleeps until either comes;
+  // the machine's clock then moves on by whole steps of stepMs, at least one, to the
+  // moment the wait ended, as a waiting loop of such steps would have seen it.
+  void WaitForKey(Machine& m, double stepMs, double untilMs) {
+    const double from = m.nowMs;
+    WaitUntil(m, untilMs, true);
+    const double end = std::min(WallMs(), untilMs);
+    double steps = stepMs > 0 ? std::ceil((end - from) / stepMs) : 0;
+    if (stepMs > 0 && untilMs < kNoTimeLimit) {
+      steps = std::min(steps, std::ceil((untilMs - from) / stepMs));
+    }
+    m.nowMs = from + std::max(steps, 1.0) * std::max(stepMs, 0.0);
+    KeepInStep(m);
+  }
+
+  // One event from the window system; the events after a pause's start belong to
+  // the pause: the next key ends it.
+  void TakeEvent(Machine& m, const SDL_Event& e) {
+    HandleEvent(m, e);
+    if (pauseRequested_ && !closeRequested_) Pause(m);
+  }
+
+  void CloseIfAsked() {
+    if (!closeRequested_) return;
+    closeRequested_ = false;
+    screen_.Close();  // the run leaves through the closing screen, on stdout alone
+    throw WindowClosed{};
+  }
+
+  // Sleeps until the wall clock reaches untilMs (or, with keyEnds, until a keystroke
+  // arrives), waking only for window events and for the moments the window has to
+  // show something: a change held back to the next refresh, or blinking text.
+  void WaitUntil(Machine& m, double untilMs, bool keyEnds) {
+    const uint64_t arrivedBefore = m.keysArrived;
+    for (;;) {
+      Pump(m);
+      const double wall = WallMs();
+      if ((keyEnds && m.keysArrived != arrivedBefore) || wall >= untilMs) return;
+      const double wakeMs = std::min(untilMs, NextShowMoment(m));
+      // Whole milliseconds, rounded up: a wait never spins on its last fraction.
+      const double timeoutMs = std::ceil(wakeMs - wall);
+      ++sleeps_;
+      if (!screen_.IsOpen()) {
+        // No window, no events: the time simply passes.
+        SDL_Delay(static_cast<Uint32>(std::clamp(timeoutMs, 1.0, double{INT_MAX})));
+      } else {
+        SDL_Event e;
+        const int timeout =
+            wakeMs >= kNoTimeLimit ? -1 : static_cast<int>(std::clamp(timeoutMs, 1.0, 1e9));
+        if (SDL_WaitEventTimeout(&e, timeout) == 1) TakeEvent(m, e);
+        CloseIfAsked();
+      }
+    }
+  }
+
+  // When the window next has to show something, if nothing else happens first.
+  double NextShowMoment(const Machine& m) const {
+    if (!screen_.IsOpen()) return kNoTimeLimit;
+    const double wall = WallMs();
+    if (screen_.Behind(m, BlinkPhaseOn(wall))) return lastPresentMs_ + refreshMs_;
+    if (HasBlinkingText(m)) {
+      return (std::floor(wall / kBlinkHalfPeriodMs) + 1) * kBlinkHalfPeriodMs;
+    }
+    return kNoTimeLimit;
   }
 
   // The machine stands still: its clock, its note queue (the sound device holds
@@ -333,7 +389,7 @@ class WindowBackend : public HostBackend {
     const auto began = std::chrono::steady_clock::now();
     m.paused = true;
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
-    ShowWindowTitle(window_, m, shownTitle_);
+    ShowWindowTitle(screen_.Window(), m, shownTitle_);
     ForcePresent(m);
     SDL_Event e;
     while (m.paused && !closeRequested_) {
@@ -360,8 +416,8 @@ class WindowBackend : public HostBackend {
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
     std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - began;
     pausedMs_ += spent.count();
-    ShowWindowTitle(window_, m, shownTitle_);
-    dirty_ = true;
+    ShowWindowTitle(screen_.Window(), m, shownTitle_);
+    ForcePresent(m);  // without the banner
   }
 
   static bool IsModifier(const SDL_KeyboardEvent& k) {
@@ -380,9 +436,9 @@ class WindowBackend : public HostBackend {
     }
   }
 
-  // Presents the screen now, whatever was shown last.
+  // Presents the whole screen now, whatever was shown last.
   void ForcePresent(Machine& m) {
-    dirty_ = true;
+    screen_.ShowAllAgain();
     lastPresentMs_ = -1e300;
     MaybePresent(m);
   }
@@ -413,10 +469,7 @@ class WindowBackend : public HostBackend {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options_.pauseOnFocusLoss) {
           pauseRequested_ = true;
         }
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          dirty_ = true;
-        }
+        screen_.WindowEvent(e.window);
         break;
       case SDL_KEYDOWN:
         KeyDown(m, e.key);
@@ -560,84 +613,33 @@ class WindowBackend : public HostBackend {
     PushKeyStroke(m, KeyStroke{ch, pcScan});
   }
 
-  void ToggleFullscreen() {
-    fullscreen_ = !fullscreen_;
-    if (fullscreen_) {
-      SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
-      SDL_SetWindowFullscreen(window_, 0);
-      // Not every window manager gives the old size back by itself.
-      if (windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
-    }
-    dirty_ = true;
-  }
+  void ToggleFullscreen() { screen_.ToggleFullscreen(); }
 
+  // At most one present per refresh of the display, and none when nothing changed.
   void MaybePresent(Machine& m) {
-    const bool text = m.mode == ScreenMode::Text;
-    const bool blinkOn = static_cast<long>(m.nowMs / kBlinkHalfPeriodMs) % 2 == 0;
-    const bool changed = dirty_ || m.screenVersion != shownVersion_ || m.palette != shownPalette_ ||
-                         text != shownText_ || (text && blinkOn != shownBlink_);
-    const double sinceMs = m.nowMs - lastPresentMs_;
-    // A slow refresh shows even a change that was not announced.
-    if ((!changed && sinceMs < kRefreshMs) || sinceMs < kPresentIntervalMs) return;
-    lastPresentMs_ = m.nowMs;
-    shownVersion_ = m.screenVersion;
-    shownPalette_ = m.palette;
-    shownText_ = text;
-    shownBlink_ = blinkOn;
-    dirty_ = false;
-    RenderScreen(m, *image_, blinkOn);
-    SDL_Texture* texture = text ? textTexture_ : graphicsTexture_;
-    SDL_UpdateTexture(texture, nullptr, image_->pixels.data(),
-                      image_->width * static_cast<int>(sizeof(uint32_t)));
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect dest = PictureRect();
-    SDL_RenderCopy(renderer_, texture, nullptr, &dest);
-    if (m.paused) DrawPausedBanner(renderer_, dest);
-    SDL_RenderPresent(renderer_);
-  }
-
-  // Where the picture goes in the window: the largest whole multiple of the 320 by
-  // 200 (or 4:3) picture that fits, centred; a smaller window gets the picture fitted.
-  SDL_Rect PictureRect() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const int bw = 320, bh = BaseHeight();
-    int scale = std::min(w / bw, h / bh);
-    int pw = bw * scale, ph = bh * scale;
-    if (scale < 1) {
-      pw = std::min(w, h * bw / bh);
-      ph = pw * bh / bw;
-    }
-    return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
+    // The window's own moments (blinking, refreshes) go by the wall clock.
+    const double wall = WallMs();
+    const bool blinkOn = BlinkPhaseOn(wall);
+    if (!screen_.Behind(m, blinkOn) || wall - lastPresentMs_ < refreshMs_) return;
+    lastPresentMs_ = wall;
+    if (screen_.Present(m, blinkOn)) ++presents_;
   }
 
   HostOptions options_;
   std::chrono::steady_clock::time_point start_;
   bool videoInit_ = false;
   bool audioInit_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* graphicsTexture_ = nullptr;
-  SDL_Texture* textTexture_ = nullptr;
+  WindowScreen screen_;
   SDL_AudioDeviceID audio_ = 0;
-  std::unique_ptr<ScreenImage> image_;
   std::unique_ptr<Gamepads> gamepads_;
   bool closeRequested_ = false;
   bool pauseRequested_ = false;
   double pausedMs_ = 0;  // host time spent paused, which the machine's clock skips
   std::string shownTitle_ = "Quarrytod";
-  bool fullscreen_ = false;
-  int windowedW_ = 0;
-  int windowedH_ = 0;
-  bool dirty_ = true;
-  uint64_t shownVersion_ = ~uint64_t{0};
-  std::array<uint8_t, 16> shownPalette_{};
-  bool shownText_ = false;
-  bool shownBlink_ = false;
-  double lastPresentMs_ = -1000.0;
+  double refreshMs_ = 1000.0 / kDefaultRefreshHz;
+  double lastPresentMs_ = -1e9;
+  long presents_ = 0;
+  long sleeps_ = 0;
 };
 
 WindowBackend* AsWindow(HostBackend& backend) {
@@ -648,6 +650,22 @@ WindowBackend* AsWindow(HostBackend& backend) {
 
 std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options) {
   return std::make_unique<WindowBackend>(options);
+}
+
+bool VideoDriverShowsNothing(std::string_view driver, const char* requested) {
+  constexpr std::string_view kUnseen[] = {"offscreen", "dummy", "evdev"};
+  if (std::none_of(std::begin(kUnseen), std::end(kUnseen),
+                   [&](std::string_view name) { return SameName(name, driver); })) {
+    return false;
+  }
+  // SDL_VIDEODRIVER may name several drivers, separated by commas.
+  std::string_view asked = requested != nullptr ? requested : "";
+  while (!asked.empty()) {
+    const std::size_t comma = asked.find(',');
+    if (SameName(asked.substr(0, comma), driver)) return false;
+    asked = comma == std::string_view::npos ? std::string_view{} : asked.substr(comma + 1);
+  }
+  return true;
 }
 
 bool WindowIsOpenForTest(HostBackend& backend) {
@@ -678,6 +696,17 @@ std::string WindowTitleForTest(HostBackend& backend) {
 int WindowGamepadCountForTest(HostBackend& backend) {
   WindowBackend* w = AsWindow(backend);
   return w != nullptr ? w->GamepadCount() : 0;
+}
+
+std::vector<uint32_t> WindowPixelsForTest(HostBackend& backend, int& width, int& height) {
+  width = height = 0;
+  WindowBackend* w = AsWindow(backend);
+  return w != nullptr ? w->ReadPixels(width, height) : std::vector<uint32_t>{};
+}
+
+WindowStats WindowStatsForTest(HostBackend& backend) {
+  WindowBackend* w = AsWindow(backend);
+  return w != nullptr ? w->Stats() : WindowStats{};
 }
 
 }  // namespace qtod

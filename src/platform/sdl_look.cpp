@@ -17,6 +17,13 @@ SDL_Surface* SurfaceOf(HostPicture& picture) {
                                             32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
 }
 
+// Where the banner goes: in the middle of the picture, at its own whole scale.
+SDL_Rect BannerPlace(const HostPicture& banner, const SDL_Rect& picture) {
+  const int scale = std::max(1, picture.w / 320);
+  const int w = banner.width * scale, h = banner.height * scale;
+  return SDL_Rect{picture.x + (picture.w - w) / 2, picture.y + (picture.h - h) / 2, w, h};
+}
+
 }  // namespace
 
 void SetWindowIcon(SDL_Window* window) {
@@ -41,12 +48,18 @@ void DrawPausedBanner(SDL_Renderer* renderer, const SDL_Rect& picture) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (texture == nullptr) return;
-  // The banner is drawn at the picture's own whole scale.
-  const int scale = std::max(1, picture.w / 320);
-  const int w = banner.width * scale, h = banner.height * scale;
-  const SDL_Rect where{picture.x + (picture.w - w) / 2, picture.y + (picture.h - h) / 2, w, h};
+  const SDL_Rect where = BannerPlace(banner, picture);
   SDL_RenderCopy(renderer, texture, nullptr, &where);
   SDL_DestroyTexture(texture);
+}
+
+void DrawPausedBanner(SDL_Surface* target, const SDL_Rect& picture) {
+  HostPicture banner = PausedBanner();
+  SDL_Surface* surface = SurfaceOf(banner);
+  if (surface == nullptr) return;
+  SDL_Rect where = BannerPlace(banner, picture);
+  SDL_BlitScaled(surface, nullptr, target, &where);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace qtod

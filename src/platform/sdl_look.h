@@ -14,7 +14,9 @@ namespace qtod {
 void SetWindowIcon(SDL_Window* window);
 // Sets the title for what the machine shows, when it has changed since shown.
 void ShowWindowTitle(SDL_Window* window, const Machine& m, std::string& shown);
-// Lays the banner "PAUSED" over the middle of the picture, at the picture's scale.
+// Lays the banner "PAUSED" over the middle of the picture, at the picture's scale,
+// through the renderer or onto the window's own surface.
 void DrawPausedBanner(SDL_Renderer* renderer, const SDL_Rect& picture);
+void DrawPausedBanner(SDL_Surface* target, const SDL_Rect& picture);
 
 }  // namespace qtod

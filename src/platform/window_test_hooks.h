@@ -5,7 +5,9 @@
 // has open; and a virtual gamepad.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -25,5 +27,17 @@ int AttachVirtualGamepadForTest();
 void SetVirtualGamepadButtonForTest(int pad, const std::string& button, bool down);
 void SetVirtualGamepadStickForTest(int pad, int x, int y);
 void DetachVirtualGamepadForTest(int pad);
+
+// What the window backend has done so far: the presents it made, the times it went
+// to sleep, the window pixels its last present sent, and whether it draws in software.
+struct WindowStats {
+  long presents = 0;
+  long sleeps = 0;
+  long lastPresentPixels = 0;
+  bool software = false;
+};
+WindowStats WindowStatsForTest(HostBackend& backend);
+// What the window shows, as 0xRRGGBB pixels row by row (empty without a window).
+std::vector<uint32_t> WindowPixelsForTest(HostBackend& backend, int& width, int& height);
 
 }  // namespace qtod

@@ -33,7 +33,7 @@ void WaitFlashStep(Machine& m) {
   // The pass limit keeps the menu moving even on a clock that does not advance.
   for (int pass = 0; pass < static_cast<int>(kFlashStepMs) && m.nowMs < until; ++pass) {
     if (KeyWaiting(m)) return;
-    IdleWait(m);
+    IdleWaitUntil(m, until);
   }
 }
 

@@ -167,5 +167,29 @@ TEST(WindowBackendWithoutDisplay, GraphicsFailsWithErrorFive) {
   ::testing::internal::GetCapturedStderr();
 }
 
+TEST(WindowBackendWithoutDisplay, ADriverThatShowsNothingCountsAsNoDisplayUnlessAskedFor) {
+  struct Case {
+    const char* driver;
+    const char* requested;  // SDL_VIDEODRIVER
+    bool noDisplay;
+  };
+  const Case cases[] = {
+      {"offscreen", nullptr, true},
+      {"offscreen", "", true},
+      {"dummy", "x11", true},
+      {"evdev", nullptr, true},
+      {"offscreen", "offscreen", false},
+      {"dummy", "x11,DUMMY", false},
+      {"dummy", "dumm", true},
+      {"x11", nullptr, false},
+      {"wayland", "x11", false},
+      {"KMSDRM", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VideoDriverShowsNothing(c.driver, c.requested), c.noDisplay)
+        << c.driver << " asked for by " << (c.requested ? c.requested : "nothing");
+  }
+}
+
 }  // namespace
 }  // namespace qtod

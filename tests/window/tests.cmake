@@ -1,0 +1,6 @@
+# The real program without any display: it must give the adapter message and end
+# with a failure status by itself, not wait in a window nobody can see.
+add_test(NAME window_no_display_gives_the_adapter_message
+         COMMAND ${CMAKE_COMMAND} -DQUARRYTOD=$<TARGET_FILE:quarrytod>
+                 -P ${CMAKE_CURRENT_LIST_DIR}/no_display.cmake
+         WORKING_DIRECTORY ${QTOD_RUN_DIR})
