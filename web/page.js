@@ -82,15 +82,17 @@
     fitScreen();
   }
 
-  function showRows(heap, address, width, height, first, count) {
+  // A rectangle of the picture (rgba: its pixels, row by row) onto the canvas.
+  function showRect(rgba, width, height, x, y, w, h) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
       frame = context.createImageData(width, height);
     }
-    const bytes = count * width * 4;
-    frame.data.set(heap.subarray(address, address + bytes), first * width * 4);
-    context.putImageData(frame, 0, 0, 0, first, width, count);
+    for (let row = 0; row < h; ++row) {
+      frame.data.set(rgba.subarray(row * w * 4, (row + 1) * w * 4), ((y + row) * width + x) * 4);
+    }
+    context.putImageData(frame, 0, 0, x, y, w, h);
   }
 
   function toggleFullScreen() {
@@ -191,9 +193,18 @@
   const keyQueue = [];
   let keyWaiters = [];  // the game waits for the next key event (a pause)
 
-  function keyQueued() {
-    return keyQueue.length > 0 ? Promise.resolve() :
-                                 new Promise((resolve) => keyWaiters.push(resolve));
+  // Resolves once a key event is queued, or after ms milliseconds (ms < 0: no limit).
+  function keyQueued(ms) {
+    if (keyQueue.length > 0) return Promise.resolve();
+    return new Promise((resolve) => {
+      keyWaiters.push(resolve);
+      if (ms >= 0) {
+        wait(ms).then(() => {
+          keyWaiters = keyWaiters.filter((waiter) => waiter !== resolve);
+          resolve();
+        });
+      }
+    });
   }
 
   function queueKey(event) {
@@ -430,7 +441,7 @@
     }
   }
 
-  window.QtodPage = {wait, visible, nextKey, keyQueued, showRows, showPaused, note, timelineEnded,
+  window.QtodPage = {wait, visible, nextKey, keyQueued, showRect, showPaused, note, timelineEnded,
                      programEnded, writePng};
 
   // ---- Starting the program ---------------------------------------------------------

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/changed_rows.h"
 #include "platform/host.h"
 #include "platform/screen.h"
+#include "platform/screen_changes.h"
 #include "platform/timeline.h"
 #include "platform/web_keys.h"
 #include "platform/web_page.h"
@@ -26,63 +26,76 @@ namespace qtod {
 namespace {
 
 constexpr double kPresentIntervalMs = 1000.0 / 60.0;
-constexpr double kRefreshMs = 250.0;
 constexpr double kBlinkHalfPeriodMs = 267.0;
-constexpr double kSleepSliceMs = 10.0;
+// How far the machine's clock may fall behind the page's before it goes on from
+// where it is, as in the window.
+constexpr double kMostBehindMs = 250.0;
 // A timeline run running behind its clock still lets the page draw this often.
 constexpr double kTimelineYieldMs = 30.0;
 // The state-dump event put at the end of a timeline to mark it.
 constexpr const char* kTimelineEndEvent = "{STATE /tmp/.timeline-end.json}";
 
-// The canvas: what the screen shows, drawn when it changed, row runs that differ only.
+bool BlinkPhaseOn(double ms) {
+  return static_cast<long>(ms / kBlinkHalfPeriodMs) % 2 == 0;
+}
+
+// The canvas: what the screen shows, brought up to date through the screen's change
+// marks, the changed rectangles alone put on the canvas.
 class PageScreen {
  public:
-  // Draws the screen when it may have changed, at most once a display frame.
-  void MaybeShow(const Machine& m) {
-    const bool text = m.mode == ScreenMode::Text;
-    const bool blinkOn = static_cast<long>(m.nowMs / kBlinkHalfPeriodMs) % 2 == 0;
-    const bool changed = m.screenVersion != shownVersion_ || m.palette != shownPalette_ ||
-                         text != shownText_ || (text && blinkOn != shownBlink_);
-    const double sinceMs = m.nowMs - lastShownMs_;
-    // A slow refresh shows even a change that was not announced.
-    if ((!changed && sinceMs < kRefreshMs) || sinceMs < kPresentIntervalMs) return;
+  // Whether the canvas shows something else than the machine's screen now.
+  bool Behind(const Machine& m, bool blinkOn) const {
+    if (!picture_->valid || m.screenVersion != shownVersion_) return true;
+    return m.mode == ScreenMode::Text && picture_->blinkPhaseOn != blinkOn && HasBlinkingText(m);
+  }
+
+  // Draws what changed, at most once a display frame; nowMs is the clock the page's
+  // own moments (blinking, frames) go by.
+  void MaybeShow(Machine& m, double nowMs) {
+    const bool blinkOn = BlinkPhaseOn(nowMs);
+    if (!Behind(m, blinkOn) || nowMs - lastShownMs_ < kPresentIntervalMs) return;
+    lastShownMs_ = nowMs;
     Show(m, blinkOn);
   }
 
-  // Draws the screen now, with blinking text in the given phase.
-  void Show(const Machine& m, bool blinkOn) {
-    lastShownMs_ = m.nowMs;
+  // When the canvas next has to change if nothing else happens (kNoTimeLimit: never).
+  double NextShowMoment(const Machine& m, double nowMs) const {
+    if (Behind(m, BlinkPhaseOn(nowMs))) return lastShownMs_ + kPresentIntervalMs;
+    if (HasBlinkingText(m))
+      return (std::floor(nowMs / kBlinkHalfPeriodMs) + 1) * kBlinkHalfPeriodMs;
+    return kNoTimeLimit;
+  }
+
+  // Draws what changed now, with blinking text in the given phase.
+  void Show(Machine& m, bool blinkOn) {
     shownVersion_ = m.screenVersion;
-    shownPalette_ = m.palette;
-    shownText_ = m.mode == ScreenMode::Text;
-    shownBlink_ = blinkOn;
-    RenderScreen(m, *image_, blinkOn);
-    for (const RowRun& run : TakeChangedRows(*image_, *shown_)) {
-      const int width = image_->width;
-      rgba_.resize(static_cast<std::size_t>(run.count) * width * 4);
-      const uint32_t* from = image_->pixels.data() + static_cast<std::size_t>(run.first) * width;
-      for (std::size_t i = 0; i < rgba_.size() / 4; ++i) {
-        rgba_[4 * i] = static_cast<uint8_t>(from[i] >> 16);
-        rgba_[4 * i + 1] = static_cast<uint8_t>(from[i] >> 8);
-        rgba_[4 * i + 2] = static_cast<uint8_t>(from[i]);
-        rgba_[4 * i + 3] = 255;
+    for (const PictureRect& r : UpdateShownPicture(m, *picture_, blinkOn)) {
+      rgba_.resize(static_cast<std::size_t>(r.w) * r.h * 4);
+      std::size_t i = 0;
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint8_t* colour = picture_->colours.data() + y * picture_->width + r.x;
+        for (int x = 0; x < r.w; ++x, i += 4) {
+          const uint32_t rgb = StandardColour(colour[x]);
+          rgba_[i] = static_cast<uint8_t>(rgb >> 16);
+          rgba_[i + 1] = static_cast<uint8_t>(rgb >> 8);
+          rgba_[i + 2] = static_cast<uint8_t>(rgb);
+          rgba_[i + 3] = 255;
+        }
       }
-      page::ShowRows(rgba_.data(), width, image_->height, run.first, run.count);
+      page::ShowRect(rgba_.data(), picture_->width, picture_->height, r);
     }
   }
 
  private:
-  std::unique_ptr<ScreenImage> image_ = std::make_unique<ScreenImage>();
-  std::unique_ptr<ScreenImage> shown_ = std::make_unique<ScreenImage>();  // what the canvas has
+  std::unique_ptr<ShownPicture> picture_ = std::make_unique<ShownPicture>();
   std::vector<uint8_t> rgba_;
   uint64_t shownVersion_ = ~uint64_t{0};
-  std::array<uint8_t, 16> shownPalette_{};
-  bool shownText_ = false;
-  bool shownBlink_ = false;
-  double lastShownMs_ = -1000.0;
+  double lastShownMs_ = -1e9;
 };
 
-// A player at the page: its keys, its clock, its loudspeaker.
+// A player at the page: its keys, its loudspeaker, and the page's clock, which the
+// machine's clock follows as in the window: it moves only by what the program waits
+// for, and the page sleeps in real time to keep it in step.
 class WebBackend : public HostBackend {
  public:
   explicit WebBackend(const KeyMap& keyMap) : keyMap_(keyMap), startMs_(page::Now()) {}
@@ -93,41 +106,36 @@ class WebBackend : public HostBackend {
   }
 
   void Pump(Machine& m) override {
-    UpdateClock(m);
-    if (page::Hidden()) PauseWhileHidden(m);
+    if (page::Hidden()) PauseWhileHidden();
     WebKeyEvent event;
     while (page::NextKeyEvent(keyCode_, event)) {
       // The keys after the pause's start belong to the pause: the next one ends it.
       if (ApplyWebKeyEvent(m, keyMap_, event)) Pause(m);
     }
-    screen_.MaybeShow(m);
+    screen_.MaybeShow(m, WallMs());
   }
 
   void Sleep(Machine& m, double ms) override {
-    UpdateClock(m);
-    // As in the window: every sleep lasts at least what was asked, in slices that
-    // let keys in and the screen out.
-    const double target = m.nowMs + ms;
-    for (;;) {
-      Pump(m);
-      const double remaining = target - m.nowMs;
-      if (remaining <= 0) break;
-      page::Wait(std::clamp(std::ceil(remaining), 1.0, kSleepSliceMs));
-      UpdateClock(m);
-    }
+    const double target = m.nowMs + std::max(ms, 0.0);
+    WaitUntil(m, target, false);
+    m.nowMs = target;
+    KeepInStep(m);
   }
 
-  void Idle(Machine& m, double ms) override { Sleep(m, ms); }
+  void Idle(Machine& m, double ms) override { IdleUntil(m, ms, m.nowMs + ms); }
+  void IdleUntil(Machine& m, double stepMs, double untilMs) override {
+    WaitForKey(m, stepMs, untilMs);
+  }
+  void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
+    WaitForKey(m, stepMs, untilMs);
+  }
 
   int32_t SecondsSinceMidnight() override { return page::SecondsOfDay(); }
 
   // The page cannot see the keyboard's lights before a key is pressed: all off.
   uint8_t HostLockBits() override { return 0; }
 
-  void QueueNote(Machine& m, const Note& note) override {
-    UpdateClock(m);
-    page::SoundNote(note, m.nowMs);
-  }
+  void QueueNote(Machine& m, const Note& note) override { page::SoundNote(note, m.nowMs); }
 
   void Finish(Machine& m) override {
     screen_.Show(m, true);
@@ -135,7 +143,45 @@ class WebBackend : public HostBackend {
   }
 
  private:
-  void UpdateClock(Machine& m) { m.nowMs = std::max(m.nowMs, page::Now() - startMs_ - pausedMs_); }
+  // The page's clock on the machine clock's scale: the time since the start, less the
+  // time spent paused or hidden and the time the program fell behind.
+  double WallMs() const { return page::Now() - startMs_ - pausedMs_; }
+
+  // A program that fell far behind the page's clock (the browser was busy) goes on
+  // from there at its own pace rather than hurrying to catch up.
+  void KeepInStep(const Machine& m) {
+    const double behind = WallMs() - m.nowMs;
+    if (behind > kMostBehindMs) pausedMs_ += behind - kMostBehindMs;
+  }
+
+  // A wait for a key that also ends at untilMs; the machine's clock then moves on by
+  // whole steps of stepMs, at least one, to the moment the wait ended.
+  void WaitForKey(Machine& m, double stepMs, double untilMs) {
+    const double from = m.nowMs;
+    WaitUntil(m, untilMs, true);
+    const double end = std::min(WallMs(), untilMs);
+    double steps = stepMs > 0 ? std::ceil((end - from) / stepMs) : 0;
+    if (stepMs > 0 && untilMs < kNoTimeLimit) {
+      steps = std::min(steps, std::ceil((untilMs - from) / stepMs));
+    }
+    m.nowMs = from + std::max(steps, 1.0) * std::max(stepMs, 0.0);
+    KeepInStep(m);
+  }
+
+  // Sleeps until the page's clock reaches untilMs (or, with keyEnds, until a
+  // keystroke arrives), waking for key events and for the moments the canvas has to
+  // change: a change held back to the next frame, or blinking text.
+  void WaitUntil(Machine& m, double untilMs, bool keyEnds) {
+    const uint64_t arrivedBefore = m.keysArrived;
+    for (;;) {
+      Pump(m);
+      const double wall = WallMs();
+      if ((keyEnds && m.keysArrived != arrivedBefore) || wall >= untilMs) return;
+      const double wakeMs = std::min(untilMs, screen_.NextShowMoment(m, wall));
+      // Whole milliseconds, rounded up: a wait never spins on its last fraction.
+      page::WaitForKeyEvent(wakeMs >= kNoTimeLimit ? -1 : std::max(1.0, std::ceil(wakeMs - wall)));
+    }
+  }
 
   // The machine stands still (its clock, its notes, its keys) under the "PAUSED"
   // banner until a key is pressed; that press is not typed.
@@ -148,7 +194,7 @@ class WebBackend : public HostBackend {
     WebKeyEvent event;
     while (m.paused) {
       if (!page::NextKeyEvent(keyCode_, event)) {
-        page::WaitForKeyEvent();
+        page::WaitForKeyEvent(-1);
         continue;
       }
       m.flagByte = static_cast<uint8_t>((m.flagByte & 0xF0) | (event.shifts & 0x0F));
@@ -156,15 +202,13 @@ class WebBackend : public HostBackend {
     }
     page::ShowPaused(nullptr);
     pausedMs_ += page::Now() - began;
-    UpdateClock(m);
   }
 
   // A hidden tab holds the game still: its clock leaves out the time spent hidden.
-  void PauseWhileHidden(Machine& m) {
+  void PauseWhileHidden() {
     const double hiddenAt = page::Now();
     page::WaitUntilVisible();
     pausedMs_ += page::Now() - hiddenAt;
-    UpdateClock(m);
   }
 
   KeyMap keyMap_;
@@ -202,6 +246,20 @@ class WebTimelineBackend : public HostBackend {
     KeepPace(m);
   }
 
+  void IdleUntil(Machine& m, double stepMs, double untilMs) override {
+    current_ = &m;
+    machine_->IdleUntil(m, stepMs, untilMs);
+    KeepPace(m);
+  }
+
+  void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
+    current_ = &m;
+    machine_->SleepUntilKey(m, stepMs, untilMs);
+    KeepPace(m);
+  }
+
+  void FileLookedAt(const std::string& name) override { machine_->FileLookedAt(name); }
+
   int32_t SecondsSinceMidnight() override { return machine_->SecondsSinceMidnight(); }
   uint8_t HostLockBits() override { return machine_->HostLockBits(); }
   void QueueNote(Machine& m, const Note& note) override { machine_->QueueNote(m, note); }
@@ -233,7 +291,7 @@ class WebTimelineBackend : public HostBackend {
   // The run keeps the pace of its machine clock: the page waits out the time the
   // clock is ahead of the page's, and gets its turn now and then when it is behind.
   void KeepPace(Machine& m) {
-    screen_.MaybeShow(m);
+    screen_.MaybeShow(m, m.nowMs);
     const double now = page::Now();
     const double aheadMs = m.nowMs - (now - startMs_);
     if (aheadMs >= 1.0) {

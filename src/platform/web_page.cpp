@@ -11,7 +11,7 @@ EM_JS(double, qtod_page_now, (), { return performance.now(); });
 EM_ASYNC_JS(void, qtod_page_wait, (double ms), { await QtodPage.wait(ms); });
 EM_JS(int, qtod_page_hidden, (), { return document.hidden ? 1 : 0; });
 EM_ASYNC_JS(void, qtod_page_wait_visible, (), { await QtodPage.visible(); });
-EM_ASYNC_JS(void, qtod_page_wait_key, (), { await QtodPage.keyQueued(); });
+EM_ASYNC_JS(void, qtod_page_wait_key, (double ms), { await QtodPage.keyQueued(ms); });
 EM_JS(void, qtod_page_show_paused, (const uint32_t* pixels, int width, int height), {
   QtodPage.showPaused(pixels ? HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height) : null,
                       width, height);
@@ -26,8 +26,8 @@ EM_JS(int, qtod_page_next_key, (char* code, int capacity), {
   stringToUTF8(e.code, code, capacity);
   return (e.down ? 1 : 0) | (e.repeat ? 2 : 0) | (e.shifts << 4);
 });
-EM_JS(void, qtod_page_show_rows, (const uint8_t* rgba, int width, int height, int first, int count), {
-  QtodPage.showRows(HEAPU8, rgba, width, height, first, count);
+EM_JS(void, qtod_page_show_rect, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
+  QtodPage.showRect(HEAPU8.subarray(rgba, rgba + w * h * 4), width, height, x, y, w, h);
 });
 EM_JS(void, qtod_page_note, (double startMs, double soundMs, double totalMs, int frequency, double nowMs), {
   QtodPage.note(startMs, soundMs, totalMs, frequency, nowMs);
@@ -60,8 +60,8 @@ void WaitUntilVisible() {
 int32_t SecondsOfDay() {
   return qtod_page_seconds_of_day();
 }
-void WaitForKeyEvent() {
-  qtod_page_wait_key();
+void WaitForKeyEvent(double ms) {
+  qtod_page_wait_key(ms);
 }
 
 void ShowPaused(const HostPicture* banner) {
@@ -85,8 +85,8 @@ bool NextKeyEvent(std::string& codeBuffer, WebKeyEvent& event) {
   return true;
 }
 
-void ShowRows(const uint8_t* rgba, int width, int height, int first, int count) {
-  qtod_page_show_rows(rgba, width, height, first, count);
+void ShowRect(const uint8_t* rgba, int width, int height, const PictureRect& rect) {
+  qtod_page_show_rect(rgba, width, height, rect.x, rect.y, rect.w, rect.h);
 }
 
 void SoundNote(const Note& note, double nowMs) {

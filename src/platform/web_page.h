@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/screen_changes.h"
 #include "platform/web_keys.h"
 #include "platform/window_look.h"
 
@@ -21,8 +22,9 @@ void Wait(double ms);
 // The tab is hidden; WaitUntilVisible returns when it is shown again.
 bool Hidden();
 void WaitUntilVisible();
-// Returns when the page has a key event queued.
-void WaitForKeyEvent();
+// Returns when the page has a key event queued, or after ms milliseconds (ms < 0:
+// no limit).
+void WaitForKeyEvent(double ms);
 // Seconds since midnight, local time.
 int32_t SecondsOfDay();
 
@@ -30,9 +32,9 @@ int32_t SecondsOfDay();
 // code points into codeBuffer.
 bool NextKeyEvent(std::string& codeBuffer, WebKeyEvent& event);
 
-// Puts rows first..first+count-1 of a width by height frame on the canvas; rgba holds
-// just those rows, four bytes a pixel. A new size resizes the canvas.
-void ShowRows(const uint8_t* rgba, int width, int height, int first, int count);
+// Puts a rectangle of a width by height picture on the canvas; rgba holds just that
+// rectangle, row by row, four bytes a pixel. A new size resizes the canvas.
+void ShowRect(const uint8_t* rgba, int width, int height, const PictureRect& rect);
 
 // Lays the banner (0xAARRGGBB pixels) over the canvas and holds the sound, or with
 // nullptr takes the banner away and lets the sound go on.
