@@ -11,13 +11,12 @@
 #include "platform/config_file.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/key_mapping.h"
 #include "platform/recording_backend.h"
 #include "shell/run_directory.h"
 #include "shell/shell.h"
 
 namespace {
-
-constexpr const char* kProgramVersion = "Quarrytod 1.1";
 
 // Reads and checks the recording to replay; false with a message for the player.
 bool LoadRecording(const qtod::HostOptions& options, qtod::Recording& rec, std::string& error) {
@@ -115,9 +114,13 @@ int main(int argc, char** argv) {
   }
   if (!options.recordFile.empty()) {
     qtod::Recording header;
-    header.programVersion = kProgramVersion;
+    header.programVersion = qtod::kRecordedProgramVersion;
     header.commandTail = options.commandTail;
     header.settings.push_back({"pace", std::to_string(options.pacePercent)});
+    // The keys are recorded as they were typed, after the arrow mode and the
+    // bindings; the mode is noted for whoever reads the recording.
+    header.settings.push_back(
+        {"arrows", options.keyMap.arrows == qtod::ArrowMode::Pc ? "pc" : "keypad"});
     backend = qtod::MakeRecordingBackend(std::move(backend), std::move(header), options.recordFile);
   }
   auto program = std::make_unique<qtod::Program>();

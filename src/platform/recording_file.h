@@ -16,6 +16,8 @@ namespace qtod {
 
 constexpr const char* kRecordingMagic = "quarrytod-recording";
 constexpr int kRecordingFormatVersion = 1;
+// The program a recording names as its maker.
+constexpr const char* kRecordedProgramVersion = "Quarrytod 1.1";
 // The largest recording file --replay reads: hours of play. A larger one is refused.
 constexpr std::size_t kRecordingFileBound = 64 * 1024 * 1024;
 

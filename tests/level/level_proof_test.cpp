@@ -1,7 +1,8 @@
 // Every level of the set is won by the real program: each level's proof, a key
 // timeline found by qtod_levelsolve, is replayed headless from the title menu
 // through the options screen to the level's end, and the state recorded just
-// after shows the level completed with the game still running.
+// after shows the level completed with the game still running. The recording made
+// of that run replays to the same end.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,11 +33,31 @@ constexpr int kHighestLevel = 14;
 
 class LevelProof : public ::testing::TestWithParam<int> {};
 
-TEST_P(LevelProof, TheLevelIsWonByItsTimeline) {
+// The game's end as a proof must leave it: the level completed, the game going on
+// with the next level, the session started at this one.
+void ExpectWon(const std::string& dump, const std::string& number, int level) {
+  ASSERT_FALSE(dump.empty()) << "the run recorded no state";
+  EXPECT_EQ(DumpValue(dump, "LevelsCompleted"), "1");
+  EXPECT_EQ(DumpValue(dump, "GameOver"), "0");
+  // Past the highest level of the set the next game level is 00 again.
+  const std::string next = level < kHighestLevel ? NextLevelNumber(number) : "00";
+  EXPECT_EQ(DumpValue(dump, "LevelNumber"), next);
+  EXPECT_EQ(DumpValue(dump, "StartLevel"), number);
+}
+
+std::string Number(int level) {
   char number[3];
-  std::snprintf(number, sizeof number, "%02d", GetParam());
-  const fs::path proof =
-      fs::path(QTOD_SOURCE_DIR) / "tests/level/proofs" / ("TOD" + std::string(number) + ".keys");
+  std::snprintf(number, sizeof number, "%02d", level);
+  return number;
+}
+
+fs::path Proof(const std::string& number, const char* extension) {
+  return fs::path(QTOD_SOURCE_DIR) / "tests/level/proofs" / ("TOD" + number + extension);
+}
+
+TEST_P(LevelProof, TheLevelIsWonByItsTimeline) {
+  const std::string number = Number(GetParam());
+  const fs::path proof = Proof(number, ".keys");
   ASSERT_TRUE(fs::exists(proof)) << proof;
 
   leveltest::WorkDir dir;
@@ -44,15 +65,20 @@ TEST_P(LevelProof, TheLevelIsWonByItsTimeline) {
   const testing::RunResult run =
       testing::RunProgram(dir.path(), {"--time", "12:00:00", "--keys-file", proof.string()});
   ASSERT_EQ(run.status, 0) << run.out;
+  ExpectWon(dir.Read("proof.json"), number, GetParam());
+}
 
-  const std::string dump = dir.Read("proof.json");
-  ASSERT_FALSE(dump.empty()) << "the timeline recorded no state";
-  EXPECT_EQ(DumpValue(dump, "LevelsCompleted"), "1");
-  EXPECT_EQ(DumpValue(dump, "GameOver"), "0");
-  // Past the highest level of the set the next game level is 00 again.
-  const std::string next = GetParam() < kHighestLevel ? NextLevelNumber(number) : "00";
-  EXPECT_EQ(DumpValue(dump, "LevelNumber"), next);
-  EXPECT_EQ(DumpValue(dump, "StartLevel"), number);
+TEST_P(LevelProof, TheLevelIsWonByItsRecording) {
+  const std::string number = Number(GetParam());
+  const fs::path proof = Proof(number, ".rec");
+  ASSERT_TRUE(fs::exists(proof)) << proof << ": make it with tools/levelsolve/record_proofs.sh";
+
+  leveltest::WorkDir dir;
+  testing::CopyRunFiles(dir.path());
+  const testing::RunResult run =
+      testing::RunProgram(dir.path(), {"--replay", proof.string(), "--state-at-exit", "end.json"});
+  ASSERT_EQ(run.status, 0) << run.out;
+  ExpectWon(dir.Read("end.json"), number, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelProof, ::testing::Range(0, kHighestLevel + 1),

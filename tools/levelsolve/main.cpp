@@ -2,7 +2,8 @@
 // proofs. It plays the level in-process on a quiet machine (the same seed and the
 // same ticks as a headless run), searching over the keys of each tick with a beam
 // of the most promising positions, and writes the winning keys as a timeline that
-// the headless game replays from the title menu to the level's end.
+// the headless game replays from the title menu to the level's end; with an --out
+// name ending in .rec, as the recording of that headless run.
 //
 // Usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N] [--ticks N]
 //        [--hold N] [--stay PENALTY] [--doom PENALTY] [--verbose]
@@ -22,8 +23,10 @@
 #include "game/game.h"
 #include "game/tile_classes.h"
 #include "level/tiles.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/quiet_backend.h"
+#include "platform/recording_backend.h"
 #include "shell/shell.h"
 
 namespace qtod {
@@ -470,6 +473,49 @@ std::string Timeline(const Line& win, int level, double firstTickMs) {
   return out;
 }
 
+// Runs fn with the program's text lines kept off the terminal.
+template <typename F>
+void Quietly(F&& fn) {
+  std::fflush(stdout);
+  const int savedStdout = dup(1);
+  const int quiet = open("/dev/null", O_WRONLY);
+  dup2(quiet, 1);
+  fn();
+  std::fflush(stdout);
+  dup2(savedStdout, 1);
+  close(quiet);
+  close(savedStdout);
+}
+
+// Writes the winning timeline, or for a .rec name the recording of the headless
+// program playing it in the run directory, from start-up to its end.
+bool WriteProof(const std::string& timeline, const std::string& outFile) {
+  if (outFile.size() < 4 || outFile.compare(outFile.size() - 4, 4, ".rec") != 0) {
+    FILE* f = std::fopen(outFile.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f, "%s\n", timeline.c_str());
+    return std::fclose(f) == 0;
+  }
+  HostOptions options;
+  options.headless = true;
+  options.keys = timeline;
+  std::string error;
+  std::unique_ptr<HostBackend> headless = MakeHeadlessBackend(options, error);
+  if (!headless) return false;
+  Recording header;
+  header.programVersion = kRecordedProgramVersion;
+  header.settings.push_back({"pace", std::to_string(options.pacePercent)});
+  std::unique_ptr<HostBackend> host =
+      MakeRecordingBackend(std::move(headless), std::move(header), outFile);
+  auto program = std::make_unique<Program>();
+  program->machine.host = host.get();
+  program->machine.pacePercent = options.pacePercent;
+  program->machine.flagByte = host->HostLockBits();
+  Quietly([&] { RunQuarrytod(*program); });
+  host->Finish(program->machine);
+  return true;
+}
+
 int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold,
           double stayPenalty, double doomPenalty, bool verbose, const std::string& outFile) {
   if (chdir(dir.c_str()) != 0) {
@@ -482,15 +528,7 @@ int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold
   Program& p = *start;  // the working program every search node's ticks run on
   p.machine.host = host.get();
   // Start-up as the program does it, with its text lines kept off the terminal.
-  std::fflush(stdout);
-  const int savedStdout = dup(1);
-  const int quiet = open("/dev/null", O_WRONLY);
-  dup2(quiet, 1);
-  StartUp(p);
-  std::fflush(stdout);
-  dup2(savedStdout, 1);
-  close(quiet);
-  close(savedStdout);
+  Quietly([&] { StartUp(p); });
   // The play session up to the first tick, as the options screen leaves it.
   StartSession(p);
   ResetGame(p);
@@ -515,11 +553,7 @@ int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold
         Line child;
         if (!Play(line, move, doomPenalty, p, child)) continue;
         if (child.state->game.LevelWon != 0) {
-          const std::string text = Timeline(child, level, firstTickMs);
-          FILE* f = std::fopen(outFile.c_str(), "w");
-          if (!f) return 2;
-          std::fprintf(f, "%s\n", text.c_str());
-          std::fclose(f);
+          if (!WriteProof(Timeline(child, level, firstTickMs), outFile)) return 2;
           std::printf("TOD%02d won in %d ticks (%zu keys)\n", level, child.ticks,
                       child.keys.size());
           return 0;

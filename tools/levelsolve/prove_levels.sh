@@ -26,4 +26,5 @@ for n in "${levels[@]}"; do
     fi
   done
   [ "$found" = yes ] || { echo "TOD$n: no proof found" >&2; exit 1; }
+  bash "$here/tools/levelsolve/record_proofs.sh" "$build" "$n" >/dev/null
 done
