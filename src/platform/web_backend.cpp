@@ -18,6 +18,7 @@
 #include "platform/screen.h"
 #include "platform/screen_changes.h"
 #include "platform/timeline.h"
+#include "platform/wall_clock.h"
 #include "platform/web_keys.h"
 #include "platform/web_page.h"
 #include "platform/window_look.h"
@@ -27,9 +28,6 @@ namespace {
 
 constexpr double kPresentIntervalMs = 1000.0 / 60.0;
 constexpr double kBlinkHalfPeriodMs = 267.0;
-// How far the machine's clock may fall behind the page's before it goes on from
-// where it is, as in the window.
-constexpr double kMostBehindMs = 250.0;
 // A timeline run running behind its clock still lets the page draw this often.
 constexpr double kTimelineYieldMs = 30.0;
 // The state-dump event put at the end of a timeline to mark it.
@@ -149,22 +147,14 @@ class WebBackend : public HostBackend {
 
   // A program that fell far behind the page's clock (the browser was busy) goes on
   // from there at its own pace rather than hurrying to catch up.
-  void KeepInStep(const Machine& m) {
-    const double behind = WallMs() - m.nowMs;
-    if (behind > kMostBehindMs) pausedMs_ += behind - kMostBehindMs;
-  }
+  void KeepInStep(const Machine& m) { pausedMs_ += TimeToLetGo(WallMs(), m.nowMs); }
 
   // A wait for a key that also ends at untilMs; the machine's clock then moves on by
   // whole steps of stepMs, at least one, to the moment the wait ended.
   void WaitForKey(Machine& m, double stepMs, double untilMs) {
     const double from = m.nowMs;
     WaitUntil(m, untilMs, true);
-    const double end = std::min(WallMs(), untilMs);
-    double steps = stepMs > 0 ? std::ceil((end - from) / stepMs) : 0;
-    if (stepMs > 0 && untilMs < kNoTimeLimit) {
-      steps = std::min(steps, std::ceil((untilMs - from) / stepMs));
-    }
-    m.nowMs = from + std::max(steps, 1.0) * std::max(stepMs, 0.0);
+    m.nowMs = KeyWaitEndMs(from, stepMs, untilMs, WallMs());
     KeepInStep(m);
   }
 
