@@ -92,6 +92,9 @@ int main(int argc, char** argv) {
   if (replaying && options.headless) {
     backend = qtod::MakeReplayBackend(nullptr, std::move(replay));
   } else {
+#ifdef __EMSCRIPTEN__
+    backend = qtod::MakeWebBackend(options, error);
+#else
     if (options.headless) {
       // The headless machine takes the key timeline over, so a long one is held once.
       std::string keys = std::move(options.keys);
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
     } else {
       backend = qtod::MakeWindowBackend(options);
     }
+#endif
     if (backend && replaying)
       backend = qtod::MakeReplayBackend(std::move(backend), std::move(replay));
   }

@@ -6,7 +6,7 @@ set -euo pipefail
 # the checks of the package, the desktop entry, the metadata and the manual pages.
 # The third builds the fuzz harnesses: clang and its runtime libraries (libFuzzer).
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang-format
+          libbenchmark-dev clang-format emscripten node-acorn chromium
           dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
           clang libclang-rt-dev)
 missing=()

@@ -1,7 +1,7 @@
 // Start-up of the host layer: the options meant for it (they begin with "--") are
 // taken out of the command line, the rest becomes the game's command-line tail,
 // the settings file is read, and the backend is chosen once: the window, or the
-// headless machine for tests.
+// headless machine for tests; in the browser build, the page.
 #pragma once
 
 #include <memory>
@@ -72,5 +72,8 @@ std::unique_ptr<HostBackend> MakeWindowBackend(const HostOptions& options);
 // into memory) while SDL_VIDEODRIVER (requested, may be null) did not ask for it: the
 // window backend then counts as having no display.
 bool VideoDriverShowsNothing(std::string_view driver, const char* requested);
+// The browser page; with --headless it runs the key timeline on the headless
+// machine's virtual clock and shows it on the page (browser build only).
+std::unique_ptr<HostBackend> MakeWebBackend(const HostOptions& options, std::string& error);
 
 }  // namespace qtod

@@ -6,6 +6,8 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/number_text.h"
+
 namespace qtod {
 namespace {
 
@@ -36,9 +38,7 @@ bool ParseNumber(std::string_view word, T& out, int base = 10) {
 }
 
 bool ParseNumber(std::string_view word, double& out) {
-  if (word.empty()) return false;
-  auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-  return ec == std::errc{} && ptr == word.data() + word.size();
+  return ReadDoubleText(word, out);
 }
 
 std::string LineError(int line, const std::string& what) {

@@ -28,6 +28,7 @@
 #include "platform/sdl_look.h"
 #include "platform/sdl_screen.h"
 #include "platform/timeline.h"
+#include "platform/wall_clock.h"
 #include "platform/wav_file.h"
 #include "platform/window_test_hooks.h"
 
@@ -39,9 +40,6 @@ constexpr int kDefaultRefreshHz = 60;
 constexpr double kBlinkHalfPeriodMs = 267.0;
 constexpr double kMaxSilenceGapMs = 2000.0;
 constexpr int kPauseWaitMs = 250;  // a paused window looks for events this often
-// How far the machine's clock may fall behind the wall clock before the window lets
-// it go on from where it is.
-constexpr double kMostBehindMs = 250.0;
 
 // The US-layout characters of the main keyboard block by SDL scancode, unshifted
 // and shifted.
@@ -309,10 +307,7 @@ class WindowBackend : public HostBackend {
 
   // A program that fell far behind the wall clock (the host was busy, the window was
   // dragged) goes on from there at its own pace rather than hurrying to catch up.
-  void KeepInStep(const Machine& m) {
-    const double behind = WallMs() - m.nowMs;
-    if (behind > kMostBehindMs) pausedMs_ += behind - kMostBehindMs;
-  }
+  void KeepInStep(const Machine& m) { pausedMs_ += TimeToLetGo(WallMs(), m.nowMs); }
 
   // A wait for a key that also ends at untilMs: the window sleeps until either comes;
   // the machine's clock then moves on by whole steps of stepMs, at least one, to the
@@ -320,12 +315,7 @@ class WindowBackend : public HostBackend {
   void WaitForKey(Machine& m, double stepMs, double untilMs) {
     const double from = m.nowMs;
     WaitUntil(m, untilMs, true);
-    const double end = std::min(WallMs(), untilMs);
-    double steps = stepMs > 0 ? std::ceil((end - from) / stepMs) : 0;
-    if (stepMs > 0 && untilMs < kNoTimeLimit) {
-      steps = std::min(steps, std::ceil((untilMs - from) / stepMs));
-    }
-    m.nowMs = from + std::max(steps, 1.0) * std::max(stepMs, 0.0);
+    m.nowMs = KeyWaitEndMs(from, stepMs, untilMs, WallMs());
     KeepInStep(m);
   }
 

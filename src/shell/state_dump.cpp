@@ -2,7 +2,6 @@
 // grouped by the part of the program that owns it, plus the machine below it. The
 // headless backend writes it for {STATE FILE}; tests read it. Each group is one
 // function below: a variable added to a state struct gets one line there.
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -10,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/number_text.h"
 #include "shell/shell.h"
 
 namespace qtod {
@@ -47,9 +47,7 @@ class JsonWriter {
       out_ += "null";
       return;
     }
-    char buf[64];
-    auto result = std::to_chars(buf, buf + sizeof buf, value);
-    out_.append(buf, result.ptr);
+    out_ += ShortestText(value);
   }
   void Text(std::string_view key, std::string_view value) {
     Key(key);

@@ -1,0 +1,25 @@
+// The machine's clock against the host's, for the backends in real time.
+#include "platform/wall_clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/machine.h"
+
+namespace qtod {
+
+double TimeToLetGo(double hostMs, double machineMs) {
+  const double behind = hostMs - machineMs;
+  return behind > kMostBehindMs ? behind - kMostBehindMs : 0.0;
+}
+
+double KeyWaitEndMs(double fromMs, double stepMs, double untilMs, double endMs) {
+  const double end = std::min(endMs, untilMs);
+  double steps = stepMs > 0 ? std::ceil((end - fromMs) / stepMs) : 0;
+  if (stepMs > 0 && untilMs < kNoTimeLimit) {
+    steps = std::min(steps, std::ceil((untilMs - fromMs) / stepMs));
+  }
+  return fromMs + std::max(steps, 1.0) * std::max(stepMs, 0.0);
+}
+
+}  // namespace qtod

@@ -1,0 +1,294 @@
+// The browser page in headless Chromium, served from 127.0.0.1: a key timeline in the
+// page's address runs the game as the headless machine runs it (the same state and
+// the same screen, pixel for pixel, off the page's canvas), and a level the editor
+// saves in the page is still there after a reload.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/browser.h"
+#include "support/page_server.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace qtod::testing {
+namespace {
+
+// The whole run of a timeline fits: loading, the timeline, the closing screen.
+constexpr int kBudgetMs = 600000;
+
+// Title, options, start level 01, a few seconds of play, the end of the game and
+// back to the title, then the editor drawing a few cells.
+constexpr const char* kTour =
+    "{WAIT 7000}P{WAIT 500}S{WAIT 300}B{WAIT 2500}6{WAIT 1200}4{WAIT 800}5{WAIT 400}"
+    "E{WAIT 1500}{SPACE}{WAIT 500}E{WAIT 500}Y{WAIT 800}"
+    "U{WAIT 800}6{WAIT 100}2{WAIT 100}^{WAIT 100}{SPACE}{WAIT 100}6{WAIT 100}6{WAIT 100}"
+    "2{WAIT 100}#{WAIT 100}2{WAIT 100}2{WAIT 300}";
+
+// To the editor; choosing level 14 in its save or load dialog; saving over it.
+constexpr const char* kToEditor = "{WAIT 7000}U{WAIT 800}";
+constexpr const char* kLevel14 =
+    "1{WAIT 100}3{WAIT 100}3{WAIT 100}3{WAIT 100}3{WAIT 100}{ENTER}{WAIT 300}Y{WAIT 500}";
+constexpr const char* kDrawSomeCells =
+    "{F7}{WAIT 100}{SPACE}{WAIT 100}6{WAIT 100}6{WAIT 100}2{WAIT 100}{F4}{WAIT 100}2{WAIT 100}"
+    "2{WAIT 300}";
+
+std::string Unescape(const std::string& html) {
+  std::string out;
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    if (html[i] != '&') {
+      out += html[i];
+      continue;
+    }
+    const std::size_t end = html.find(';', i);
+    const std::string entity = html.substr(i + 1, end - i - 1);
+    out += entity == "amp"    ? "&"
+           : entity == "lt"   ? "<"
+           : entity == "gt"   ? ">"
+           : entity == "quot" ? "\""
+                              : "?";
+    i = end;
+  }
+  return out;
+}
+
+// The text of the element with this id (up to its closing tag), unescaped.
+std::string ElementText(const std::string& dom, const std::string& id) {
+  const std::size_t at = dom.find("id=\"" + id + "\"");
+  if (at == std::string::npos) return "";
+  const std::size_t open = dom.find('>', at) + 1;
+  return Unescape(dom.substr(open, dom.find("</", open) - open));
+}
+
+std::string Attribute(const std::string& dom, const std::string& id, const std::string& name) {
+  const std::size_t at = dom.find("id=\"" + id + "\"");
+  if (at == std::string::npos) return "";
+  const std::size_t tagStart = dom.rfind('<', at);
+  const std::string tag = dom.substr(tagStart, dom.find('>', at) - tagStart);
+  const std::size_t value = tag.find(" " + name + "=\"");
+  if (value == std::string::npos) return "";
+  const std::size_t from = value + name.size() + 3;
+  return Unescape(tag.substr(from, tag.find('"', from) - from));
+}
+
+std::string Base64Decode(const std::string& text) {
+  std::string out;
+  int bits = 0;
+  uint32_t value = 0;
+  for (char c : text) {
+    int v = c >= 'A' && c <= 'Z'   ? c - 'A'
+            : c >= 'a' && c <= 'z' ? c - 'a' + 26
+            : c >= '0' && c <= '9' ? c - '0' + 52
+            : c == '+'             ? 62
+            : c == '/'             ? 63
+                                   : -1;
+    if (v < 0) continue;
+    value = (value << 6) | static_cast<uint32_t>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((value >> bits) & 0xFF);
+    }
+  }
+  return out;
+}
+
+std::string Base64Encode(const std::string& bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 2]);
+    out += kDigits[v >> 18];
+    out += kDigits[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+  }
+  return out;
+}
+
+// The level's board rows from a state dump.
+std::string BoardOf(const std::string& state) {
+  const std::size_t at = state.find("\"Board\": [");
+  if (at == std::string::npos) return "";
+  return state.substr(at, state.find(']', at) - at);
+}
+
+// Pixels that differ between two shots of the same size.
+int DifferingPixels(const Shot& a, const Shot& b) {
+  int differing = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] != b.pixels[i];
+  return differing;
+}
+
+class PageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string(QTOD_WEB_DIR).empty()) {
+      GTEST_SKIP() << "the page is tested in the Release build";
+    }
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(QTOD_WEB_DIR) / "quarrytod.wasm"))
+        << "no page in " << QTOD_WEB_DIR << " (web.sh builds it)";
+    ASSERT_NE(FindChromium(), "") << "no chromium on the PATH (tools/deps.sh installs it)";
+    server_ = std::make_unique<PageServer>(QTOD_WEB_DIR);
+    ASSERT_NE(server_->Port(), 0);
+  }
+
+  // The page's DOM after the timeline ran on a profile folder.
+  std::string RunPage(const std::string& keys, const std::filesystem::path& profile) {
+    const std::string dom =
+        DumpDom(server_->Url("/index.html?keys=" + UrlEncode(keys)), profile, kBudgetMs);
+    EXPECT_NE(dom.find("data-timeline=\"ended\""), std::string::npos)
+        << "the timeline did not end; status: " << ElementText(dom, "status");
+    return dom;
+  }
+
+  // The picture of an <img> with this id, a PNG data: address, read as a shot.
+  bool ShotFromPage(const std::string& dom, const std::string& id, Shot& shot) {
+    const std::string src = Attribute(dom, id, "src");
+    const std::string prefix = "data:image/png;base64,";
+    if (src.compare(0, prefix.size(), prefix) != 0) {
+      ADD_FAILURE() << "no PNG in #" << id << ": " << src.substr(0, 40);
+      return false;
+    }
+    const std::filesystem::path file = temp_.path() / (id + ".png");
+    std::ofstream(file, std::ios::binary) << Base64Decode(src.substr(prefix.size()));
+    return ReadShot(file, shot);
+  }
+
+  // The headless program on the timeline in a run directory of its own, "headless",
+  // with the game's options and further files put in beside the shipped ones.
+  std::filesystem::path RunHeadless(
+      const std::string& keys, const std::string& gameOptions = "",
+      const std::vector<std::pair<std::string, std::string>>& files = {}) {
+    const std::filesystem::path dir = temp_.path() / "headless";
+    std::filesystem::create_directory(dir);
+    CopyRunFiles(dir);
+    for (const auto& [name, bytes] : files) std::ofstream(dir / name, std::ios::binary) << bytes;
+    std::vector<std::string> args = {"--keys", keys};
+    if (!gameOptions.empty()) args.push_back(gameOptions);
+    const RunResult run = RunProgram(dir, args);
+    EXPECT_EQ(run.status, 0) << run.out;
+    return dir;
+  }
+
+  // The key presser on the page (with this query), its steps done; its DOM.
+  std::string RunPresser(const std::string& query, const std::string& steps) {
+    server_->AddFile("key_presser.html",
+                     std::filesystem::path(QTOD_SOURCE_DIR) / "tests/web/key_presser.html");
+    const std::string dom =
+        DumpDom(server_->Url("/key_presser.html" + query + "#" + UrlEncode(steps)),
+                temp_.path() / "profile", kBudgetMs);
+    EXPECT_NE(dom.find("data-done=\"yes\""), std::string::npos) << dom.substr(0, 2000);
+    return dom;
+  }
+
+  // The presser's last screen against the headless program's {SHOT shot.png}.
+  void ExpectSameScreen(const std::string& dom, const std::filesystem::path& machine) {
+    Shot page, headless;
+    ASSERT_TRUE(ShotFromPage(dom, "shot", page));
+    ASSERT_TRUE(ReadShot(machine / "shot.png", headless));
+    ASSERT_EQ(page.width, headless.width);
+    ASSERT_EQ(page.height, headless.height);
+    EXPECT_EQ(DifferingPixels(page, headless), 0) << "the page's screen is not the headless one";
+  }
+
+  TempDir temp_;
+  std::unique_ptr<PageServer> server_;
+};
+
+TEST_F(PageTest, TimelineGivesTheHeadlessStateAndScreen) {
+  const std::string dom = RunPage(kTour, temp_.path() / "profile");
+  const std::filesystem::path machine =
+      RunHeadless(std::string(kTour) + "{STATE state.json}{SHOT shot.png}");
+
+  std::ifstream stateFile(machine / "state.json", std::ios::binary);
+  const std::string headlessState((std::istreambuf_iterator<char>(stateFile)),
+                                  std::istreambuf_iterator<char>());
+  const std::string pageState = ElementText(dom, "state");
+  ASSERT_NE(pageState, "");
+  // The dump is the whole program state: the page's run is the headless one exactly.
+  EXPECT_EQ(pageState + "\n", headlessState);
+  EXPECT_NE(pageState.find("\"EditorFileName\""), std::string::npos);
+
+  Shot page, headless;
+  ASSERT_TRUE(ShotFromPage(dom, "shot", page));
+  ASSERT_TRUE(ReadShot(machine / "shot.png", headless));
+  ASSERT_EQ(page.width, 320);
+  ASSERT_EQ(page.height, 200);
+  ASSERT_EQ(headless.width, page.width);
+  ASSERT_EQ(headless.height, page.height);
+  EXPECT_EQ(DifferingPixels(page, headless), 0) << "the page's canvas is not the headless shot";
+}
+
+// Key events on the live page, as the browser delivers them, against the same keys in
+// a headless timeline: the arrows and the cursor block as the keypad (End and Page Down
+// jump ten columns and ten rows), a function key, Space, a keypad key, a shifted letter.
+TEST_F(PageTest, KeyEventsSteerTheEditorAsTheKeypadDoes) {
+  const std::string steps =
+      R"([[7500,"KeyU"],[800,"ArrowRight"],[100,"ArrowDown"],[100,"F7"],[100,"Space"],)"
+      R"([100,"ArrowRight"],[100,"Numpad6"],[100,"ArrowDown"],[100,"F4"],[100,"End"],)"
+      R"([100,"PageDown"],[100,"ArrowLeft"],[100,"KeyR",true],[100,"ArrowUp"],[600]])";
+  const std::string keys =
+      "{WAIT 7500}U{WAIT 800}6{WAIT 100}2{WAIT 100}{F7}{WAIT 100}{SPACE}{WAIT 100}6{WAIT 100}"
+      "6{WAIT 100}2{WAIT 100}{F4}{WAIT 100}1{WAIT 100}3{WAIT 100}4{WAIT 100}R{WAIT 100}8{WAIT 600}"
+      "{SHOT shot.png}";
+  const std::string dom = RunPresser("", steps);
+  ExpectSameScreen(dom, RunHeadless(keys));
+}
+
+// Pause holds the game until the next key, which ends the pause and is not typed:
+// F7 after it leaves the current tile as it was.
+TEST_F(PageTest, PauseHoldsTheGameUntilAKeyThatIsNotTyped) {
+  const std::string steps =
+      R"([[7500,"KeyU"],[800,"ArrowRight"],[100,"Pause"],[2000,"ShiftLeft"],[100,"F7"],)"
+      R"([100,"Space"],[100,"ArrowDown"],[600]])";
+  const std::string keys =
+      "{WAIT 7500}U{WAIT 800}6{WAIT 100}{SPACE}{WAIT 100}2{WAIT 600}{SHOT shot.png}";
+  const std::string dom = RunPresser("", steps);
+  ExpectSameScreen(dom, RunHeadless(keys));
+}
+
+// A level file uploaded with the page's buttons joins the run directory under the
+// number chosen: the editor loads it as the headless program loads the same file.
+TEST_F(PageTest, UploadedLevelLoadsInTheEditor) {
+  std::ifstream shipped(std::filesystem::path(QTOD_RUN_DIR) / "TOD05.SCR", std::ios::binary);
+  const std::string level((std::istreambuf_iterator<char>(shipped)),
+                          std::istreambuf_iterator<char>());
+  ASSERT_FALSE(level.empty());
+  const std::string steps = R"([[7500,"upload",20,")" + Base64Encode(level) +
+                            R"("],[100,"KeyU"],[800,"KeyD"],[300,"KeyL"],[300,"Digit1"],)"
+                            R"([100,"Digit1"],[100,"Enter"],[300,"KeyY"],[800]])";
+  const std::string keys =
+      "{WAIT 7600}U{WAIT 800}D{WAIT 300}L{WAIT 300}1{WAIT 100}1{WAIT 100}{ENTER}{WAIT 300}Y"
+      "{WAIT 800}{SHOT shot.png}";
+  const std::string dom = RunPresser("?args=/L20", steps);
+  ExpectSameScreen(dom, RunHeadless(keys, "/L20", {{"TOD20.SCR", level}}));
+}
+
+TEST_F(PageTest, SavedLevelOutlivesAReload) {
+  const std::filesystem::path profile = temp_.path() / "profile";
+  const std::string save = std::string(kToEditor) + kDrawSomeCells + "D{WAIT 300}S{WAIT 300}" +
+                           kLevel14 + "Y{WAIT 1000}";
+  const std::string load = std::string(kToEditor) + "D{WAIT 300}L{WAIT 300}" + kLevel14;
+
+  const std::string saved = RunPage(save, profile);
+  EXPECT_NE(Attribute(saved, "storage", "data-kept"), "") << ElementText(saved, "storage");
+  const std::string drawn = BoardOf(ElementText(saved, "state"));
+  ASSERT_NE(drawn.find("\"^^^...."), std::string::npos) << drawn;
+
+  // The same browser profile, the page loaded again: level 14 is the one saved.
+  EXPECT_EQ(BoardOf(ElementText(RunPage(load, profile), "state")), drawn);
+  // A fresh profile has the shipped level 14.
+  EXPECT_NE(BoardOf(ElementText(RunPage(load, temp_.path() / "fresh"), "state")), drawn);
+}
+
+}  // namespace
+}  // namespace qtod::testing

@@ -1,0 +1,18 @@
+# The browser page: web.sh builds it into the build folder, and the tests run it in
+# headless Chromium. The Release build runs them; under the sanitizers, which cannot
+# reach into the browser, they are skipped.
+# The page is built by its own configuration (web/CMakeLists.txt); natively its tests
+# stand on the platform layer alone.
+add_library(qtod_web INTERFACE)
+target_link_libraries(qtod_web INTERFACE qtod_platform)
+if(QTOD_SANITIZE)
+  target_compile_definitions(test_web PRIVATE QTOD_WEB_DIR="")
+else()
+  set(QTOD_WEB_DIR ${CMAKE_BINARY_DIR}/web)
+  add_custom_target(webpage
+    COMMAND bash ${CMAKE_SOURCE_DIR}/web.sh --out ${QTOD_WEB_DIR} --artgen $<TARGET_FILE:qtod_artgen>
+    DEPENDS qtod_artgen
+    COMMENT "Building the browser page")
+  add_dependencies(test_web webpage)
+  target_compile_definitions(test_web PRIVATE QTOD_WEB_DIR="${QTOD_WEB_DIR}")
+endif()

@@ -1,0 +1,496 @@
+// The page around the game: it checks the browser, sets up the files (the shipped
+// ones and the run directory kept in the browser's storage), starts the program
+// compiled to WebAssembly, and serves its backend: the canvas, the key events, the
+// clock's waits, the square-wave loudspeaker, the level buttons and, for tests, the
+// key timeline given in the address (index.html?keys=...).
+'use strict';
+
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const params = new URLSearchParams(location.search);
+  const timeline = params.get('keys');
+  const RUN = '/run';
+  const SHIPPED = '/data';
+  const MARKS = RUN + '/.shipped';  // the shipped version of each level, to see changes
+  const LEVEL_NAME = /^TOD\d\d\.SCR$/i;
+
+  function say(text, problem) {
+    const status = $('status');
+    status.textContent = text;
+    status.classList.toggle('problem', !!problem);
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    say('This browser cannot run WebAssembly, which the game needs. ' +
+        'A current desktop browser runs it.', true);
+    return;
+  }
+
+  // ---- Waiting for the browser --------------------------------------------------------
+  // Headless test browsers run a page on a virtual clock that leaps ahead whenever no
+  // timer is due, even while the browser compiles the game or reaches its storage; a
+  // light timer kept running through such waits keeps that clock in step.
+  let browserWaits = 0;
+  let heartbeat = null;
+  function waitingForBrowser(starts) {
+    if (starts && browserWaits++ === 0) heartbeat = setInterval(() => {}, 10);
+    if (!starts && --browserWaits === 0) clearInterval(heartbeat);
+  }
+  waitingForBrowser(true);  // until the program runs
+
+  // ---- The screen -------------------------------------------------------------------
+  const canvas = $('screen');
+  const context = canvas.getContext('2d', {alpha: false});
+  let frame = context.createImageData(canvas.width, canvas.height);
+  let cssPixel = 1;  // CSS pixels per screen pixel
+
+  // The largest whole factor of device pixels that fits, so every pixel stays square
+  // and sharp.
+  function fitScreen() {
+    const box = $('screen-box');
+    const full = document.fullscreenElement === box;
+    const ratio = window.devicePixelRatio || 1;
+    const width = full ? window.innerWidth : box.clientWidth;
+    const height = full ? window.innerHeight : Math.max(200, window.innerHeight - 160);
+    const factor = Math.max(1, Math.floor(Math.min(width * ratio / 320, height * ratio / 200)));
+    cssPixel = factor / ratio;
+    canvas.style.width = (320 * cssPixel) + 'px';
+    canvas.style.height = (200 * cssPixel) + 'px';
+    const banner = $('paused');
+    banner.style.width = (banner.width * cssPixel) + 'px';
+    banner.style.height = (banner.height * cssPixel) + 'px';
+  }
+
+  // The "PAUSED" banner over the screen (pixels 0xAARRGGBB), or none; the sound holds
+  // while it shows.
+  function showPaused(pixels, width, height) {
+    const banner = $('paused');
+    banner.hidden = !pixels;
+    if (audio) {
+      if (pixels) audio.suspend(); else if (!document.hidden) audio.resume();
+    }
+    if (!pixels) return;
+    banner.width = width;
+    banner.height = height;
+    const c = banner.getContext('2d');
+    const image = c.createImageData(width, height);
+    for (let i = 0; i < width * height; ++i) {
+      const p = pixels[i];
+      image.data.set([(p >>> 16) & 255, (p >>> 8) & 255, p & 255, p >>> 24], i * 4);
+    }
+    c.putImageData(image, 0, 0);
+    fitScreen();
+  }
+
+  // A rectangle of the picture (rgba: its pixels, row by row) onto the canvas.
+  function showRect(rgba, width, height, x, y, w, h) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      frame = context.createImageData(width, height);
+    }
+    for (let row = 0; row < h; ++row) {
+      frame.data.set(rgba.subarray(row * w * 4, (row + 1) * w * 4), ((y + row) * width + x) * 4);
+    }
+    context.putImageData(frame, 0, 0, x, y, w, h);
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if ($('screen-box').requestFullscreen) {
+      $('screen-box').requestFullscreen().catch(() => say('This browser refused full screen.'));
+    }
+  }
+
+  // ---- Waiting ----------------------------------------------------------------------
+  // The game's waits return to the browser. A message first ends the chain of timers,
+  // which browsers would otherwise stretch to several milliseconds each.
+  const hop = new MessageChannel();
+  const hopQueue = [];
+  hop.port1.onmessage = () => hopQueue.shift()();
+  function wait(ms) {
+    return new Promise((resolve) => {
+      hopQueue.push(ms > 0 ? () => setTimeout(resolve, ms) : resolve);
+      hop.port2.postMessage(0);
+    });
+  }
+
+  function visible() {
+    return new Promise((resolve) => {
+      const check = () => {
+        if (document.hidden) return;
+        document.removeEventListener('visibilitychange', check);
+        resolve();
+      };
+      document.addEventListener('visibilitychange', check);
+      check();
+    });
+  }
+
+  // ---- Sound ------------------------------------------------------------------------
+  // One square wave runs all the time; each note sets its pitch and opens its gain.
+  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  const LEVEL = 0.08;
+  const LEAD = 0.03;  // seconds between scheduling a note and the earliest it can sound
+  let audio = null;
+  let wave = null;
+  let gain = null;
+  let queuedEnd = 0;  // where the last queued note ends on the audio clock
+
+  if (!AudioContextClass) {
+    $('sound').textContent = 'This browser has no Web Audio: the game plays without sound.';
+    $('sound').classList.add('problem');
+  }
+
+  // Browsers let sound start only from a key press or a click: each one tries.
+  function startSound() {
+    if (audio && audio.state === 'suspended' && !document.hidden) audio.resume();
+    if (audio || !AudioContextClass) return;
+    try {
+      audio = new AudioContextClass();
+      wave = audio.createOscillator();
+      wave.type = 'square';
+      gain = audio.createGain();
+      gain.gain.value = 0;
+      wave.connect(gain);
+      gain.connect(audio.destination);
+      wave.start();
+      audio.onstatechange = () => {
+        $('sound').textContent = audio.state === 'running' ? 'Sound is on (N switches it in play).' :
+                                                             'Sound starts with a key press.';
+      };
+      audio.resume();
+    } catch (e) {
+      audio = null;
+      $('sound').textContent = 'The sound could not be started: the game plays without it.';
+      $('sound').classList.add('problem');
+    }
+  }
+
+  // A note at its place on the machine clock, as the window queues it: a gap before
+  // it stays silent (up to two seconds); after a dry spell it starts at once.
+  function note(startMs, soundMs, totalMs, frequency, nowMs) {
+    if (!audio || audio.state !== 'running') return;
+    const now = audio.currentTime;
+    if (queuedEnd < now + LEAD) queuedEnd = now + LEAD;
+    const gapMs = startMs - (nowMs + (queuedEnd - now) * 1000);
+    const at = queuedEnd + (gapMs > 1 ? Math.min(gapMs, 2000) / 1000 : 0);
+    if (frequency > 0 && soundMs > 0) {
+      wave.frequency.setValueAtTime(frequency, at);
+      gain.gain.setValueAtTime(LEVEL, at);
+      gain.gain.setValueAtTime(0, at + soundMs / 1000);
+    }
+    queuedEnd = at + totalMs / 1000;
+  }
+
+  document.addEventListener('visibilitychange', () => {
+    if (!audio) return;
+    if (document.hidden) audio.suspend(); else audio.resume();
+  });
+
+  // ---- Keys -------------------------------------------------------------------------
+  const keyQueue = [];
+  let keyWaiters = [];  // the game waits for the next key event (a pause)
+
+  // Resolves once a key event is queued, or after ms milliseconds (ms < 0: no limit).
+  function keyQueued(ms) {
+    if (keyQueue.length > 0) return Promise.resolve();
+    return new Promise((resolve) => {
+      keyWaiters.push(resolve);
+      if (ms >= 0) {
+        wait(ms).then(() => {
+          keyWaiters = keyWaiters.filter((waiter) => waiter !== resolve);
+          resolve();
+        });
+      }
+    });
+  }
+
+  function queueKey(event) {
+    keyQueue.push(event);
+    const waiters = keyWaiters;
+    keyWaiters = [];
+    for (const resolve of waiters) resolve();
+  }
+  let leftShift = false;
+  let rightShift = false;
+
+  function shifts(e) {
+    if (e.code === 'ShiftLeft') leftShift = e.type === 'keydown';
+    if (e.code === 'ShiftRight') rightShift = e.type === 'keydown';
+    if (!e.shiftKey) leftShift = rightShift = false;
+    if (e.shiftKey && !leftShift && !rightShift) leftShift = true;
+    return (rightShift ? 1 : 0) | (leftShift ? 2 : 0) | (e.ctrlKey ? 4 : 0) | (e.altKey ? 8 : 0);
+  }
+
+  function onKey(e) {
+    const target = e.target;
+    if (target && (target.tagName === 'INPUT' || target.tagName === 'SELECT')) return;
+    const down = e.type === 'keydown';
+    if (down) startSound();
+    if (down && e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      toggleFullScreen();
+      e.preventDefault();
+      return;
+    }
+    if (timeline === null) queueKey({code: e.code, down, repeat: e.repeat, shifts: shifts(e)});
+    // The browser keeps its own shortcuts (with Ctrl or the system key, F11, F12);
+    // every other key is the game's alone.
+    if (!e.ctrlKey && !e.metaKey && e.code !== 'F11' && e.code !== 'F12') e.preventDefault();
+  }
+  document.addEventListener('keydown', onKey);
+  document.addEventListener('keyup', onKey);
+  // Keys held when the page loses the focus are let go.
+  window.addEventListener('blur', () => {
+    leftShift = rightShift = false;
+    queueKey({code: '', down: false, repeat: false, shifts: 0});
+  });
+
+  // The oldest key event, or undefined.
+  function nextKey() {
+    return keyQueue.shift();
+  }
+
+  // ---- Files ------------------------------------------------------------------------
+  let FS = null;
+
+  function exists(path) {
+    return FS.analyzePath(path).exists;
+  }
+
+  function sameFile(a, b) {
+    if (!exists(a) || !exists(b)) return false;
+    const x = FS.readFile(a);
+    const y = FS.readFile(b);
+    return x.length === y.length && x.every((v, i) => v === y[i]);
+  }
+
+  function copyFile(from, to) {
+    FS.writeFile(to, FS.readFile(from));
+  }
+
+  // The shipped files join what the browser kept: pictures and help are always the
+  // shipped ones; a level the designer saved stays, a level he never changed follows
+  // the shipped one.
+  function installShippedFiles() {
+    if (!exists(MARKS)) FS.mkdir(MARKS);
+    for (const name of FS.readdir(SHIPPED)) {
+      if (name === '.' || name === '..') continue;
+      const shipped = SHIPPED + '/' + name;
+      const target = RUN + '/' + name;
+      if (!LEVEL_NAME.test(name)) {
+        if (!sameFile(shipped, target)) copyFile(shipped, target);
+        continue;
+      }
+      const mark = MARKS + '/' + name;
+      const untouched = !exists(target) || (exists(mark) && sameFile(target, mark));
+      if (untouched && !sameFile(shipped, target)) copyFile(shipped, target);
+      if (untouched && !sameFile(shipped, mark)) copyFile(shipped, mark);
+    }
+  }
+
+  // Every write of the run directory to the browser's storage, the game's own (its
+  // level saves end in fsync, which writes the run directory out) and the page's, goes
+  // through here; the page says how it went.
+  function watchStorage() {
+    const storage = FS.filesystems.IDBFS;
+    const syncfs = storage.syncfs;
+    storage.syncfs = (mount, populate, done) => {
+      waitingForBrowser(true);
+      syncfs(mount, populate, (error) => {
+        waitingForBrowser(false);
+        if (!populate) storageWritten(error);
+        done(error);
+      });
+    };
+  }
+
+  function storageWritten(error) {
+    const storage = $('storage');
+    if (error) {
+      storage.textContent = 'This browser did not keep the levels: download them to keep them.';
+      storage.classList.add('problem');
+    } else {
+      storage.textContent = 'Levels kept in this browser at ' + new Date().toLocaleTimeString() + '.';
+      storage.classList.remove('problem');
+      storage.dataset.kept = String(Number(storage.dataset.kept || 0) + 1);
+    }
+    listLevels();
+  }
+
+  function levelNames() {
+    return FS.readdir(RUN).filter((name) => LEVEL_NAME.test(name)).sort();
+  }
+
+  function listLevels() {
+    const list = $('level-list');
+    const chosen = list.value;
+    list.replaceChildren(...levelNames().map((name) => new Option(name, name)));
+    if (chosen) list.value = chosen;
+  }
+
+  function download() {
+    const name = $('level-list').value;
+    if (!name) return;
+    const blob = new Blob([FS.readFile(RUN + '/' + name)], {type: 'application/octet-stream'});
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  const MAX_LEVEL_BYTES = 65536;  // a level file is a few kilobytes
+
+  async function upload() {
+    const file = $('upload-file').files[0];
+    const number = Number($('upload-number').value);
+    if (!file) {
+      say('Choose a level file to upload first.', true);
+      return;
+    }
+    if (!Number.isInteger(number) || number < 0 || number > 99) {
+      say('A level number is 0 to 99.', true);
+      return;
+    }
+    if (file.size > MAX_LEVEL_BYTES) {
+      say(file.name + ' is too large to be a level file.', true);
+      return;
+    }
+    const name = 'TOD' + String(number).padStart(2, '0') + '.SCR';
+    const existing = levelNames().find((n) => n.toUpperCase() === name);
+    if (existing && !window.confirm('Replace level ' + name + '?')) return;
+    waitingForBrowser(true);
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } finally {
+      waitingForBrowser(false);
+    }
+    if (existing && existing !== name) FS.unlink(RUN + '/' + existing);
+    FS.writeFile(RUN + '/' + name, bytes);
+    listLevels();
+    FS.syncfs(false, () => {});
+    say(name + ' is in the run directory: the editor loads it with D, L.');
+  }
+
+  $('upload-file').addEventListener('change', () => {
+    const file = $('upload-file').files[0];
+    const match = file && /TOD(\d\d)/i.exec(file.name);
+    if (match) $('upload-number').value = Number(match[1]);
+  });
+
+  // ---- Buttons ----------------------------------------------------------------------
+  // A button gives the focus back, so Space and Enter go on reaching the game.
+  function button(id, action) {
+    $(id).addEventListener('click', (e) => {
+      action();
+      e.currentTarget.blur();
+    });
+  }
+  button('fullscreen', toggleFullScreen);
+  button('download', download);
+  button('upload', () => upload().catch((e) => say('The upload failed: ' + e, true)));
+  window.addEventListener('resize', fitScreen);
+  document.addEventListener('fullscreenchange', fitScreen);
+  fitScreen();
+
+  // ---- The timeline's end (tests) ---------------------------------------------------
+  function timelineEnded(state) {
+    const dump = $('state');
+    dump.textContent = state;
+    dump.hidden = false;
+    const shot = $('shot');
+    shot.src = canvas.toDataURL('image/png');
+    shot.hidden = false;
+    document.body.dataset.timeline = 'ended';
+    say('The key timeline has ended.');
+  }
+
+  function programEnded(status, early) {
+    if (timeline !== null && early) {
+      say('The game ended before its key timeline did.', true);
+    } else {
+      say('The game has ended. Reload the page to play again.');
+    }
+    document.body.dataset.program = 'ended';
+  }
+
+  function writePng(path, heap, index, width, height) {
+    const picture = document.createElement('canvas');
+    picture.width = width;
+    picture.height = height;
+    const c = picture.getContext('2d');
+    const image = c.createImageData(width, height);
+    const rgba = image.data;
+    for (let i = 0; i < width * height; ++i) {
+      const p = heap[index + i];
+      rgba[4 * i] = (p >> 16) & 255;
+      rgba[4 * i + 1] = (p >> 8) & 255;
+      rgba[4 * i + 2] = p & 255;
+      rgba[4 * i + 3] = 255;
+    }
+    c.putImageData(image, 0, 0);
+    const data = atob(picture.toDataURL('image/png').split(',')[1]);
+    try {
+      FS.writeFile(path, Uint8Array.from(data, (ch) => ch.charCodeAt(0)));
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  window.QtodPage = {wait, visible, nextKey, keyQueued, showRect, showPaused, note, timelineEnded,
+                     programEnded, writePng};
+
+  // ---- Starting the program ---------------------------------------------------------
+  const args = [];
+  if (timeline !== null) {
+    args.push('--headless', '--keys', timeline);
+    if (params.get('time')) args.push('--time', params.get('time'));
+  }
+  if (params.get('args')) args.push(...params.get('args').split(' ').filter((a) => a));
+
+  window.Module = {
+    arguments: args,
+    preRun: [() => {
+      FS = Module.FS;
+      watchStorage();
+      FS.mkdir(RUN);
+      FS.mount(FS.filesystems.IDBFS, {}, RUN);
+      Module.addRunDependency('run-directory');
+      FS.syncfs(true, (error) => {
+        if (error) {
+          // Without the storage the run directory lives in memory alone, so that
+          // saving still works (the game's fsync would fail on the storage).
+          FS.unmount(RUN);
+          FS.mount(FS.filesystems.MEMFS, {}, RUN);
+          $('storage').textContent = 'This browser keeps no files: download your levels to keep them.';
+          $('storage').classList.add('problem');
+        }
+        installShippedFiles();
+        FS.chdir(RUN);
+        listLevels();
+        Module.removeRunDependency('run-directory');
+      });
+    }],
+    onRuntimeInitialized: () => {
+      waitingForBrowser(false);
+      document.body.dataset.program = 'running';
+      say(timeline === null ? 'The game is running; its keys are below.' :
+                              'Running the key timeline…');
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => {
+      console.error(text);
+      if (text.startsWith('quarrytod:')) say(text, true);
+    },
+    onAbort: (what) => say('The game stopped with an error: ' + what, true),
+  };
+
+  const script = document.createElement('script');
+  script.src = 'quarrytod.js';
+  script.onerror = () => say('The game could not be loaded from the server.', true);
+  document.body.appendChild(script);
+})();
