@@ -26,5 +26,7 @@ for n in "${levels[@]}"; do
     fi
   done
   [ "$found" = yes ] || { echo "TOD$n: no proof found" >&2; exit 1; }
-  bash "$here/tools/levelsolve/record_proofs.sh" "$build" "$n" >/dev/null
 done
+# Every recording is made again: the run after a level's end reads the next level's
+# file as well, so a change to one level touches its neighbour's recording too.
+bash "$here/tools/levelsolve/record_proofs.sh" "$build" >/dev/null
