@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level_test_support.h"
 #include "level/tiles.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -45,6 +46,23 @@ class EditorProgramRun : public ::testing::Test {
   }
 
   std::string Read(const std::string& name) const { return dir_.Read(name); }
+
+  // Level 05 as these runs find it, whatever the shipped level holds: the Player,
+  // gold, an exit ladder and four teleporter pairs (eight slots), written as the
+  // editor writes a level.
+  void WriteLevelFive() {
+    qtod::leveltest::LevelText t;
+    t.Row(40, std::string(40, tile::kSolWall));
+    for (int r = 1; r <= 39; ++r) t.Set(r, 40, tile::kExitLadder);
+    t.Set(39, 1, tile::kPlayer).Set(39, 20, tile::kGold);
+    for (int k = 1; k <= 8; ++k) {
+      const int col = 4 * k, row = k % 2 == 1 ? 39 : 20;
+      t.Set(row, col, tile::kTeleporter);
+      t.slots[k] = {col, row};
+    }
+    t.flag = -1;
+    dir_.Write("TOD05.SCR", t.Bytes());
+  }
 
   // The number a state dump gives a variable (the first one of that name).
   long Field(const std::string& json, const std::string& name) const {
@@ -132,6 +150,7 @@ TEST_F(EditorProgramRun, BuildSaveEraseLoadAndPlayALevel) {
 }
 
 TEST_F(EditorProgramRun, LoadingAndSavingALevelKeepsItsFile) {
+  WriteLevelFive();
   const std::string before = Read("TOD05.SCR");
   ASSERT_FALSE(before.empty());
   const std::vector<std::string> five = Repeat("3", 5);
@@ -156,6 +175,7 @@ TEST_F(EditorProgramRun, OverwriteRefusedKeepsTheOldFile) {
 // the prompt row; after Space the editor goes on with the board it had, which
 // still saves under another number, and the folder stays as it was.
 TEST_F(EditorProgramRun, FailedSaveKeepsTheBoardAndTheEditorGoesOn) {
+  WriteLevelFive();
   fs::remove(dir_.path() / "TOD01.SCR");
   fs::create_directory(dir_.path() / "TOD01.SCR");
   std::ofstream(dir_.path() / "TOD01.SCR" / "keep") << "kept";
