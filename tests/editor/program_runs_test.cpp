@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,18 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
+// The teleporter slots a level file fills: its lines 41 to 60 that are not "0,0".
+int SlotsInUse(const std::string& file) {
+  std::istringstream lines(file);
+  std::string line;
+  int n = 0;
+  for (int i = 1; i <= 60 && std::getline(lines, line); ++i) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (i > 40 && line != "0,0") ++n;
+  }
+  return n;
+}
+
 // From the title menu: a floor of Sol. Wall filled as a block along row 40, the
 // Player and one gold on row 39, a teleporter pair on row 30, an exit ladder up
 // column 10 drawn in draw mode, the wall walk refused; saved as level 00.
@@ -131,17 +144,19 @@ TEST_F(EditorProgramRun, BuildSaveEraseLoadAndPlayALevel) {
   EXPECT_EQ(Field(played, "ExitShown"), -1);
 }
 
+// Level 03 of the set, a board of teleporters, loads with all its pairs.
 TEST_F(EditorProgramRun, LoadingAndSavingALevelKeepsItsFile) {
-  const std::string before = Read("TOD05.SCR");
+  const std::string before = Read("TOD03.SCR");
   ASSERT_FALSE(before.empty());
-  const std::vector<std::string> five = Repeat("3", 5);
-  Run(std::vector<std::string>{"U", "D", "L"} + five +
-      std::vector<std::string>{"{ENTER}", "Y", "{STATE loaded.json}", "D", "S"} + five +
+  ASSERT_GT(SlotsInUse(before), 0);
+  const std::vector<std::string> three = Repeat("3", 3);
+  Run(std::vector<std::string>{"U", "D", "L"} + three +
+      std::vector<std::string>{"{ENTER}", "Y", "{STATE loaded.json}", "D", "S"} + three +
       std::vector<std::string>{"{ENTER}", "Y", "Y", "E", "Y", "{ESC}"});
-  EXPECT_EQ(Read("TOD05.SCR"), before);
+  EXPECT_EQ(Read("TOD03.SCR"), before);
   const std::string loaded = Read("loaded.json");
   EXPECT_EQ(Field(loaded, "PlayersPlaced"), 1);
-  EXPECT_EQ(Field(loaded, "TeleporterCount"), 8);
+  EXPECT_EQ(Field(loaded, "TeleporterCount"), SlotsInUse(before));
 }
 
 TEST_F(EditorProgramRun, OverwriteRefusedKeepsTheOldFile) {
@@ -159,8 +174,8 @@ TEST_F(EditorProgramRun, FailedSaveKeepsTheBoardAndTheEditorGoesOn) {
   fs::remove(dir_.path() / "TOD01.SCR");
   fs::create_directory(dir_.path() / "TOD01.SCR");
   std::ofstream(dir_.path() / "TOD01.SCR" / "keep") << "kept";
-  const std::vector<std::string> five = Repeat("3", 5);
-  const int status = Run(std::vector<std::string>{"U", "D", "L"} + five +
+  const std::vector<std::string> three = Repeat("3", 3);
+  const int status = Run(std::vector<std::string>{"U", "D", "L"} + three +
                          std::vector<std::string>{"{ENTER}", "Y",
                                                   "D",       "S",
                                                   "3",       "{ENTER}",
@@ -178,10 +193,10 @@ TEST_F(EditorProgramRun, FailedSaveKeepsTheBoardAndTheEditorGoesOn) {
   for (const char* dump : {"failed.json", "after.json"}) {
     const std::string state = Read(dump);
     EXPECT_EQ(Field(state, "PlayersPlaced"), 1) << dump;
-    EXPECT_EQ(Field(state, "TeleporterCount"), 8) << dump;
+    EXPECT_EQ(Field(state, "TeleporterCount"), SlotsInUse(Read("TOD03.SCR"))) << dump;
   }
-  // The board the failed save kept is level 05's, and saves as such.
-  EXPECT_EQ(Read("TOD02.SCR"), Read("TOD05.SCR"));
+  // The board the failed save kept is level 03's, and saves as such.
+  EXPECT_EQ(Read("TOD02.SCR"), Read("TOD03.SCR"));
 }
 
 }  // namespace
