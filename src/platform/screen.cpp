@@ -35,7 +35,8 @@ int PixelOffset(int page, int x, int y) {
 }
 
 // Image buffer bytes are packed two to a word, the first in the low byte.
-uint8_t BufferByte(std::span<const uint16_t> buffer, int index) {
+// Only a big-endian host reads the bytes this way.
+[[maybe_unused]] uint8_t BufferByte(std::span<const uint16_t> buffer, int index) {
   uint16_t word = buffer[2 + index / 2];
   return static_cast<uint8_t>(index % 2 == 0 ? word & 0xFF : word >> 8);
 }
