@@ -103,7 +103,7 @@ double RefreshMs(SDL_Window* window) {
   return 1000.0 / hz;
 }
 
-class WindowBackend : public HostBackend {
+class WindowBackend : public RealTimeBackend {
  public:
   explicit WindowBackend(const HostOptions& options)
       : options_(options), start_(std::chrono::steady_clock::now()) {
@@ -156,25 +156,12 @@ class WindowBackend : public HostBackend {
 
   // The machine's clock moves only by what the program waits for, as on the virtual
   // clock of the headless machine; the window sleeps in real time to keep it in step
-  // with the wall clock. So a run depends only on its keys and the waits they ended,
-  // and a recording of them plays it again exactly.
-  void Sleep(Machine& m, double ms) override {
-    const double target = m.nowMs + std::max(ms, 0.0);
-    WaitUntil(m, target, false);
-    m.nowMs = target;
-    KeepInStep(m);
-  }
-
-  void Idle(Machine& m, double ms) override { IdleUntil(m, ms, m.nowMs + ms); }
-
+  // with the wall clock (see RealTimeBackend). So a run depends only on its keys and
+  // the waits they ended, and a recording of them plays it again exactly.
   void IdleUntil(Machine& m, double stepMs, double untilMs) override {
     // Without a window no key can ever come.
     if (!screen_.IsOpen()) throw WindowClosed{};
-    WaitForKey(m, stepMs, untilMs);
-  }
-
-  void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
-    WaitForKey(m, stepMs, untilMs);
+    RealTimeBackend::IdleUntil(m, stepMs, untilMs);
   }
 
   int32_t SecondsSinceMidnight() override {
@@ -298,25 +285,9 @@ class WindowBackend : public HostBackend {
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
   }
 
-  // The wall clock on the machine clock's scale: the host's time since the start,
-  // less the time spent paused and the time the program fell behind.
-  double WallMs() const {
-    std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - start_;
-    return since.count() - pausedMs_;
-  }
-
-  // A program that fell far behind the wall clock (the host was busy, the window was
-  // dragged) goes on from there at its own pace rather than hurrying to catch up.
-  void KeepInStep(const Machine& m) { pausedMs_ += TimeToLetGo(WallMs(), m.nowMs); }
-
-  // A wait for a key that also ends at untilMs: the window sleeps until either comes;
-  // the machine's clock then moves on by whole steps of stepMs, at least one, to the
-  // moment the wait ended, as a waiting loop of such steps would have seen it.
-  void WaitForKey(Machine& m, double stepMs, double untilMs) {
-    const double from = m.nowMs;
-    WaitUntil(m, untilMs, true);
-    m.nowMs = KeyWaitEndMs(from, stepMs, untilMs, WallMs());
-    KeepInStep(m);
+  double HostMs() const override {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+        .count();
   }
 
   // One event from the window system; the events after a pause's start belong to
@@ -336,7 +307,7 @@ class WindowBackend : public HostBackend {
   // Sleeps until the wall clock reaches untilMs (or, with keyEnds, until a keystroke
   // arrives), waking only for window events and for the moments the window has to
   // show something: a change held back to the next refresh, or blinking text.
-  void WaitUntil(Machine& m, double untilMs, bool keyEnds) {
+  void WaitUntil(Machine& m, double untilMs, bool keyEnds) override {
     const uint64_t arrivedBefore = m.keysArrived;
     for (;;) {
       Pump(m);
@@ -624,7 +595,6 @@ class WindowBackend : public HostBackend {
   std::unique_ptr<Gamepads> gamepads_;
   bool closeRequested_ = false;
   bool pauseRequested_ = false;
-  double pausedMs_ = 0;  // host time spent paused, which the machine's clock skips
   std::string shownTitle_ = "Quarrytod";
   double refreshMs_ = 1000.0 / kDefaultRefreshHz;
   double lastPresentMs_ = -1e9;

@@ -22,4 +22,18 @@ double KeyWaitEndMs(double fromMs, double stepMs, double untilMs, double endMs) 
   return fromMs + std::max(steps, 1.0) * std::max(stepMs, 0.0);
 }
 
+void RealTimeBackend::Sleep(Machine& m, double ms) {
+  const double target = m.nowMs + std::max(ms, 0.0);
+  WaitUntil(m, target, false);
+  m.nowMs = target;
+  KeepInStep(m);
+}
+
+void RealTimeBackend::WaitForKey(Machine& m, double stepMs, double untilMs) {
+  const double from = m.nowMs;
+  WaitUntil(m, untilMs, true);
+  m.nowMs = KeyWaitEndMs(from, stepMs, untilMs, WallMs());
+  KeepInStep(m);
+}
+
 }  // namespace qtod

@@ -5,6 +5,8 @@
 // behind goes on from where it is rather than hurrying to catch up.
 #pragma once
 
+#include "platform/machine.h"
+
 namespace qtod {
 
 // How far the machine's clock may fall behind the host's before it is let go on.
@@ -18,5 +20,37 @@ double TimeToLetGo(double hostMs, double machineMs);
 // untilMs at the latest, leaves the machine's clock when the wait ended at the host's
 // endMs: whole steps, at least one, to that moment (never past untilMs's step).
 double KeyWaitEndMs(double fromMs, double stepMs, double untilMs, double endMs);
+
+// A backend in real time: the rules above over the backend's own host clock
+// (HostMs) and its own way of sleeping until a moment or a keystroke (WaitUntil).
+class RealTimeBackend : public HostBackend {
+ public:
+  void Sleep(Machine& m, double ms) override;
+  void Idle(Machine& m, double ms) override { IdleUntil(m, ms, m.nowMs + ms); }
+  void IdleUntil(Machine& m, double stepMs, double untilMs) override {
+    WaitForKey(m, stepMs, untilMs);
+  }
+  void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
+    WaitForKey(m, stepMs, untilMs);
+  }
+
+ protected:
+  // The host's clock in milliseconds from the backend's start.
+  virtual double HostMs() const = 0;
+  // Sleeps until WallMs() reaches untilMs (or, with keyEnds, until a keystroke
+  // arrives), keeping the screen and the keys going.
+  virtual void WaitUntil(Machine& m, double untilMs, bool keyEnds) = 0;
+
+  // The host's clock on the machine clock's scale: less the time spent paused (or
+  // hidden) and the time the program fell behind.
+  double WallMs() const { return HostMs() - pausedMs_; }
+  // A program that fell far behind goes on from there at its own pace.
+  void KeepInStep(const Machine& m) { pausedMs_ += TimeToLetGo(WallMs(), m.nowMs); }
+  // A wait for a key that also ends at untilMs; the machine's clock then moves on by
+  // whole steps of stepMs, at least one, to the moment the wait ended.
+  void WaitForKey(Machine& m, double stepMs, double untilMs);
+
+  double pausedMs_ = 0;  // host time the machine's clock skips
+};
 
 }  // namespace qtod

@@ -94,7 +94,7 @@ class PageScreen {
 // A player at the page: its keys, its loudspeaker, and the page's clock, which the
 // machine's clock follows as in the window: it moves only by what the program waits
 // for, and the page sleeps in real time to keep it in step.
-class WebBackend : public HostBackend {
+class WebBackend : public RealTimeBackend {
  public:
   explicit WebBackend(const KeyMap& keyMap) : keyMap_(keyMap), startMs_(page::Now()) {}
 
@@ -113,21 +113,6 @@ class WebBackend : public HostBackend {
     screen_.MaybeShow(m, WallMs());
   }
 
-  void Sleep(Machine& m, double ms) override {
-    const double target = m.nowMs + std::max(ms, 0.0);
-    WaitUntil(m, target, false);
-    m.nowMs = target;
-    KeepInStep(m);
-  }
-
-  void Idle(Machine& m, double ms) override { IdleUntil(m, ms, m.nowMs + ms); }
-  void IdleUntil(Machine& m, double stepMs, double untilMs) override {
-    WaitForKey(m, stepMs, untilMs);
-  }
-  void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
-    WaitForKey(m, stepMs, untilMs);
-  }
-
   int32_t SecondsSinceMidnight() override { return page::SecondsOfDay(); }
 
   // The page cannot see the keyboard's lights before a key is pressed: all off.
@@ -141,27 +126,12 @@ class WebBackend : public HostBackend {
   }
 
  private:
-  // The page's clock on the machine clock's scale: the time since the start, less the
-  // time spent paused or hidden and the time the program fell behind.
-  double WallMs() const { return page::Now() - startMs_ - pausedMs_; }
-
-  // A program that fell far behind the page's clock (the browser was busy) goes on
-  // from there at its own pace rather than hurrying to catch up.
-  void KeepInStep(const Machine& m) { pausedMs_ += TimeToLetGo(WallMs(), m.nowMs); }
-
-  // A wait for a key that also ends at untilMs; the machine's clock then moves on by
-  // whole steps of stepMs, at least one, to the moment the wait ended.
-  void WaitForKey(Machine& m, double stepMs, double untilMs) {
-    const double from = m.nowMs;
-    WaitUntil(m, untilMs, true);
-    m.nowMs = KeyWaitEndMs(from, stepMs, untilMs, WallMs());
-    KeepInStep(m);
-  }
+  double HostMs() const override { return page::Now() - startMs_; }
 
   // Sleeps until the page's clock reaches untilMs (or, with keyEnds, until a
   // keystroke arrives), waking for key events and for the moments the canvas has to
   // change: a change held back to the next frame, or blinking text.
-  void WaitUntil(Machine& m, double untilMs, bool keyEnds) {
+  void WaitUntil(Machine& m, double untilMs, bool keyEnds) override {
     const uint64_t arrivedBefore = m.keysArrived;
     for (;;) {
       Pump(m);
@@ -203,7 +173,6 @@ class WebBackend : public HostBackend {
 
   KeyMap keyMap_;
   double startMs_;
-  double pausedMs_ = 0;  // time spent paused or hidden, which the machine's clock skips
   std::string keyCode_;
   PageScreen screen_;
 };
