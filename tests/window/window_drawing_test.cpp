@@ -4,6 +4,7 @@
 // something is due (counted in the backend's sleeps, not timed).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -131,12 +132,14 @@ TEST_P(WindowDrawingTest, NothingChangedMeansNoPresent) {
 
 TEST_P(WindowDrawingTest, AtMostOnePresentPerRefresh) {
   const long before = Stats().presents;
-  const double start = m().nowMs;
+  // Refreshes go by the wall clock; the machine's clock stands still in pumps.
+  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 30; ++i) {
     FilledBox(m(), 0, 0, 7, 7, i % 16);
     PumpHost(m());
   }
-  const double elapsed = m().nowMs - start;
+  const double elapsed =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   // A refresh lasts at least 1/60 s on the dummy display (it has no refresh rate).
   EXPECT_LE(Stats().presents - before, 1 + static_cast<long>(elapsed / (1000.0 / 60)));
   // The change held back shows at the next refresh.
@@ -182,7 +185,11 @@ TEST_P(WindowDrawingTest, BlinkingTextWakesTheWindowAtEachTurnOfTheBlink) {
   SetTextColour(m(), 31);
   PrintText(m(), "blinks", false);
   ::testing::internal::GetCapturedStdout();
-  SleepMs(m(), 5);
+  // The machine's clock may lag the wall clock (the window's opening took real
+  // time): the first sleep leaves it at most 250 ms behind, the second, longer than
+  // that, brings the two level.
+  SleepMs(m(), 300);
+  SleepMs(m(), 300);
   const WindowStats before = Stats();
   SleepMs(m(), 1200);  // four turns of the blink at least
   const WindowStats after = Stats();
