@@ -72,14 +72,19 @@ TEST(WindowRecording, AWindowRunReplaysHeadlessToTheSameState) {
   Recording rec;
   std::string error;
   ASSERT_TRUE(ParseRecording(dir.Read("window.rec"), rec, error)) << error;
-  int keys = 0;
-  for (const RecordedEvent& e : rec.events) keys += e.kind == RecordedEvent::Kind::Key;
+  int keys = 0, clocks = 0;
+  for (const RecordedEvent& e : rec.events) {
+    keys += e.kind == RecordedEvent::Kind::Key;
+    clocks += e.kind == RecordedEvent::Kind::Clock;
+  }
   // The pause's ending key is not typed; every other key is.
   EXPECT_EQ(keys, static_cast<int>(std::size(kKeys)) - 2);
   ASSERT_FALSE(rec.events.empty());
   EXPECT_EQ(rec.events.back().kind, RecordedEvent::Kind::Close);
-  // The machine clock stood still in the pause and otherwise moved by the waits.
-  EXPECT_LT(program->machine.nowMs, kCloseAtMs - 300);
+  // The clock moved otherwise than the program asked only where a key (or the
+  // close) ended a wait early, not at every call as a wall clock would.
+  EXPECT_LE(clocks, keys + 2);
+  EXPECT_GT(rec.totalCalls, 50u);
   EXPECT_GT(program->machine.nowMs, 1000);
 
   for (const char* run : {"first.json", "second.json"}) {
