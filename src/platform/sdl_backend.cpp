@@ -264,36 +264,23 @@ class WindowBackend : public RealTimeBackend {
     throw WindowClosed{};
   }
 
-  // Sleeps until the wall clock reaches untilMs (or, with keyEnds, until a keystroke
-  // arrives), waking only for window events and for the moments the window has to
-  // show something: a change held back to the next refresh, or blinking text.
-  void WaitUntil(Machine& m, double untilMs, bool keyEnds) override {
-    const uint64_t arrivedBefore = m.keysArrived;
-    for (;;) {
-      Pump(m);
-      const double wall = WallMs();
-      if ((keyEnds && m.keysArrived != arrivedBefore) || wall >= untilMs) return;
-      const double wakeMs = std::min(untilMs, NextShowMoment(m));
-      // Whole milliseconds, rounded up: a wait never spins on its last fraction.
-      const double timeoutMs = std::ceil(wakeMs - wall);
-      ++sleeps_;
-      if (!screen_.IsOpen()) {
-        // No window, no events: the time simply passes.
-        SDL_Delay(static_cast<Uint32>(std::clamp(timeoutMs, 1.0, double{INT_MAX})));
-      } else {
-        SDL_Event e;
-        const int timeout =
-            wakeMs >= kNoTimeLimit ? -1 : static_cast<int>(std::clamp(timeoutMs, 1.0, 1e9));
-        if (SDL_WaitEventTimeout(&e, timeout) == 1) TakeEvent(m, e);
-        CloseIfAsked();
-      }
+  void WaitForEvent(Machine& m, double timeoutMs) override {
+    ++sleeps_;
+    if (!screen_.IsOpen()) {
+      // No window, no events: the time simply passes.
+      SDL_Delay(static_cast<Uint32>(timeoutMs < 0 ? INT_MAX : std::min(timeoutMs, 1e9)));
+      return;
     }
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs < 0 ? -1 : static_cast<int>(std::min(timeoutMs, 1e9))) ==
+        1) {
+      TakeEvent(m, e);
+    }
+    CloseIfAsked();
   }
 
-  // When the window next has to show something, if nothing else happens first.
-  double NextShowMoment(const Machine& m) const {
+  double NextShowMoment(const Machine& m, double wall) const override {
     if (!screen_.IsOpen()) return kNoTimeLimit;
-    const double wall = WallMs();
     if (screen_.Behind(m, BlinkPhaseOn(wall))) return lastPresentMs_ + refreshMs_;
     if (HasBlinkingText(m)) {
       return (std::floor(wall / kBlinkHalfPeriodMs) + 1) * kBlinkHalfPeriodMs;

@@ -29,6 +29,18 @@ void RealTimeBackend::Sleep(Machine& m, double ms) {
   KeepInStep(m);
 }
 
+void RealTimeBackend::WaitUntil(Machine& m, double untilMs, bool keyEnds) {
+  const uint64_t arrivedBefore = m.keysArrived;
+  for (;;) {
+    Pump(m);
+    const double wall = WallMs();
+    if ((keyEnds && m.keysArrived != arrivedBefore) || wall >= untilMs) return;
+    const double wakeMs = std::min(untilMs, NextShowMoment(m, wall));
+    // Whole milliseconds, rounded up: a wait never spins on its last fraction.
+    WaitForEvent(m, wakeMs >= kNoTimeLimit ? -1 : std::max(1.0, std::ceil(wakeMs - wall)));
+  }
+}
+
 void RealTimeBackend::WaitForKey(Machine& m, double stepMs, double untilMs) {
   const double from = m.nowMs;
   WaitUntil(m, untilMs, true);

@@ -37,9 +37,16 @@ class RealTimeBackend : public HostBackend {
  protected:
   // The host's clock in milliseconds from the backend's start.
   virtual double HostMs() const = 0;
+  // When the screen next has to change by itself (a change held back to the next
+  // refresh, blinking text), on the WallMs() scale; kNoTimeLimit for never.
+  virtual double NextShowMoment(const Machine& m, double wallMs) const = 0;
+  // Sleeps until an event of the host comes and takes it, or timeoutMs pass
+  // (whole milliseconds, at least one; -1 for no limit).
+  virtual void WaitForEvent(Machine& m, double timeoutMs) = 0;
+
   // Sleeps until WallMs() reaches untilMs (or, with keyEnds, until a keystroke
-  // arrives), keeping the screen and the keys going.
-  virtual void WaitUntil(Machine& m, double untilMs, bool keyEnds) = 0;
+  // arrives), waking only for the host's events and the screen's own moments.
+  void WaitUntil(Machine& m, double untilMs, bool keyEnds);
 
   // The host's clock on the machine clock's scale: less the time spent paused (or
   // hidden) and the time the program fell behind.

@@ -128,19 +128,12 @@ class WebBackend : public RealTimeBackend {
  private:
   double HostMs() const override { return page::Now() - startMs_; }
 
-  // Sleeps until the page's clock reaches untilMs (or, with keyEnds, until a
-  // keystroke arrives), waking for key events and for the moments the canvas has to
-  // change: a change held back to the next frame, or blinking text.
-  void WaitUntil(Machine& m, double untilMs, bool keyEnds) override {
-    const uint64_t arrivedBefore = m.keysArrived;
-    for (;;) {
-      Pump(m);
-      const double wall = WallMs();
-      if ((keyEnds && m.keysArrived != arrivedBefore) || wall >= untilMs) return;
-      const double wakeMs = std::min(untilMs, screen_.NextShowMoment(m, wall));
-      // Whole milliseconds, rounded up: a wait never spins on its last fraction.
-      page::WaitForKeyEvent(wakeMs >= kNoTimeLimit ? -1 : std::max(1.0, std::ceil(wakeMs - wall)));
-    }
+  double NextShowMoment(const Machine& m, double wall) const override {
+    return screen_.NextShowMoment(m, wall);
+  }
+  void WaitForEvent(Machine& m, double timeoutMs) override {
+    (void)m;  // the key events are taken by the next pump
+    page::WaitForKeyEvent(timeoutMs);
   }
 
   // The machine stands still (its clock, its notes, its keys) under the "PAUSED"
