@@ -11,7 +11,6 @@
 #include "platform/config_file.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "platform/key_mapping.h"
 #include "platform/recording_backend.h"
 #include "shell/run_directory.h"
 #include "shell/shell.h"
@@ -113,24 +112,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.recordFile.empty()) {
-    qtod::Recording header;
-    header.programVersion = qtod::kRecordedProgramVersion;
-    header.commandTail = options.commandTail;
-    header.settings.push_back({"pace", std::to_string(options.pacePercent)});
-    // The keys are recorded as they were typed, after the arrow mode and the
-    // bindings; the mode is noted for whoever reads the recording.
-    header.settings.push_back(
-        {"arrows", options.keyMap.arrows == qtod::ArrowMode::Pc ? "pc" : "keypad"});
-    backend = qtod::MakeRecordingBackend(std::move(backend), std::move(header), options.recordFile);
+    backend = qtod::MakeRecordingBackend(std::move(backend), qtod::RecordingHeader(options),
+                                         options.recordFile);
   }
   auto program = std::make_unique<qtod::Program>();
-  program->machine.host = backend.get();
-  program->machine.pacePercent = options.pacePercent;
-  // The keyboard's lock states start as the host has them.
-  program->machine.flagByte = backend->HostLockBits();
-  program->shell.CommandLine = options.commandTail;
-  const qtod::Program* state = program.get();
-  backend->SetStateSource([state] { return qtod::DumpProgramState(*state); });
+  qtod::AttachBackend(*program, *backend, options.commandTail, options.pacePercent);
   int status = qtod::RunQuarrytod(*program);
   if (!options.stateAtExit.empty()) {
     std::ofstream out(options.stateAtExit, std::ios::binary | std::ios::trunc);

@@ -228,6 +228,17 @@ class ReplayBackend : public HostBackend {
 
 }  // namespace
 
+Recording RecordingHeader(const HostOptions& options) {
+  Recording header;
+  header.programVersion = kRecordedProgramVersion;
+  header.commandTail = options.commandTail;
+  header.settings.push_back({"pace", std::to_string(options.pacePercent)});
+  // The keys are recorded as they were typed, after the arrow mode and the
+  // bindings; the mode is noted for whoever reads the recording.
+  header.settings.push_back({"arrows", options.keyMap.arrows == ArrowMode::Pc ? "pc" : "keypad"});
+  return header;
+}
+
 std::unique_ptr<HostBackend> MakeRecordingBackend(std::unique_ptr<HostBackend> inner,
                                                   Recording header, std::string path) {
   return std::make_unique<RecordingBackend>(std::move(inner), std::move(header), std::move(path));

@@ -9,13 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/recording_file.h"
 
 namespace qtod {
 
-// Wraps `inner`; at Finish the recording goes to `path`, written safely. The caller
-// fills the header fields it knows (program version, command tail, settings).
+// The header of a recording made under these options: the program, the command
+// tail and the host settings the game can see.
+Recording RecordingHeader(const HostOptions& options);
+
+// Wraps `inner`; at Finish the recording goes to `path`, written safely, with the
+// header given and what the run itself tells (the seed, the lock states, the files).
 std::unique_ptr<HostBackend> MakeRecordingBackend(std::unique_ptr<HostBackend> inner,
                                                   Recording header, std::string path);
 

@@ -22,6 +22,15 @@ constexpr int kUntrappedErrorStatus = 2;
 
 }  // namespace
 
+void AttachBackend(Program& p, HostBackend& host, const std::string& commandTail, int pacePercent) {
+  p.machine.host = &host;
+  p.machine.pacePercent = pacePercent;
+  p.machine.flagByte = host.HostLockBits();
+  p.shell.CommandLine = commandTail;
+  const Program* state = &p;
+  host.SetStateSource([state] { return DumpProgramState(*state); });
+}
+
 int RunQuarrytod(Program& p) {
   try {
     try {

@@ -15,6 +15,10 @@ namespace qtod {
 // Program entry: runs start-up, the title menu and the closing screen. Returns the
 // exit status (0 after a normal end, non-zero after an error screen).
 int RunQuarrytod(Program& p);
+// Puts the program on its backend before the run: the keyboard's lock states start
+// as the host has them, the pace and the command-line tail as given, and the
+// backend's state dumps come from this program.
+void AttachBackend(Program& p, HostBackend& host, const std::string& commandTail, int pacePercent);
 void StartUp(Program& p);  // start-up steps up to the title picture
 void TitleMenu(Program& p);
 

@@ -50,10 +50,8 @@ TEST(WindowRecording, AWindowRunReplaysHeadlessToTheSameState) {
   std::unique_ptr<HostBackend> window = MakeWindowBackend(options);
   ASSERT_TRUE(WindowIsOpenForTest(*window));
   HostBackend& shown = *window;
-  Recording header;
-  header.commandTail = options.commandTail;
   std::unique_ptr<HostBackend> host =
-      MakeRecordingBackend(std::move(window), header, dir.File("window.rec"));
+      MakeRecordingBackend(std::move(window), RecordingHeader(options), dir.File("window.rec"));
 
   for (const TimedKey& k : kKeys) PostWindowKeyForTest(shown, k.name, false, false, k.atMs);
   std::thread closer([&shown] {
@@ -61,9 +59,7 @@ TEST(WindowRecording, AWindowRunReplaysHeadlessToTheSameState) {
     PostWindowCloseForTest(shown);
   });
   auto program = std::make_unique<Program>();
-  program->machine.host = host.get();
-  program->machine.flagByte = host->HostLockBits();
-  program->shell.CommandLine = options.commandTail;
+  AttachBackend(*program, *host, options.commandTail, options.pacePercent);
   RunQuarrytod(*program);
   closer.join();
   const std::string windowState = DumpProgramState(*program) + "\n";
@@ -101,9 +97,7 @@ TEST(WindowRecording, AWindowRunReplaysHeadlessToTheSameState) {
   PostWindowKeyForTest(*viewer, "E", false, false, 1500);
   std::unique_ptr<HostBackend> replay = MakeReplayBackend(std::move(viewer), rec);
   auto watched = std::make_unique<Program>();
-  watched->machine.host = replay.get();
-  watched->machine.flagByte = replay->HostLockBits();
-  watched->shell.CommandLine = rec.commandTail;
+  AttachBackend(*watched, *replay, rec.commandTail, options.pacePercent);
   RunQuarrytod(*watched);
   EXPECT_EQ(DumpProgramState(*watched) + "\n", windowState);
   replay->Finish(watched->machine);

@@ -626,15 +626,10 @@ bool WriteProof(const std::string& timeline, const std::string& outFile) {
   std::string error;
   std::unique_ptr<HostBackend> headless = MakeHeadlessBackend(options, error);
   if (!headless) return false;
-  Recording header;
-  header.programVersion = kRecordedProgramVersion;
-  header.settings.push_back({"pace", std::to_string(options.pacePercent)});
   std::unique_ptr<HostBackend> host =
-      MakeRecordingBackend(std::move(headless), std::move(header), outFile);
+      MakeRecordingBackend(std::move(headless), RecordingHeader(options), outFile);
   auto program = std::make_unique<Program>();
-  program->machine.host = host.get();
-  program->machine.pacePercent = options.pacePercent;
-  program->machine.flagByte = host->HostLockBits();
+  AttachBackend(*program, *host, options.commandTail, options.pacePercent);
   Quietly([&] { RunQuarrytod(*program); });
   host->Finish(program->machine);
   return true;
