@@ -8,11 +8,11 @@
 
 #include "display/display.h"
 #include "game/game.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/numbers.h"
-#include "platform/quiet_backend.h"
-#include "platform/screen.h"
+#include "host/quiet_backend.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
+#include "machine/numbers.h"
+#include "machine/screen.h"
 #include "program.h"
 
 namespace qtod {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/quiet_backend.h"
-#include "platform/screen.h"
+#include "host/quiet_backend.h"
+#include "machine/machine.h"
+#include "machine/screen.h"
 
 namespace qtod {
 namespace {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/errors.h"
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "host/host.h"
+#include "machine/errors.h"
+#include "machine/machine.h"
 
 namespace qtod {
 namespace {

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/config_file.h"
-#include "platform/files.h"
-#include "platform/host.h"
-#include "platform/recording_backend.h"
+#include "host/config_file.h"
+#include "host/host.h"
+#include "host/recording_backend.h"
+#include "machine/files.h"
 #include "shell/run_directory.h"
 #include "shell/shell.h"
 

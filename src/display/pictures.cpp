@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "display/display.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
 #include "services/services.h"
 
 namespace qtod {

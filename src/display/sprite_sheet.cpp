@@ -7,7 +7,7 @@
 
 #include "display/display.h"
 #include "level/tiles.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
 #include "services/services.h"
 
 namespace qtod {

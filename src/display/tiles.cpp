@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "display/display.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 namespace qtod {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "display/display.h"
-#include "platform/sound.h"
+#include "machine/sound.h"
 
 namespace qtod {
 

@@ -7,8 +7,8 @@
 #include "editor/editor.h"
 #include "editor/editor_text.h"
 #include "level/tiles.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
 #include "services/services.h"
 
 namespace qtod {

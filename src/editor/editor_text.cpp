@@ -3,8 +3,8 @@
 
 #include "display/display.h"
 #include "level/tiles.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
 #include "services/services.h"
 
 namespace qtod::editor_text {

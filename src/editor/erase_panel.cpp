@@ -4,7 +4,7 @@
 #include "editor/editor.h"
 #include "editor/editor_text.h"
 #include "level/tiles.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 namespace qtod {
 

@@ -9,9 +9,9 @@
 #include "editor/teleporter_rule.h"
 #include "level/level.h"
 #include "level/tiles.h"
-#include "platform/errors.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "machine/errors.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
 #include "services/services.h"
 
 namespace qtod {

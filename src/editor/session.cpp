@@ -7,9 +7,9 @@
 #include "editor/editor_text.h"
 #include "game/game.h"
 #include "level/tiles.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
 #include "services/services.h"
 
 namespace qtod {

@@ -9,8 +9,8 @@
 #include "editor/editor_text.h"
 #include "editor/teleporter_rule.h"
 #include "level/tiles.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
 #include "services/services.h"
 
 namespace qtod {

@@ -7,7 +7,7 @@
 #include "game/game.h"
 #include "game/play_cell.h"
 #include "level/tiles.h"
-#include "platform/numbers.h"
+#include "machine/numbers.h"
 
 namespace qtod {
 

@@ -10,8 +10,8 @@
 #include "game/pacing.h"
 #include "game/play_cell.h"
 #include "level/tiles.h"
-#include "platform/numbers.h"
-#include "platform/timing.h"
+#include "machine/numbers.h"
+#include "machine/timing.h"
 
 namespace qtod {
 namespace {

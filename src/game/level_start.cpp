@@ -11,10 +11,10 @@
 #include "game/play_cell.h"
 #include "level/level.h"
 #include "level/tiles.h"
-#include "platform/keyboard.h"
-#include "platform/numbers.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "machine/keyboard.h"
+#include "machine/numbers.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
 #include "services/services.h"
 
 namespace qtod {

@@ -8,9 +8,9 @@
 #include "game/game.h"
 #include "game/play_cell.h"
 #include "level/tiles.h"
-#include "platform/numbers.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "machine/numbers.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
 #include "services/services.h"
 
 namespace qtod {

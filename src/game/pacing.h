@@ -1,6 +1,6 @@
 // How long play waits: the fixed part of every tick and the passes of the empty
 // counting loops that the delay setting, the pause after a lost life and the
-// wall walk count in (one pass lasts kPassMs, platform/timing.h). The pace setting
+// wall walk count in (one pass lasts kPassMs, machine/timing.h). The pace setting
 // of the host stretches both alike.
 #pragma once
 

@@ -7,7 +7,7 @@
 #include "game/game.h"
 #include "game/play_cell.h"
 #include "game/tile_classes.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 
 namespace qtod {
 

@@ -4,7 +4,7 @@
 #include "game/game.h"
 #include "game/play_cell.h"
 #include "level/tiles.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 namespace qtod {
 

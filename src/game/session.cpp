@@ -6,9 +6,9 @@
 #include "game/pacing.h"
 #include "level/level.h"
 #include "level/tiles.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/timing.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
+#include "machine/timing.h"
 
 namespace qtod {
 namespace {

@@ -7,10 +7,10 @@
 #include "game/game.h"
 #include "game/play_cell.h"
 #include "level/tiles.h"
-#include "platform/keyboard.h"
-#include "platform/numbers.h"
-#include "platform/screen.h"
-#include "platform/timing.h"
+#include "machine/keyboard.h"
+#include "machine/numbers.h"
+#include "machine/screen.h"
+#include "machine/timing.h"
 
 namespace qtod {
 

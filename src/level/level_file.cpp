@@ -4,7 +4,7 @@
 #include <string>
 
 #include "level/level.h"
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 
 namespace qtod {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "platform/errors.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "machine/errors.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
 #include "services/services.h"
 
 namespace qtod {

@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "machine/files.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
 #include "services/services.h"
 
 namespace qtod {

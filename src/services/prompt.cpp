@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/numbers.h"
-#include "platform/screen.h"
+#include "machine/numbers.h"
+#include "machine/screen.h"
 #include "services/services.h"
 
 namespace qtod {

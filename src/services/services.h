@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/errors.h"
-#include "platform/machine.h"
+#include "machine/errors.h"
+#include "machine/machine.h"
 #include "services/shell_state.h"
 
 namespace qtod {

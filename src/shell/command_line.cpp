@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
 #include "shell/shell.h"
 
 namespace qtod {

@@ -6,10 +6,10 @@
 
 #include "display/display.h"
 #include "level/tiles.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
-#include "platform/textfile.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
+#include "machine/textfile.h"
 #include "shell/shell.h"
 
 namespace qtod {

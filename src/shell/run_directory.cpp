@@ -11,9 +11,9 @@
 #include <system_error>
 
 #include "display/display.h"
+#include "host/host_paths.h"
 #include "level/level.h"
-#include "platform/files.h"
-#include "platform/host_paths.h"
+#include "machine/files.h"
 #include "shell/shell.h"
 
 namespace qtod {

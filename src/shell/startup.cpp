@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "display/display.h"
-#include "platform/keyboard.h"
-#include "platform/numbers.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "machine/keyboard.h"
+#include "machine/numbers.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
 #include "shell/shell.h"
 
 namespace qtod {

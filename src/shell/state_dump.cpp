@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/number_text.h"
+#include "machine/number_text.h"
 #include "shell/shell.h"
 
 namespace qtod {

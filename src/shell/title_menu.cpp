@@ -4,8 +4,8 @@
 
 #include "editor/editor.h"
 #include "game/game.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
 #include "shell/shell.h"
 
 namespace qtod {

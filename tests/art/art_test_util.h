@@ -11,7 +11,7 @@
 #include <string>
 
 #include "artlib/art_picture.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 namespace qtod::art::testing {
 

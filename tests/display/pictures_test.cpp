@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
 #include "support/odd_files.h"
 #include "support/test_support.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
 #include "support/test_support.h"
 
 namespace qtod {

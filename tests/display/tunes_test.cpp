@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "platform/sound.h"
+#include "machine/sound.h"
 #include "support/test_support.h"
 
 namespace qtod {

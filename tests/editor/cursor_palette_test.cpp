@@ -5,7 +5,7 @@
 #include "editor/editor.h"
 #include "editor_harness.h"
 #include "level/tiles.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 namespace qtod::editortest {
 namespace {

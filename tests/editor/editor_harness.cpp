@@ -6,10 +6,10 @@
 
 #include "display/display.h"
 #include "editor/editor.h"
+#include "host/host.h"
 #include "level/tiles.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
 
 namespace qtod::editortest {
 

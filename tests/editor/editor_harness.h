@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/errors.h"
-#include "platform/machine.h"
+#include "machine/errors.h"
+#include "machine/machine.h"
 #include "support/temp_dir.h"
 
 namespace qtod::editortest {

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/errors.h"
-#include "platform/quiet_backend.h"
-#include "platform/screen.h"
+#include "host/quiet_backend.h"
+#include "machine/errors.h"
+#include "machine/screen.h"
 #include "program.h"
 
 namespace qtod::fuzz {

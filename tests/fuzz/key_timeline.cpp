@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/timeline.h"
+#include "host/timeline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace qtod;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/recording_file.h"
+#include "host/recording_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace qtod;

@@ -8,7 +8,7 @@
 
 #include "game/game.h"
 #include "level/tiles.h"
-#include "platform/numbers.h"
+#include "machine/numbers.h"
 #include "rules_board.h"
 #include "rules_screen.h"
 

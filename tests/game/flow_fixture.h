@@ -18,12 +18,12 @@
 
 #include "display/display.h"
 #include "game/game.h"
+#include "host/quiet_backend.h"
 #include "level/tiles.h"
-#include "platform/errors.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/quiet_backend.h"
-#include "platform/screen.h"
+#include "machine/errors.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
+#include "machine/screen.h"
 #include "support/temp_dir.h"
 
 namespace qtod::flowtest {

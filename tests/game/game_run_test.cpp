@@ -14,9 +14,9 @@
 #include "display/display.h"
 #include "flow_fixture.h"
 #include "game/game.h"
+#include "host/host.h"
 #include "level/tiles.h"
-#include "platform/host.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
 #include "support/program_run.h"
 
 namespace qtod {

@@ -7,7 +7,7 @@
 
 #include "game/game.h"
 #include "level/tiles.h"
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 #include "rules_board.h"
 #include "rules_screen.h"
 

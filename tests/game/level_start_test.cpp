@@ -13,10 +13,10 @@
 #include "level/level.h"
 #include "level/level_test_support.h"
 #include "level/tiles.h"
-#include "platform/keyboard.h"
-#include "platform/numbers.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "machine/keyboard.h"
+#include "machine/numbers.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
 #include "support/odd_files.h"
 
 namespace qtod {

@@ -8,8 +8,8 @@
 #include "flow_fixture.h"
 #include "game/game.h"
 #include "level/tiles.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
 #include "rules_board.h"
 
 namespace qtod {

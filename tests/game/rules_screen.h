@@ -11,9 +11,9 @@
 
 #include "display/display.h"
 #include "game/game.h"
-#include "platform/errors.h"
-#include "platform/quiet_backend.h"
-#include "platform/screen.h"
+#include "host/quiet_backend.h"
+#include "machine/errors.h"
+#include "machine/screen.h"
 #include "support/quiet_host.h"
 
 namespace qtod::test {

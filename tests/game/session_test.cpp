@@ -12,7 +12,7 @@
 #include "flow_fixture.h"
 #include "game/game.h"
 #include "level/tiles.h"
-#include "platform/sound.h"
+#include "machine/sound.h"
 
 namespace qtod {
 namespace {

@@ -13,8 +13,8 @@
 #include "game/game.h"
 #include "game/pacing.h"
 #include "level/tiles.h"
-#include "platform/sound.h"
-#include "platform/timing.h"
+#include "machine/sound.h"
+#include "machine/timing.h"
 #include "rules_board.h"
 
 namespace qtod {

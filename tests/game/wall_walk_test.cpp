@@ -7,8 +7,8 @@
 
 #include "game/game.h"
 #include "level/tiles.h"
-#include "platform/keyboard.h"
-#include "platform/timing.h"
+#include "machine/keyboard.h"
+#include "machine/timing.h"
 #include "rules_board.h"
 #include "rules_screen.h"
 

@@ -10,7 +10,7 @@
 #include "level/level.h"
 #include "level/level_test_support.h"
 #include "level/tiles.h"
-#include "platform/errors.h"
+#include "machine/errors.h"
 
 namespace qtod {
 namespace {

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "host/quiet_backend.h"
 #include "level/tiles.h"
-#include "platform/errors.h"
-#include "platform/machine.h"
-#include "platform/quiet_backend.h"
+#include "machine/errors.h"
+#include "machine/machine.h"
 #include "support/temp_dir.h"
 
 namespace qtod::leveltest {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "host/host.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
 #include "services/services.h"
 #include "support/test_support.h"
 

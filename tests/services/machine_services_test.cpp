@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "host/host.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
 #include "services/services.h"
 #include "support/headless_machine.h"
 #include "support/quiet_host.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
 #include "services/services.h"
 #include "support/test_support.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/keyboard.h"
+#include "host/host.h"
+#include "machine/keyboard.h"
 #include "shell/shell.h"
 #include "support/test_support.h"
 

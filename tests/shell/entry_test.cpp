@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "display/display.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "host/host.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
 #include "shell/shell.h"
 #include "support/test_support.h"
 

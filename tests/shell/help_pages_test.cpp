@@ -8,8 +8,8 @@
 
 #include "display/display.h"
 #include "level/tiles.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
 #include "shell/shell.h"
 #include "support/odd_files.h"
 #include "support/test_support.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
+#include "machine/screen.h"
 #include "support/odd_files.h"
 #include "support/program_run.h"
 #include "support/test_support.h"

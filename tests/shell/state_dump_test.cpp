@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "level/tiles.h"
-#include "platform/keyboard.h"
-#include "platform/sound.h"
+#include "machine/keyboard.h"
+#include "machine/sound.h"
 #include "shell/shell.h"
 #include "support/quiet_host.h"
 

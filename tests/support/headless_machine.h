@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "host/host.h"
+#include "machine/machine.h"
 
 namespace qtod::testing {
 

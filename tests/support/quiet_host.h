@@ -2,7 +2,7 @@
 // keeps no state between calls, so every machine of a test program may share it.
 #pragma once
 
-#include "platform/quiet_backend.h"
+#include "host/quiet_backend.h"
 
 namespace qtod::testing {
 

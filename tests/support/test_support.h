@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "host/host.h"
+#include "machine/machine.h"
 #include "support/headless_machine.h"
 #include "support/temp_dir.h"
 

@@ -2,9 +2,9 @@
 # headless Chromium. The Release build runs them; under the sanitizers, which cannot
 # reach into the browser, they are skipped.
 # The page is built by its own configuration (web/CMakeLists.txt); natively its tests
-# stand on the platform layer alone.
+# stand on the host layer alone.
 add_library(qtod_web INTERFACE)
-target_link_libraries(qtod_web INTERFACE qtod_platform)
+target_link_libraries(qtod_web INTERFACE qtod_host)
 if(QTOD_SANITIZE)
   target_compile_definitions(test_web PRIVATE QTOD_WEB_DIR="")
 else()

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/errors.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/timing.h"
-#include "platform/window_test_hooks.h"
+#include "host/host.h"
+#include "machine/errors.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
+#include "machine/timing.h"
+#include "window/window_test_hooks.h"
 
 namespace qtod {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/timing.h"
-#include "platform/window_test_hooks.h"
+#include "host/host.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
+#include "machine/timing.h"
+#include "window/window_test_hooks.h"
 
 namespace qtod {
 namespace {

@@ -10,14 +10,14 @@
 #include <string>
 #include <thread>
 
-#include "platform/host.h"
-#include "platform/recording_backend.h"
-#include "platform/recording_file.h"
-#include "platform/window_test_hooks.h"
+#include "host/host.h"
+#include "host/recording_backend.h"
+#include "host/recording_file.h"
 #include "program.h"
 #include "shell/shell.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
+#include "window/window_test_hooks.h"
 
 namespace qtod {
 namespace {

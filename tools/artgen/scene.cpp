@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 namespace qtod::art {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "art_picture.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 namespace qtod::art {
 

@@ -9,7 +9,7 @@
 
 #include "level/level.h"
 #include "level/level_check.h"
-#include "platform/errors.h"
+#include "machine/errors.h"
 
 namespace {
 

@@ -32,11 +32,11 @@
 
 #include "game/game.h"
 #include "game/tile_classes.h"
+#include "host/host.h"
+#include "host/quiet_backend.h"
+#include "host/recording_backend.h"
 #include "level/tiles.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/quiet_backend.h"
-#include "platform/recording_backend.h"
+#include "machine/keyboard.h"
 #include "shell/shell.h"
 
 namespace qtod {

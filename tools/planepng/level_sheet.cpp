@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "level/level.h"
-#include "platform/errors.h"
+#include "machine/errors.h"
 #include "sheet_label.h"
 
 namespace qtod::art {

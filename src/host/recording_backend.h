@@ -1,0 +1,35 @@
+// Recording and replaying a run at the backend's edge. Everything that reaches the
+// program from outside passes through the backend's calls (polls, sleeps, idles),
+// so a recorder that counts those calls and notes what each changed in the machine
+// (new keystrokes, the lock states, the clock where it moved otherwise than asked,
+// the window closed) has the whole input of the run; a replayer that makes the
+// same changes at the same calls makes the same run, step for step.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+#include "host/recording_file.h"
+#include "machine/machine.h"
+
+namespace qtod {
+
+// The header of a recording made under these options: the program, the command
+// tail and the host settings the game can see.
+Recording RecordingHeader(const HostOptions& options);
+
+// Wraps `inner`; at Finish the recording goes to `path`, written safely, with the
+// header given and what the run itself tells (the seed, the lock states, the files).
+std::unique_ptr<HostBackend> MakeRecordingBackend(std::unique_ptr<HostBackend> inner,
+                                                  Recording header, std::string path);
+
+// Plays `rec` back. `viewer` (may be null) shows the run and keeps its pace: its own
+// keys are dropped, but a window closed through it ends the replay.
+std::unique_ptr<HostBackend> MakeReplayBackend(std::unique_ptr<HostBackend> viewer, Recording rec);
+
+// Compares the recorded data files with those in the run directory now; false with
+// a message naming the first that differs.
+bool CheckRecordedFiles(const Recording& rec, std::string& message);
+
+}  // namespace qtod

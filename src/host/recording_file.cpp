@@ -1,0 +1,229 @@
+// The text form of a recording: writing it, and reading it back with a message that
+// names the line of any damage.
+#include "host/recording_file.h"
+
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+
+#include "machine/number_text.h"
+
+namespace qtod {
+namespace {
+
+// Splits off the first blank-separated word of `rest`.
+std::string_view NextWord(std::string_view& rest) {
+  std::size_t start = rest.find_first_not_of(' ');
+  if (start == std::string_view::npos) {
+    rest = {};
+    return {};
+  }
+  rest.remove_prefix(start);
+  std::size_t end = rest.find(' ');
+  std::string_view word = rest.substr(0, end);
+  rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  return word;
+}
+
+// What follows the line's first word and its one blank, kept whole (it may hold blanks).
+std::string_view AfterWord(std::string_view line, std::string_view word) {
+  return line.size() > word.size() ? line.substr(word.size() + 1) : std::string_view{};
+}
+
+template <typename T>
+bool ParseNumber(std::string_view word, T& out, int base = 10) {
+  if (word.empty()) return false;
+  auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out, base);
+  return ec == std::errc{} && ptr == word.data() + word.size();
+}
+
+bool ParseNumber(std::string_view word, double& out) {
+  return ReadDoubleText(word, out);
+}
+
+std::string LineError(int line, const std::string& what) {
+  return "recording line " + std::to_string(line) + ": " + what;
+}
+
+const char* KindName(RecordedEvent::Kind kind) {
+  switch (kind) {
+    case RecordedEvent::Kind::Key:
+      return "key";
+    case RecordedEvent::Kind::Flags:
+      return "flags";
+    case RecordedEvent::Kind::Clock:
+      return "clock";
+    case RecordedEvent::Kind::Close:
+      return "close";
+  }
+  return "?";
+}
+
+}  // namespace
+
+uint64_t DigestBytes(std::string_view bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string FormatRecording(const Recording& rec) {
+  std::string out;
+  char buf[96];
+  out += std::string(kRecordingMagic) + " " + std::to_string(kRecordingFormatVersion) + "\n";
+  out += "program " + rec.programVersion + "\n";
+  out += "seed " + std::to_string(rec.seedSeconds) + "\n";
+  out += "tail " + rec.commandTail + "\n";
+  out += "flags " + std::to_string(rec.startFlags) + "\n";
+  for (const RecordedSetting& s : rec.settings) out += "setting " + s.name + " " + s.value + "\n";
+  for (const RecordedFile& f : rec.files) {
+    if (!f.present) {
+      out += "absent " + f.name + "\n";
+      continue;
+    }
+    std::snprintf(buf, sizeof buf, "file %016" PRIx64 " %" PRIu64 " ", f.digest, f.size);
+    out += buf + f.name + "\n";
+  }
+  out += "events\n";
+  for (const RecordedEvent& e : rec.events) {
+    out += std::to_string(e.call) + " " + KindName(e.kind);
+    if (e.kind == RecordedEvent::Kind::Key) {
+      out += " " + std::to_string(e.ch) + " " + std::to_string(e.scan);
+    } else if (e.kind == RecordedEvent::Kind::Flags) {
+      out += " " + std::to_string(e.scan);
+    } else if (e.kind == RecordedEvent::Kind::Clock) {
+      // Seventeen digits give the very same double back.
+      std::snprintf(buf, sizeof buf, " %.17g", e.ms);
+      out += buf;
+    }
+    out += "\n";
+  }
+  out += "end " + std::to_string(rec.totalCalls) + "\n";
+  return out;
+}
+
+bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
+  rec = Recording{};
+  int lineNo = 0;
+  bool inEvents = false;
+  bool ended = false;
+  bool haveSeed = false;
+  while (!text.empty()) {
+    std::size_t nl = text.find('\n');
+    if (nl == std::string_view::npos) {
+      error = LineError(lineNo + 1, "cut short (no line end)");
+      return false;
+    }
+    std::string_view line = text.substr(0, nl);
+    text.remove_prefix(nl + 1);
+    ++lineNo;
+    if (ended) {
+      error = LineError(lineNo, "text after the end line");
+      return false;
+    }
+    std::string_view rest = line;
+    std::string_view word = NextWord(rest);
+    if (lineNo == 1) {
+      int version = 0;
+      if (word != kRecordingMagic || !ParseNumber(NextWord(rest), version)) {
+        error = LineError(1, "not a Quarrytod recording");
+        return false;
+      }
+      if (version != kRecordingFormatVersion) {
+        error = LineError(1, "format version " + std::to_string(version) + " is not known");
+        return false;
+      }
+      continue;
+    }
+    if (word == "end") {
+      if (!ParseNumber(NextWord(rest), rec.totalCalls) || !rest.empty() || !inEvents ||
+          (!rec.events.empty() && rec.events.back().call > rec.totalCalls)) {
+        error = LineError(lineNo, "a damaged end line");
+        return false;
+      }
+      ended = true;
+      continue;
+    }
+    if (!inEvents) {
+      bool ok = true;
+      if (word == "program") {
+        rec.programVersion = std::string(AfterWord(line, word));
+      } else if (word == "seed") {
+        ok = ParseNumber(NextWord(rest), rec.seedSeconds) && rest.empty() && rec.seedSeconds >= 0 &&
+             rec.seedSeconds < 86400;
+        haveSeed = ok;
+      } else if (word == "tail") {
+        rec.commandTail = std::string(AfterWord(line, word));
+      } else if (word == "flags") {
+        unsigned value = 0;
+        ok = ParseNumber(NextWord(rest), value) && rest.empty() && value < 256;
+        rec.startFlags = static_cast<uint8_t>(value);
+      } else if (word == "setting") {
+        RecordedSetting s;
+        s.name = std::string(NextWord(rest));
+        s.value = std::string(rest);
+        ok = !s.name.empty();
+        rec.settings.push_back(std::move(s));
+      } else if (word == "file") {
+        RecordedFile f;
+        ok = ParseNumber(NextWord(rest), f.digest, 16) && ParseNumber(NextWord(rest), f.size) &&
+             !rest.empty();
+        f.name = std::string(rest);
+        rec.files.push_back(std::move(f));
+      } else if (word == "absent") {
+        RecordedFile f;
+        f.present = false;
+        f.name = std::string(AfterWord(line, word));
+        ok = !f.name.empty();
+        rec.files.push_back(std::move(f));
+      } else if (word == "events") {
+        ok = rest.empty() && haveSeed;
+        inEvents = true;
+      } else {
+        ok = false;
+      }
+      if (!ok) {
+        error = LineError(lineNo, "a damaged header line");
+        return false;
+      }
+      continue;
+    }
+    RecordedEvent e;
+    std::string_view kind = NextWord(rest);
+    bool ok = ParseNumber(word, e.call);
+    if (ok && kind == "key") {
+      unsigned ch = 0, scan = 0;
+      ok = ParseNumber(NextWord(rest), ch) && ParseNumber(NextWord(rest), scan) && ch < 256 &&
+           scan < 256;
+      e.ch = static_cast<uint8_t>(ch);
+      e.scan = static_cast<uint8_t>(scan);
+    } else if (ok && kind == "flags") {
+      unsigned value = 0;
+      ok = ParseNumber(NextWord(rest), value) && value < 256;
+      e.kind = RecordedEvent::Kind::Flags;
+      e.scan = static_cast<uint8_t>(value);
+    } else if (ok && kind == "clock") {
+      ok = ParseNumber(NextWord(rest), e.ms) && e.ms >= 0;
+      e.kind = RecordedEvent::Kind::Clock;
+    } else if (ok && kind == "close") {
+      e.kind = RecordedEvent::Kind::Close;
+    } else {
+      ok = false;
+    }
+    if (!ok || !rest.empty() || (!rec.events.empty() && e.call < rec.events.back().call)) {
+      error = LineError(lineNo, "a damaged event line");
+      return false;
+    }
+    rec.events.push_back(e);
+  }
+  if (!ended) {
+    error = LineError(lineNo + 1, "cut short (no end line)");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qtod

@@ -1,0 +1,30 @@
+// Number services: the random fraction, integer part and rounding, and the forms
+// in which numbers are printed, written to files and read back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "machine/machine.h"
+
+namespace qtod {
+
+void SeedRandom(Machine& m, uint32_t seed);
+// A value uniform in [0, 1).
+double RandomFraction(Machine& m);
+// Greatest whole number not above the value.
+long IntegerPart(double value);
+// Nearest whole number, halves to the even neighbour.
+long RoundHalfEven(double value);
+
+// " 62 " / "-5 ": blank or minus, digits, trailing blank.
+std::string PrintForm(long value);
+// " 62" / "-5": blank or minus, digits.
+std::string TextForm(long value);
+// "62" / "-5": digits with a minus before a negative number.
+std::string ItemForm(long value);
+// Optional sign and leading digits; an empty or non-numeric text gives 0.
+long NumberFromText(std::string_view text);
+
+}  // namespace qtod

@@ -1,0 +1,289 @@
+// The browser backend: the page's canvas shows the screen (only the rows that
+// changed), the page's key events become PC keystrokes through the key map, the
+// loudspeaker sounds on the page's square wave and the clock is the page's, held
+// still while the tab is hidden or the Pause key holds the machine. With a key timeline
+// (index.html?keys=...) the headless machine runs the game instead, on its virtual clock, kept to
+// the pace of that clock and shown on the page; at the timeline's end the page shows the state dump
+// and the screen. Browser build only: natively this file compiles to nothing.
+#ifdef __EMSCRIPTEN__
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/timeline.h"
+#include "host/wall_clock.h"
+#include "host/web_keys.h"
+#include "host/window_look.h"
+#include "machine/screen.h"
+#include "machine/screen_changes.h"
+#include "web/web_page.h"
+
+namespace qtod {
+namespace {
+
+constexpr double kPresentIntervalMs = 1000.0 / 60.0;
+constexpr double kBlinkHalfPeriodMs = 267.0;
+// A timeline run running behind its clock still lets the page draw this often.
+constexpr double kTimelineYieldMs = 30.0;
+// The state-dump event put at the end of a timeline to mark it.
+constexpr const char* kTimelineEndEvent = "{STATE /tmp/.timeline-end.json}";
+
+bool BlinkPhaseOn(double ms) {
+  return static_cast<long>(ms / kBlinkHalfPeriodMs) % 2 == 0;
+}
+
+// The canvas: what the screen shows, brought up to date through the screen's change
+// marks, the changed rectangles alone put on the canvas.
+class PageScreen {
+ public:
+  // Whether the canvas shows something else than the machine's screen now.
+  bool Behind(const Machine& m, bool blinkOn) const {
+    if (!picture_->valid || m.screenVersion != shownVersion_) return true;
+    return m.mode == ScreenMode::Text && picture_->blinkPhaseOn != blinkOn && HasBlinkingText(m);
+  }
+
+  // Draws what changed, at most once a display frame; nowMs is the clock the page's
+  // own moments (blinking, frames) go by.
+  void MaybeShow(Machine& m, double nowMs) {
+    const bool blinkOn = BlinkPhaseOn(nowMs);
+    if (!Behind(m, blinkOn) || nowMs - lastShownMs_ < kPresentIntervalMs) return;
+    lastShownMs_ = nowMs;
+    Show(m, blinkOn);
+  }
+
+  // When the canvas next has to change if nothing else happens (kNoTimeLimit: never).
+  double NextShowMoment(const Machine& m, double nowMs) const {
+    if (Behind(m, BlinkPhaseOn(nowMs))) return lastShownMs_ + kPresentIntervalMs;
+    if (HasBlinkingText(m))
+      return (std::floor(nowMs / kBlinkHalfPeriodMs) + 1) * kBlinkHalfPeriodMs;
+    return kNoTimeLimit;
+  }
+
+  // Draws what changed now, with blinking text in the given phase.
+  void Show(Machine& m, bool blinkOn) {
+    shownVersion_ = m.screenVersion;
+    for (const PictureRect& r : UpdateShownPicture(m, *picture_, blinkOn)) {
+      rgba_.resize(static_cast<std::size_t>(r.w) * r.h * 4);
+      std::size_t i = 0;
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint8_t* colour = picture_->colours.data() + y * picture_->width + r.x;
+        for (int x = 0; x < r.w; ++x, i += 4) {
+          const uint32_t rgb = StandardColour(colour[x]);
+          rgba_[i] = static_cast<uint8_t>(rgb >> 16);
+          rgba_[i + 1] = static_cast<uint8_t>(rgb >> 8);
+          rgba_[i + 2] = static_cast<uint8_t>(rgb);
+          rgba_[i + 3] = 255;
+        }
+      }
+      page::ShowRect(rgba_.data(), picture_->width, picture_->height, r);
+    }
+  }
+
+ private:
+  std::unique_ptr<ShownPicture> picture_ = std::make_unique<ShownPicture>();
+  std::vector<uint8_t> rgba_;
+  uint64_t shownVersion_ = ~uint64_t{0};
+  double lastShownMs_ = -1e9;
+};
+
+// A player at the page: its keys, its loudspeaker, and the page's clock, which the
+// machine's clock follows as in the window: it moves only by what the program waits
+// for, and the page sleeps in real time to keep it in step.
+class WebBackend : public RealTimeBackend {
+ public:
+  explicit WebBackend(const KeyMap& keyMap) : keyMap_(keyMap), startMs_(page::Now()) {}
+
+  bool OpenGraphics(Machine& m) override {
+    (void)m;
+    return true;
+  }
+
+  void Pump(Machine& m) override {
+    if (page::Hidden()) PauseWhileHidden();
+    WebKeyEvent event;
+    while (page::NextKeyEvent(keyCode_, event)) {
+      // The keys after the pause's start belong to the pause: the next one ends it.
+      if (ApplyWebKeyEvent(m, keyMap_, event)) Pause(m);
+    }
+    screen_.MaybeShow(m, WallMs());
+  }
+
+  int32_t SecondsSinceMidnight() override { return page::SecondsOfDay(); }
+
+  // The page cannot see the keyboard's lights before a key is pressed: all off.
+  uint8_t HostLockBits() override { return 0; }
+
+  void QueueNote(Machine& m, const Note& note) override { page::SoundNote(note, m.nowMs); }
+
+  void Finish(Machine& m) override {
+    screen_.Show(m, true);
+    page::ProgramEnded(m.exitStatus, false);
+  }
+
+ private:
+  double HostMs() const override { return page::Now() - startMs_; }
+
+  double NextShowMoment(const Machine& m, double wall) const override {
+    return screen_.NextShowMoment(m, wall);
+  }
+  void WaitForEvent(Machine& m, double timeoutMs) override {
+    (void)m;  // the key events are taken by the next pump
+    page::WaitForKeyEvent(timeoutMs);
+  }
+
+  // The machine stands still (its clock, its notes, its keys) under the "PAUSED"
+  // banner until a key is pressed; that press is not typed.
+  void Pause(Machine& m) {
+    const double began = page::Now();
+    m.paused = true;
+    screen_.Show(m, true);
+    const HostPicture banner = PausedBanner();
+    page::ShowPaused(&banner);
+    WebKeyEvent event;
+    while (m.paused) {
+      if (!page::NextKeyEvent(keyCode_, event)) {
+        page::WaitForKeyEvent(-1);
+        continue;
+      }
+      m.flagByte = static_cast<uint8_t>((m.flagByte & 0xF0) | (event.shifts & 0x0F));
+      if (event.down && !event.repeat && !IsModifierCode(event.code)) m.paused = false;
+    }
+    page::ShowPaused(nullptr);
+    pausedMs_ += page::Now() - began;
+  }
+
+  // A hidden tab holds the game still: its clock leaves out the time spent hidden.
+  void PauseWhileHidden() {
+    const double hiddenAt = page::Now();
+    page::WaitUntilVisible();
+    pausedMs_ += page::Now() - hiddenAt;
+  }
+
+  KeyMap keyMap_;
+  double startMs_;
+  std::string keyCode_;
+  PageScreen screen_;
+};
+
+// The headless machine with its key timeline, shown on the page.
+class WebTimelineBackend : public HostBackend {
+ public:
+  WebTimelineBackend(std::unique_ptr<HostBackend> machine, int stateEvents)
+      : machine_(std::move(machine)), stateEvents_(stateEvents), startMs_(page::Now()) {
+    lastYieldMs_ = startMs_;
+  }
+
+  bool OpenGraphics(Machine& m) override { return machine_->OpenGraphics(m); }
+
+  void Pump(Machine& m) override {
+    current_ = &m;
+    machine_->Pump(m);
+    KeepPace(m);
+  }
+
+  void Sleep(Machine& m, double ms) override {
+    current_ = &m;
+    machine_->Sleep(m, ms);
+    KeepPace(m);
+  }
+
+  void Idle(Machine& m, double ms) override {
+    current_ = &m;
+    machine_->Idle(m, ms);
+    KeepPace(m);
+  }
+
+  void IdleUntil(Machine& m, double stepMs, double untilMs) override {
+    current_ = &m;
+    machine_->IdleUntil(m, stepMs, untilMs);
+    KeepPace(m);
+  }
+
+  void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
+    current_ = &m;
+    machine_->SleepUntilKey(m, stepMs, untilMs);
+    KeepPace(m);
+  }
+
+  void FileLookedAt(const std::string& name) override { machine_->FileLookedAt(name); }
+
+  int32_t SecondsSinceMidnight() override { return machine_->SecondsSinceMidnight(); }
+  uint8_t HostLockBits() override { return machine_->HostLockBits(); }
+  void QueueNote(Machine& m, const Note& note) override { machine_->QueueNote(m, note); }
+
+  void SetStateSource(std::function<std::string()> source) override {
+    stateSource_ = std::move(source);
+    machine_->SetStateSource([this] { return StateForEvent(); });
+  }
+
+  void Finish(Machine& m) override {
+    machine_->Finish(m);
+    screen_.Show(m, true);
+    page::ProgramEnded(m.exitStatus, !ended_);
+  }
+
+ private:
+  // Every {STATE} of the timeline asks for the state; the one after the timeline's own
+  // is the mark of its end.
+  std::string StateForEvent() {
+    std::string state = stateSource_ ? stateSource_() : std::string("{}");
+    if (++stateEventsSeen_ > stateEvents_ && !ended_ && current_ != nullptr) {
+      ended_ = true;
+      screen_.Show(*current_, true);  // the screen as a {SHOT} takes it
+      page::TimelineEnded(state);
+    }
+    return state;
+  }
+
+  // The run keeps the pace of its machine clock: the page waits out the time the
+  // clock is ahead of the page's, and gets its turn now and then when it is behind.
+  void KeepPace(Machine& m) {
+    screen_.MaybeShow(m, m.nowMs);
+    const double now = page::Now();
+    const double aheadMs = m.nowMs - (now - startMs_);
+    if (aheadMs >= 1.0) {
+      page::Wait(aheadMs);
+    } else if (now - lastYieldMs_ >= kTimelineYieldMs) {
+      page::Wait(0);
+    } else {
+      return;
+    }
+    lastYieldMs_ = page::Now();
+  }
+
+  std::unique_ptr<HostBackend> machine_;
+  std::function<std::string()> stateSource_;
+  int stateEvents_;
+  int stateEventsSeen_ = 0;
+  bool ended_ = false;
+  Machine* current_ = nullptr;
+  double startMs_;
+  double lastYieldMs_;
+  PageScreen screen_;
+};
+
+}  // namespace
+
+std::unique_ptr<HostBackend> MakeWebBackend(const HostOptions& options, std::string& error) {
+  if (!options.headless) return std::make_unique<WebBackend>(options.keyMap);
+  std::vector<TimelineEvent> events;
+  if (!ParseTimeline(options.keys, events, error)) return nullptr;
+  const int stateEvents =
+      static_cast<int>(std::count_if(events.begin(), events.end(), [](const TimelineEvent& e) {
+        return e.kind == TimelineEvent::Kind::State;
+      }));
+  HostOptions marked = options;
+  marked.keys += kTimelineEndEvent;
+  std::unique_ptr<HostBackend> machine = MakeHeadlessBackend(marked, error);
+  if (!machine) return nullptr;
+  return std::make_unique<WebTimelineBackend>(std::move(machine), stateEvents);
+}
+
+}  // namespace qtod
+
+#endif
