@@ -13,6 +13,9 @@ namespace qtod {
 // Play session.
 void PlaySession(PlayPart& p);
 void StartSession(PlayPart& p);
+// After PlayLevel's end: the level number, LevelsCompleted and the reward move on,
+// and a completed level shows its panel.
+void EndLevel(PlayPart& p);
 
 // Level start.
 void LoadLevel(PlayPart& p);
