@@ -1,4 +1,4 @@
-// The editor's cursor and window over the 40 by 40 board, the tile palette with its
+// The editor's cursor and window over the board, the tile palette with its
 // legend, and the wall-walk and draw-mode flag pictures on the status panel.
 #include <algorithm>
 #include <string>
@@ -67,7 +67,7 @@ void MoveCursor(EditorPart& p, std::string_view key) {
     case '1':
     case '7':
       RedrawCursorCell(p);
-      e.CursorCol = static_cast<int16_t>(k == '1' ? std::min(e.CursorCol + 10, 40)
+      e.CursorCol = static_cast<int16_t>(k == '1' ? std::min(e.CursorCol + 10, kBoardSize)
                                                   : std::max(e.CursorCol - 10, 1));
       DrawBoardCell(p, e.CursorCol, e.CursorRow, kCursorPicture);
       return;
@@ -98,7 +98,7 @@ void MoveCursor(EditorPart& p, std::string_view key) {
 void FollowCursor(EditorPart& p) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
-  e.CursorCol = static_cast<int16_t>(std::clamp<int>(e.CursorCol, 1, 40));
+  e.CursorCol = static_cast<int16_t>(std::clamp<int>(e.CursorCol, 1, kBoardSize));
   if (e.CursorRow < d.ViewTop) {
     if (d.CurrentPage > 1) {
       --d.CurrentPage;
@@ -112,8 +112,8 @@ void FollowCursor(EditorPart& p) {
       ++d.CurrentPage;
       d.ViewTop = p.shell.PageTop[d.CurrentPage];
       ShowWindowPage(p);
-    } else if (e.CursorRow > 40) {
-      e.CursorRow = 40;
+    } else if (e.CursorRow > kBoardSize) {
+      e.CursorRow = kBoardSize;
     }
   }
 }
