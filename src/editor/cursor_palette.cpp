@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "editor/editor.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_text.h"
 #include "level/tiles.h"
 #include "machine/screen.h"
@@ -20,7 +21,7 @@ constexpr std::size_t kLegendWidth = 11;
 // The tile table's row of a tile the editor's keys place, or nullptr.
 const TileInfo* PlaceableTile(char tile) {
   const TileInfo* t = FindTile(tile);
-  return t != nullptr && t->source == Source::kEditorKey ? t : nullptr;
+  return t != nullptr && editor_keys::IsKeyTile(*t) ? t : nullptr;
 }
 
 // A tile's name centred in the legend's 11 columns (an odd blank goes to the
