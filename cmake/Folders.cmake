@@ -25,9 +25,18 @@ function(qtod_stage_headers stage path)
   file(CREATE_LINK ${QTOD_TOP}/src/${path} ${QTOD_INCLUDE_STAGE}/${stage}/${name} SYMBOLIC)
 endfunction()
 
-# qtod_folder_library(FOLDER SOURCES file.cpp... [LINKS library...])
+# qtod_folder_library(FOLDER SOURCES file.cpp... [NOT_HERE file.cpp...] [LINKS library...])
+# NOT_HERE names the folder's sources that this build leaves out on purpose; any
+# other source of the folder missing from SOURCES stops the configuration, so a new
+# file cannot be forgotten.
 function(qtod_folder_library folder)
-  cmake_parse_arguments(arg "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(arg "" "" "SOURCES;NOT_HERE;LINKS" ${ARGN})
+  file(GLOB present RELATIVE ${QTOD_TOP}/src/${folder} CONFIGURE_DEPENDS
+       ${QTOD_TOP}/src/${folder}/*.cpp)
+  list(REMOVE_ITEM present ${arg_SOURCES} ${arg_NOT_HERE})
+  if(present)
+    message(FATAL_ERROR "src/${folder}: ${present} in no list of cmake/Folders.cmake")
+  endif()
   list(TRANSFORM arg_SOURCES PREPEND ${QTOD_TOP}/src/${folder}/)
   qtod_stage_headers(${folder} ${folder})
   add_library(qtod_${folder} STATIC ${arg_SOURCES})
@@ -46,7 +55,8 @@ set(QTOD_HOST_SOURCES
   wall_clock.cpp wav_file.cpp web_keys.cpp window_look.cpp)
 if(EMSCRIPTEN)
   # The page makes the PNGs: WritePngFile is src/web/web_png_file.cpp's.
-  qtod_folder_library(host SOURCES ${QTOD_HOST_SOURCES} LINKS qtod_machine)
+  qtod_folder_library(host SOURCES ${QTOD_HOST_SOURCES} NOT_HERE png_file.cpp
+    LINKS qtod_machine)
 else()
   qtod_folder_library(host SOURCES ${QTOD_HOST_SOURCES} png_file.cpp
     LINKS qtod_machine PNG::PNG)
@@ -60,7 +70,7 @@ qtod_folder_library(services SOURCES
   error_screen.cpp machine_services.cpp prompt.cpp
   LINKS qtod_machine)
 qtod_folder_library(level SOURCES
-  level_check.cpp level_file.cpp level_numbers.cpp
+  level_check.cpp level_file.cpp level_hint.cpp level_numbers.cpp
   LINKS qtod_services)
 qtod_folder_library(display SOURCES
   pictures.cpp sprite_sheet.cpp tiles.cpp tunes.cpp
