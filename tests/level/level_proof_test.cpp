@@ -7,27 +7,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "level/level.h"
 #include "level_test_support.h"
+#include "support/json.h"
 #include "support/program_run.h"
 
 namespace qtod {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The value written for a name in the state dump ("Name": value).
-std::string DumpValue(const std::string& dump, const std::string& name) {
-  const std::regex item("\"" + name + "\": (\"[^\"]*\"|-?[0-9]+)");
-  std::smatch found;
-  if (!std::regex_search(dump, found, item)) return "";
-  std::string value = found[1];
-  if (!value.empty() && value.front() == '"') value = value.substr(1, value.size() - 2);
-  return value;
-}
 
 constexpr int kHighestLevel = 14;
 
@@ -37,12 +27,13 @@ class LevelProof : public ::testing::TestWithParam<int> {};
 // with the next level, the session started at this one.
 void ExpectWon(const std::string& dump, const std::string& number, int level) {
   ASSERT_FALSE(dump.empty()) << "the run recorded no state";
-  EXPECT_EQ(DumpValue(dump, "LevelsCompleted"), "1");
-  EXPECT_EQ(DumpValue(dump, "GameOver"), "0");
+  const testing::Json game = testing::ParseJson(dump)["game"];
+  EXPECT_EQ(game["LevelsCompleted"].num(), 1);
+  EXPECT_EQ(game["GameOver"].num(), 0);
   // Past the highest level of the set the next game level is 00 again.
   const std::string next = level < kHighestLevel ? NextLevelNumber(number) : "00";
-  EXPECT_EQ(DumpValue(dump, "LevelNumber"), next);
-  EXPECT_EQ(DumpValue(dump, "StartLevel"), number);
+  EXPECT_EQ(game["LevelNumber"].str(), next);
+  EXPECT_EQ(game["StartLevel"].str(), number);
 }
 
 std::string Number(int level) {
