@@ -11,13 +11,13 @@
 
 #include "level/level.h"
 #include "level_test_support.h"
-#include "support/json.h"
 #include "support/program_run.h"
 
 namespace qtod {
 namespace {
 
 namespace fs = std::filesystem;
+using leveltest::DumpValue;
 
 constexpr int kHighestLevel = 14;
 
@@ -27,13 +27,12 @@ class LevelProof : public ::testing::TestWithParam<int> {};
 // with the next level, the session started at this one.
 void ExpectWon(const std::string& dump, const std::string& number, int level) {
   ASSERT_FALSE(dump.empty()) << "the run recorded no state";
-  const testing::Json game = testing::ParseJson(dump)["game"];
-  EXPECT_EQ(game["LevelsCompleted"].num(), 1);
-  EXPECT_EQ(game["GameOver"].num(), 0);
+  EXPECT_EQ(DumpValue(dump, "LevelsCompleted"), "1");
+  EXPECT_EQ(DumpValue(dump, "GameOver"), "0");
   // Past the highest level of the set the next game level is 00 again.
   const std::string next = level < kHighestLevel ? NextLevelNumber(number) : "00";
-  EXPECT_EQ(game["LevelNumber"].str(), next);
-  EXPECT_EQ(game["StartLevel"].str(), number);
+  EXPECT_EQ(DumpValue(dump, "LevelNumber"), next);
+  EXPECT_EQ(DumpValue(dump, "StartLevel"), number);
 }
 
 std::string Number(int level) {

@@ -12,12 +12,14 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "host/quiet_backend.h"
 #include "level/tiles.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
+#include "support/json.h"
 #include "support/temp_dir.h"
 
 namespace qtod::leveltest {
@@ -58,6 +60,19 @@ struct LevelText {
     return s + std::to_string(flag) + "\r\n";
   }
 };
+
+// The value the state dump gives a variable of the game's parts, a text as it is
+// and a number in its digits; empty when no part has such a variable.
+inline std::string DumpValue(const std::string& dump, const std::string& name) {
+  const testing::Json state = testing::ParseJson(dump);
+  for (const char* group : {"shell", "display", "level", "game", "editor"}) {
+    if (!state[group].has(name)) continue;
+    const testing::Json& value = state[group][name];
+    if (const auto* text = std::get_if<std::string>(&value.v)) return *text;
+    return std::to_string(static_cast<long long>(value.num()));
+  }
+  return "";
+}
 
 // The quiet backend that lets every note sound at once: the clock runs on to the
 // note's end, so the loudspeaker's queue never fills, and every note given is counted.
