@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "editor/editor.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_text.h"
 #include "game/game.h"
 #include "level/tiles.h"
@@ -129,7 +130,7 @@ void EditorStep(EditorPart& p) {
   DrawStatusFields(p);
   ShowEditorFlags(p);
 
-  const char key = PollForKey(p, " TRAIPEDCBFVH12346789" + e.FKeyTiles);
+  const char key = PollForKey(p, editor_keys::kStepKeys);
   const std::string keyText(1, key);
   MoveCursor(p, keyText);
   SelectTile(p, keyText);
@@ -162,6 +163,9 @@ void EditorStep(EditorPart& p) {
       break;
     case 'T':
       LinkTeleporters(p);
+      break;
+    case 'G':
+      TestPlay(p);
       break;
     case ' ':
       e.DrawMode = e.DrawMode == 0 ? -1 : 0;

@@ -13,7 +13,7 @@ namespace {
 // The step's helpers take the movement state by reference: it is the same for the
 // whole step.
 void RevealAt(const MovementState& p, int column, int row) {
-  if (column < 0 || column > 41 || row < 0 || row > 41) return;
+  if (!IsOnGrid(column, row)) return;
   if (p.level.TerrainBoard[row][column] != tile::kInvisWall) return;
   SetPlayCell(p, column, row, tile::kSolWall);
 }
@@ -90,7 +90,7 @@ void Step(const MovementState& p, Mover& m) {
     switch (m.dir) {
       case 'L':
       case 'R':
-        WalkSideways(p, m, own, below, m.dir == 'L' ? -1 : +1, m.dir == 'L' ? 1 : 40);
+        WalkSideways(p, m, own, below, m.dir == 'L' ? -1 : +1, m.dir == 'L' ? 1 : kBoardSize);
         break;
       case 'U':
         Climb(p, m, own);
