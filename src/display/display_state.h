@@ -1,10 +1,11 @@
 // The display's shared state: the image buffers cut from the sprite sheet, the
 // window onto the board (current page, top row, left column), the sound switch and
-// what the status line shows.
+// what the status line of play shows.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "services/services.h"
 
@@ -20,17 +21,6 @@ constexpr int kDrawModeFlagWords = 58;
 constexpr int kTileSpriteCount = 30;
 
 using TileSprite = std::array<uint16_t, kTileWords>;
-
-// The play status line as the tick last drew it: the page, the score, the spare
-// lives and the wall-walk charges shown. A tick draws only what changed since;
-// whatever draws over the status row or redraws a page forgets it.
-struct StatusLineShown {
-  bool valid = false;
-  int16_t page = 0;
-  int32_t score = 0;
-  int16_t spareLives = 0;
-  int16_t wallWalks = 0;  // icons shown, 0 for the blank cell
-};
 
 struct DisplayState {
   // The 30 tile sprites, in the order they are cut from the sheet (see sprite_sheet.cpp).
@@ -50,11 +40,46 @@ struct DisplayState {
   int16_t ViewTop = 1;
   int16_t ViewLeft = 1;
 
-  StatusLineShown StatusShown;
+  // The status line as the tick last drew it: whether these hold (-1) or it must be
+  // drawn in full (0), its page, the score, the spare lives and the wall-walk
+  // charges (icons drawn, 0 for the blank cell). A tick draws only what changed
+  // since; whatever draws over the status row or redraws a page forgets it.
+  int16_t StatusShown = 0;
+  int16_t StatusPage = 0;
+  int32_t StatusScore = 0;
+  int16_t StatusSpareLives = 0;
+  int16_t StatusWallWalks = 0;
 };
 
+// Every field of a DisplayState under its own name, in order, for the state dump and
+// the tests' reader of it: f(name, field) for each. A field added to the struct
+// gets its line here (a test holds the count of lines to the struct's fields).
+template <class S, class F>
+requires std::is_same_v<std::remove_const_t<S>, DisplayState>
+void VisitFields(S& d, F&& f) {
+  f("TileSprites", d.TileSprites);
+  f("LevelDonePanel", d.LevelDonePanel);
+  f("GameOverPanel", d.GameOverPanel);
+  f("OptionsPanel", d.OptionsPanel);
+  f("GameStatusStrip", d.GameStatusStrip);
+  f("EditorStatusStrip", d.EditorStatusStrip);
+  f("WallWalkFlagOff", d.WallWalkFlagOff);
+  f("WallWalkFlagOn", d.WallWalkFlagOn);
+  f("DrawModeOff", d.DrawModeOff);
+  f("DrawModeOn", d.DrawModeOn);
+  f("SoundOn", d.SoundOn);
+  f("CurrentPage", d.CurrentPage);
+  f("ViewTop", d.ViewTop);
+  f("ViewLeft", d.ViewLeft);
+  f("StatusShown", d.StatusShown);
+  f("StatusPage", d.StatusPage);
+  f("StatusScore", d.StatusScore);
+  f("StatusSpareLives", d.StatusSpareLives);
+  f("StatusWallWalks", d.StatusWallWalks);
+}
+
 inline void ForgetStatusLine(DisplayState& d) {
-  d.StatusShown.valid = false;
+  d.StatusShown = 0;
 }
 
 // What the display routines work on: the services' state and the display's own.

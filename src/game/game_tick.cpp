@@ -142,7 +142,7 @@ void RevealExitLadders(PlayPart& p) {
 // can run into the charges' cells.
 void DrawStatusLine(PlayPart& p) {
   const GameState& g = p.game;
-  StatusLineShown& shown = p.display.StatusShown;
+  DisplayState& d = p.display;
   // Rows of icons as long as any status line can show, cut to the count.
   static constexpr std::string_view kLifeIcons = "MMMMMMMMMMMMMMMMMMMMMM";
   static constexpr std::string_view kWalkIcons = "GGGGGGGGGG";
@@ -151,7 +151,7 @@ void DrawStatusLine(PlayPart& p) {
   const int spare = std::clamp(g.Lives - 1, 0, kScreenTiles - 18);
   const int walks = g.WallWalks > 0 ? std::min<int>(g.WallWalks, kScreenTiles - 30) : 0;
 
-  bool draw = !shown.valid || shown.page != page || shown.score != g.Score;
+  bool draw = d.StatusShown == 0 || d.StatusPage != page || d.StatusScore != g.Score;
   if (draw) {
     // The score's digits as the print form shows them (its sign and blanks have no
     // status picture), written without building a string.
@@ -159,12 +159,15 @@ void DrawStatusLine(PlayPart& p) {
     const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<long>(g.Score));
     DrawStatusText(p, 6, kStatusRow, std::string_view(digits, written.ptr - digits));
   }
-  draw = draw || shown.spareLives != spare;
+  draw = draw || d.StatusSpareLives != spare;
   if (draw) DrawStatusText(p, 18, kStatusRow, kLifeIcons.substr(0, spare));
-  draw = draw || shown.wallWalks != walks;
+  draw = draw || d.StatusWallWalks != walks;
   if (draw) DrawStatusText(p, 30, kStatusRow, walks > 0 ? kWalkIcons.substr(0, walks) : "B");
-  shown = StatusLineShown{true, static_cast<int16_t>(page), g.Score, static_cast<int16_t>(spare),
-                          static_cast<int16_t>(walks)};
+  d.StatusShown = -1;
+  d.StatusPage = static_cast<int16_t>(page);
+  d.StatusScore = g.Score;
+  d.StatusSpareLives = static_cast<int16_t>(spare);
+  d.StatusWallWalks = static_cast<int16_t>(walks);
 }
 
 }  // namespace
