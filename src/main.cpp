@@ -2,7 +2,6 @@
 // run directory is chosen, the backend is picked once (wrapped by the recorder or
 // the replayer when asked), then the game runs from start-up to the closing screen.
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -118,11 +117,13 @@ int main(int argc, char** argv) {
   auto program = std::make_unique<qtod::Program>();
   qtod::AttachBackend(*program, *backend, options.commandTail, options.pacePercent);
   int status = qtod::RunQuarrytod(*program);
-  if (!options.stateAtExit.empty()) {
-    std::ofstream out(options.stateAtExit, std::ios::binary | std::ios::trunc);
-    out << qtod::DumpProgramState(*program) << '\n';
-    if (!out) std::fprintf(stderr, "quarrytod: cannot write %s\n", options.stateAtExit.c_str());
+  bool written = true;
+  if (!options.stateAtExit.empty() &&
+      !qtod::WriteOutputFile(options.stateAtExit, qtod::DumpProgramState(*program) + "\n", error)) {
+    std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
+    written = false;
   }
-  backend->Finish(program->machine);
-  return status;
+  if (!backend->Finish(program->machine)) written = false;
+  // A file the player asked for and did not get makes the run a failure.
+  return written || status != 0 ? status : qtod::kExitOutputFailed;
 }

@@ -15,6 +15,10 @@
 
 namespace qtod {
 
+// The exit status of a run whose game ended well but which could not write a file
+// the player asked for (a recording, a state dump, a WAV file, a screenshot).
+inline constexpr int kExitOutputFailed = 3;
+
 struct HostOptions {
   bool headless = false;
   std::string timeOfDay = "12:00:00";  // headless clock start, HH:MM:SS

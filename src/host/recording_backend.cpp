@@ -90,17 +90,17 @@ class RecordingBackend : public HostBackend {
     inner_->SetStateSource(std::move(source));
   }
 
-  void Finish(Machine& m) override {
-    inner_->Finish(m);
-    if (path_.empty()) return;
+  bool Finish(Machine& m) override {
+    bool written = inner_->Finish(m);
+    if (path_.empty()) return written;
     rec_.totalCalls = calls_;
-    try {
-      WriteWholeFile(path_, FormatRecording(rec_));
-    } catch (const BasicError& e) {
-      std::fprintf(stderr, "quarrytod: cannot write the recording %s (error %d)\n", path_.c_str(),
-                   e.number);
+    std::string error;
+    if (!WriteOutputFile(path_, FormatRecording(rec_), error)) {
+      std::fprintf(stderr, "quarrytod: the recording is lost: %s\n", error.c_str());
+      written = false;
     }
     path_.clear();
+    return written;
   }
 
  private:
@@ -169,9 +169,7 @@ class ReplayBackend : public HostBackend {
   void SetStateSource(std::function<std::string()> source) override {
     if (viewer_) viewer_->SetStateSource(std::move(source));
   }
-  void Finish(Machine& m) override {
-    if (viewer_) viewer_->Finish(m);
-  }
+  bool Finish(Machine& m) override { return viewer_ ? viewer_->Finish(m) : true; }
 
  private:
   // One call of the recorded run: the viewer shows it at its pace (a wait lasts

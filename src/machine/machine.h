@@ -165,7 +165,12 @@ class HostBackend {
   // recorder notes what the file held the first time.
   virtual void FileLookedAt(const std::string& name) { (void)name; }
   // The run is over: flush anything the backend writes (a headless WAV file).
-  virtual void Finish(Machine& m) { (void)m; }
+  // False when a file the run was asked to write could not be written (the
+  // backend has said so on the error output).
+  virtual bool Finish(Machine& m) {
+    (void)m;
+    return true;
+  }
 };
 
 }  // namespace qtod
