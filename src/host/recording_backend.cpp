@@ -119,7 +119,10 @@ class RecordingBackend : public HostBackend {
   }
 
   void Note(const Machine& m, uint64_t n, const Before& before, double expectedMs) {
-    if (m.nowMs != expectedMs) {
+    // A long stretch without input gets a note of the clock now and then, which the
+    // replay makes as it stands, so the reader can bound every stretch.
+    const uint64_t lastNoted = rec_.events.empty() ? 0 : rec_.events.back().call;
+    if (m.nowMs != expectedMs || n - lastNoted >= kMaxCallsBetweenEvents) {
       RecordedEvent e{RecordedEvent::Kind::Clock, n, 0, 0};
       e.ms = m.nowMs;
       rec_.events.push_back(e);

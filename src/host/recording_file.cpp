@@ -163,6 +163,11 @@ const EventLine& EventLineOf(RecordedEvent::Kind kind) {
   return kEventLines[0];
 }
 
+// The call of the last event read so far; 0, the start of the run, before the first.
+uint64_t LastEventCall(const Recording& rec) {
+  return rec.events.empty() ? 0 : rec.events.back().call;
+}
+
 }  // namespace
 
 uint64_t DigestBytes(std::string_view bytes) {
@@ -217,6 +222,8 @@ bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
     std::string_view line = text.substr(0, nl);
     text.remove_prefix(nl + 1);
     ++lineNo;
+    // A recording that went through a system with CR LF line ends reads the same.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (ended) {
       error = LineError(lineNo, "text after the end line");
       return false;
@@ -239,6 +246,11 @@ bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
       if (!ParseNumber(NextWord(rest), rec.totalCalls) || !rest.empty() || !reading.inEvents ||
           (!rec.events.empty() && rec.events.back().call > rec.totalCalls)) {
         error = LineError(lineNo, "a damaged end line");
+        return false;
+      }
+      if (rec.totalCalls - LastEventCall(rec) > kMaxCallsBetweenEvents) {
+        error = LineError(lineNo, "the end count " + std::to_string(rec.totalCalls) +
+                                      " lies further after the last event than any run goes");
         return false;
       }
       ended = true;
@@ -266,8 +278,13 @@ bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
       e.kind = kind->kind;
       ok = kind->read(rest, e);
     }
-    if (!ok || !rest.empty() || (!rec.events.empty() && e.call < rec.events.back().call)) {
+    if (!ok || !rest.empty() || e.call < LastEventCall(rec)) {
       error = LineError(lineNo, "a damaged event line");
+      return false;
+    }
+    if (e.call - LastEventCall(rec) > kMaxCallsBetweenEvents) {
+      error = LineError(lineNo, "the call count " + std::to_string(e.call) +
+                                    " lies further after the event before than any run goes");
       return false;
     }
     rec.events.push_back(e);

@@ -21,6 +21,12 @@ constexpr const char* kRecordedProgramVersion = "Quarrytod 1.1";
 // The largest recording file --replay reads: hours of play. A larger one is refused.
 constexpr std::size_t kRecordingFileBound = 64 * 1024 * 1024;
 
+// The recorder notes at least every this many backend calls (the clock, when
+// nothing else happened), so a recording whose calls lie further apart, or whose
+// end lies further after its last event, comes from no run: it is refused. So no
+// recording makes a replay run longer than its events imply and one such gap.
+constexpr uint64_t kMaxCallsBetweenEvents = 4096;
+
 // One data file the run read, by its name as the game asked for it.
 struct RecordedFile {
   std::string name;

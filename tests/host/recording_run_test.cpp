@@ -93,6 +93,37 @@ TEST_F(Recordings, AChangedLevelFileIsRefusedUnlessAskedAnyway) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "a.json"));
 }
 
+// Ten quiet minutes on the title make thousands of calls without input: the
+// recorder notes the clock in between, so the recording passes the reader's bound
+// and replays to the same end.
+TEST_F(Recordings, ALongQuietStretchIsRecordedAndReplayed) {
+  ASSERT_EQ(RunProgram(dir.path(), {"--keys", "{WAIT 600000}{ESC}", "--record", "quiet.rec",
+                                    "--state-at-exit", "quiet.json"})
+                .status,
+            0);
+  Recording rec;
+  std::string error;
+  ASSERT_TRUE(ParseRecording(dir.Read("quiet.rec"), rec, error)) << error;
+  EXPECT_GT(rec.totalCalls, 2 * kMaxCallsBetweenEvents);
+  const RunResult replay = Replay("again.json", "quiet.rec");
+  EXPECT_EQ(replay.status, 0) << replay.out;
+  EXPECT_EQ(dir.Read("again.json"), dir.Read("quiet.json"));
+}
+
+// A short recording with an end count no run reaches is refused at once, instead
+// of running on for ever.
+TEST_F(Recordings, AnEndCountNoRunReachesIsRefused) {
+  dir.Write("huge.rec",
+            "quarrytod-recording 1\nprogram Quarrytod 1.1\nseed 43200\ntail \nflags 32\n"
+            "setting pace 100\nevents\nend 18446744073709551615\n");
+  const RunResult r = Replay("huge.json", "huge.rec");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("huge.rec: recording line 8: the end count 18446744073709551615"),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "huge.json"));
+}
+
 TEST_F(Recordings, DamagedRecordingsEndWithTheirLine) {
   const std::string text = dir.Read("run.rec");
   dir.Write("cut.rec", text.substr(0, text.size() * 2 / 3));
