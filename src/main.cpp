@@ -48,6 +48,12 @@ bool LoadRecording(const qtod::HostOptions& options, qtod::Recording& rec, std::
   return true;
 }
 
+// The scratch folder a replay runs in goes when the program ends.
+struct ReplayFolder {
+  std::string path;
+  ~ReplayFolder() { qtod::RemoveReplayFolder(path); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,16 +80,22 @@ int main(int argc, char** argv) {
   if (!note.empty()) std::fprintf(stderr, "quarrytod: %s\n", note.c_str());
   qtod::Recording replay;
   const bool replaying = !options.replayFile.empty();
+  ReplayFolder replayFolder;
   if (replaying) {
-    if (!LoadRecording(options, replay, error)) {
+    if (!LoadRecording(options, replay, error) ||
+        (replayFolder.path = qtod::EnterReplayFolder(options, error)).empty() ||
+        !qtod::PutBackFilesBeforeTheirSaves(replay, error)) {
       std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
       return 2;
     }
     options.commandTail = replay.commandTail;
-    // The pace the run was recorded at: the game's waits must be the recorded ones.
+    // The pace the run was recorded at: the game's waits must be the recorded ones;
+    // and a run that could not save makes a replay that cannot either.
+    options.savesRefused = false;
     for (const qtod::RecordedSetting& setting : replay.settings) {
       std::string ignored;
       if (setting.name == "pace") qtod::ApplySetting(options, setting.name, setting.value, ignored);
+      if (setting.name == "saves") options.savesRefused = setting.value == "refused";
     }
   }
   std::unique_ptr<qtod::HostBackend> backend;
@@ -116,6 +128,7 @@ int main(int argc, char** argv) {
   }
   auto program = std::make_unique<qtod::Program>();
   qtod::AttachBackend(*program, *backend, options.commandTail, options.pacePercent);
+  program->machine.savesRefused = options.savesRefused;
   int status = qtod::RunQuarrytod(*program);
   bool written = true;
   if (!options.stateAtExit.empty() &&

@@ -45,6 +45,7 @@ struct HostOptions {
   bool showHelp = false;      // --help: show HostOptionsHelp() and end
   std::string dataDir;        // --data: the run directory, named outright
   std::string startFolder;    // the folder started in, when the run directory is another
+  bool savesRefused = false;  // the run directory is the shipped data: no level is saved
   std::string commandTail;    // leading blanks removed, letters upper-cased
 };
 

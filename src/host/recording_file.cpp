@@ -41,6 +41,29 @@ bool ParseNumber(std::string_view word, double& out) {
   return ReadDoubleText(word, out);
 }
 
+// The bytes of a kept file as hexadecimal digits after an "x" ("x" alone for none).
+std::string HexText(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out = "x";
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+bool ReadHex(std::string_view text, std::string& bytes) {
+  if (text.empty() || text.front() != 'x' || text.size() % 2 == 0) return false;
+  text.remove_prefix(1);
+  bytes.clear();
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    unsigned value = 0;
+    if (!ParseNumber(text.substr(i, 2), value, 16)) return false;
+    bytes += static_cast<char>(value);
+  }
+  return true;
+}
+
 std::string LineError(int line, const std::string& what) {
   return "recording line " + std::to_string(line) + ": " + what;
 }
@@ -105,6 +128,17 @@ constexpr HeaderLine kHeaderLines[] = {
        f.name = std::string(AfterWord(line, "absent"));
        bool ok = !f.name.empty();
        r.rec.files.push_back(std::move(f));
+       return ok;
+     }},
+    {"saved",
+     [](std::string_view, std::string_view rest, HeaderReading& r) {
+       SavedFile f;
+       bool ok = ParseNumber(NextWord(rest), f.digest, 16) && ParseNumber(NextWord(rest), f.size);
+       const std::string_view original = NextWord(rest);
+       f.originalKept = original != "-";
+       ok = ok && !rest.empty() && (!f.originalKept || ReadHex(original, f.original));
+       f.name = std::string(rest);
+       r.rec.saves.push_back(std::move(f));
        return ok;
      }},
     {"events",
@@ -195,6 +229,10 @@ std::string FormatRecording(const Recording& rec) {
     }
     std::snprintf(buf, sizeof buf, "file %016" PRIx64 " %" PRIu64 " ", f.digest, f.size);
     out += buf + f.name + "\n";
+  }
+  for (const SavedFile& f : rec.saves) {
+    std::snprintf(buf, sizeof buf, "saved %016" PRIx64 " %" PRIu64 " ", f.digest, f.size);
+    out += buf + (f.originalKept ? HexText(f.original) : std::string("-")) + " " + f.name + "\n";
   }
   out += "events\n";
   for (const RecordedEvent& e : rec.events) {

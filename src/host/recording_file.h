@@ -35,6 +35,20 @@ struct RecordedFile {
   uint64_t size = 0;
 };
 
+// A data file the run saved (a level from the editor): what its last save left in
+// it, and the bytes it held when the run first looked at it, so that a replay can
+// put them back; none when it was not there or was larger than the recorder keeps.
+struct SavedFile {
+  std::string name;
+  uint64_t digest = 0;
+  uint64_t size = 0;
+  bool originalKept = false;
+  std::string original;
+};
+// The largest file whose first bytes a recorder keeps for a save over it: a level
+// is never larger.
+constexpr std::size_t kKeptOriginalBytes = 64 * 1024;
+
 // One input event. `call` counts the backend's calls from the start of the run.
 struct RecordedEvent {
   enum class Kind : uint8_t { Key, Flags, Clock, Close };
@@ -58,6 +72,7 @@ struct Recording {
   uint8_t startFlags = 0;  // the lock states at start, as flag-byte bits
   std::vector<RecordedSetting> settings;
   std::vector<RecordedFile> files;
+  std::vector<SavedFile> saves;
   std::vector<RecordedEvent> events;
   uint64_t totalCalls = 0;  // backend calls in the whole run
 };
