@@ -132,6 +132,9 @@ class RecordingBackend : public HostBackend {
   void SetStateSource(std::function<std::string()> source) override {
     inner_->SetStateSource(std::move(source));
   }
+  std::optional<std::array<std::string_view, 2>> LevelsNote() const override {
+    return inner_->LevelsNote();
+  }
 
   bool Finish(Machine& m) override {
     bool written = inner_->Finish(m);

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace qtod {
 
@@ -170,6 +172,9 @@ class HostBackend {
   // The game saved one of its data files (a level from the editor): a recorder
   // notes what the run left in it.
   virtual void FileSaved(const std::string& name) { (void)name; }
+  // The closing screen's two lines on where the player's levels are kept, for a host
+  // that keeps them elsewhere than in folders; none: the game's own lines.
+  virtual std::optional<std::array<std::string_view, 2>> LevelsNote() const { return std::nullopt; }
   // The run is over: flush anything the backend writes (a headless WAV file).
   // False when a file the run was asked to write could not be written (the
   // backend has said so on the error output).
