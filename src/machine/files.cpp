@@ -219,8 +219,14 @@ bool Fail(WriteFailure& failure, int err) {
   return false;
 }
 
+// Whether a write waits until its bytes are on the disk: a level save does, so a
+// crash right after it keeps the new level; the host's outputs need not.
+enum class Durability { Synced, Unsynced };
+
 // The safe write itself, to the name as given.
-bool WriteFileSafely(const std::string& name, std::string_view data, WriteFailure& failure) {
+bool WriteFileSafely(const std::string& name, std::string_view data, Durability durability,
+                     WriteFailure& failure) {
+  const bool synced = durability == Durability::Synced;
   if (name.empty()) return Fail(failure, ENOENT);
   std::string target;
   if (!FollowLinks(name, target)) {
@@ -257,7 +263,7 @@ bool WriteFileSafely(const std::string& name, std::string_view data, WriteFailur
   int err = 0;
   if (keepMode && ::fchmod(fd, mode) != 0) err = errno;
   if (err == 0 && !WriteAll(fd, data)) err = errno;
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (err == 0 && synced && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   // Looked at once more just before the rename: what came under the name meanwhile
   // is not replaced either.
@@ -270,6 +276,7 @@ bool WriteFileSafely(const std::string& name, std::string_view data, WriteFailur
     ::unlink(temp.c_str());
     return Fail(failure, err);
   }
+  if (!synced) return true;
   // Make the rename itself durable; a failure here no longer risks the data.
   int dirFd = ::open(DirectoryOrHere(dirPart), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -350,14 +357,14 @@ BoundedRead ReadFileWithin(std::string_view name, std::size_t bound, std::string
 void WriteWholeFile(std::string_view name, std::string_view data) {
   // A file that exists under another case is the one replaced.
   WriteFailure failure;
-  if (!WriteFileSafely(ResolveFileName(name), data, failure)) {
+  if (!WriteFileSafely(ResolveFileName(name), data, Durability::Synced, failure)) {
     throw BasicError{failure.errorNumber};
   }
 }
 
 bool WriteOutputFile(const std::string& path, std::string_view data, std::string& error) {
   WriteFailure failure;
-  if (WriteFileSafely(path, data, failure)) return true;
+  if (WriteFileSafely(path, data, Durability::Unsynced, failure)) return true;
   error = "cannot write " + path + ": " + failure.why;
   return false;
 }

@@ -52,7 +52,7 @@ BoundedRead ReadFileWithin(std::string_view name, std::size_t bound, std::string
 // failure (75 for a refused name), the old file then intact.
 void WriteWholeFile(std::string_view name, std::string_view data);
 // The host's and the tools' form, for a path as the user gave it: false with a
-// message naming the file and saying why.
+// message naming the file and saying why. It does not wait for the disk.
 bool WriteOutputFile(const std::string& path, std::string_view data, std::string& error);
 
 // A save cut short (the program killed between making its new file and putting it
