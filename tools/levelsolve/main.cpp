@@ -51,6 +51,7 @@
 #include "host/quiet_backend.h"
 #include "host/recording_backend.h"
 #include "level/tiles.h"
+#include "machine/files.h"
 #include "machine/keyboard.h"
 #include "shell/shell.h"
 
@@ -667,10 +668,10 @@ void Quietly(F&& fn) {
 bool WriteProof(const std::string& timeline, const std::string& timeOfDay,
                 const std::string& outFile) {
   if (outFile.size() < 4 || outFile.compare(outFile.size() - 4, 4, ".rec") != 0) {
-    FILE* f = std::fopen(outFile.c_str(), "w");
-    if (!f) return false;
-    std::fprintf(f, "%s\n", timeline.c_str());
-    return std::fclose(f) == 0;
+    std::string error;
+    if (WriteOutputFile(outFile, timeline + "\n", error)) return true;
+    std::fprintf(stderr, "qtod_levelsolve: %s\n", error.c_str());
+    return false;
   }
   HostOptions options;
   options.headless = true;
@@ -684,8 +685,7 @@ bool WriteProof(const std::string& timeline, const std::string& timeOfDay,
   auto program = std::make_unique<Program>();
   AttachBackend(*program, *host, options.commandTail, options.pacePercent);
   Quietly([&] { RunQuarrytod(*program); });
-  host->Finish(program->machine);
-  return true;
+  return host->Finish(program->machine);
 }
 
 // How a board is searched: the bounds, the weights, what is withheld.
