@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Finds a winning key timeline for each level of the set with qtod_levelsolve and
 # keeps it as that level's proof in tests/level/proofs/. A level designer runs this
-# after changing a level; CI replays the proofs with the real program.
+# after changing a level; CI replays the proofs with the real program. A proof
+# takes no bonus and no wall-walk token, and makes a wall walk only on the boards
+# built around one (a game is sure to hold a charge there: it gets one for every
+# fifth board), so no proof leans on a lucky draw or a charge saved elsewhere.
 # Usage: tools/levelsolve/prove_levels.sh BUILD_DIR [NN ...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -14,12 +17,15 @@ out="$here/tests/level/proofs"
 mkdir -p "$out"
 # Search settings tried in turn: (penalty for standing still, penalty for a doomed line).
 settings=("2 500" "0 0" "5 500" "0.5 200")
+walk_boards=" 05 10 "
 for n in "${levels[@]}"; do
   found=no
   for s in "${settings[@]}"; do
     set -- $s
-    if "$solver" --dir "$build/run" --level "$n" --stay "$1" --doom "$2" \
-        --out "$out/TOD$n.keys" >/dev/null 2>&1; then
+    withheld=(--without T)
+    [[ "$walk_boards" == *" $n "* ]] && withheld=()
+    if "$solver" --dir "$build/run" --level "$n" --stay "$1" --doom "$2" --no-luck \
+        "${withheld[@]}" --out "$out/TOD$n.keys" >/dev/null 2>&1; then
       echo "TOD$n: proved (stay $1, doom $2)"
       found=yes
       break
