@@ -15,6 +15,7 @@ TestPlayEnd TestPlay(EditorPart& p) {
   const EditorState editor = p.editor;
   const DisplayState display = p.display;
   const GameState game = p.game;
+  const HintState hint = p.hint;
   const auto planes = m.planes;
   const auto palette = m.palette;
   const int activePage = m.activePage;
@@ -27,6 +28,7 @@ TestPlayEnd TestPlay(EditorPart& p) {
   p.editor = editor;
   p.display = display;
   p.game = game;
+  p.hint = hint;
   m.planes = planes;
   m.palette = palette;
   SetPages(m, activePage, visiblePage);

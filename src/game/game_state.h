@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/display_state.h"
+#include "game/hints.h"
 #include "level/level_state.h"
 
 namespace qtod {
@@ -48,6 +49,8 @@ struct GameState {
 struct PlayPart : DisplayPart {
   LevelState level;
   GameState game;
+  HintState hint;
+  HintSearch* hintSearch = nullptr;  // set by the shell; none in tools and tests
 };
 
 }  // namespace qtod

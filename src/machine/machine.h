@@ -12,6 +12,8 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qtod {
 
@@ -124,6 +126,16 @@ struct Machine {
   HostBackend* host = nullptr;  // every machine gets its backend before it is used
 };
 
+// What the host lays over the picture while a hint is shown: a few lines of text
+// and the screen cells (x 0..39, y 0..19 of the visible play page) of a way to mark.
+struct HostOverlay {
+  std::vector<std::string> lines;
+  std::vector<std::pair<int, int>> cells;
+};
+
+// How a held overlay ended: by any key, or by the hint key (F1) once more.
+enum class OverlayEnd : uint8_t { Key, Again };
+
 // What a backend supplies: a screen, keys, sleep and sound. Chosen once at start-up.
 class HostBackend {
  public:
@@ -164,6 +176,19 @@ class HostBackend {
   // The game looked for one of its data files (it looks before every read): a
   // recorder notes what the file held the first time.
   virtual void FileLookedAt(const std::string& name) { (void)name; }
+  // Shows the overlay and holds the machine as a pause does until a key or button
+  // comes; that key is not typed. Without a screen there is nothing to wait for.
+  virtual OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) {
+    (void)m;
+    (void)overlay;
+    return OverlayEnd::Key;
+  }
+  // Shows the overlay without holding (a search's progress) and keeps the window
+  // answering; an empty overlay takes it away.
+  virtual void ShowOverlay(Machine& m, const HostOverlay& overlay) {
+    (void)m;
+    (void)overlay;
+  }
   // The run is over: flush anything the backend writes (a headless WAV file).
   virtual void Finish(Machine& m) { (void)m; }
 };

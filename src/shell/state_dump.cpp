@@ -261,6 +261,25 @@ void DumpEditor(JsonWriter& w, const EditorState& e) {
   w.EndObject();
 }
 
+void DumpHint(JsonWriter& w, const HintState& h) {
+  w.BeginObject("hint");
+  w.Text("text", h.text);
+  w.Text("keys", h.keys);
+  w.Int("hintsThisLevel", h.hintsThisLevel);
+  w.Int("hintsLastLevel", h.hintsLastLevel);
+  w.BeginObject("proof");
+  w.Text("result", h.proof.result);
+  w.Int("playMs", h.proof.playMs);
+  w.Text("keys", h.proof.keys);
+  w.BeginArray("unreached");
+  for (const BoardCell& cell : h.proof.unreached) {
+    w.IntArray({}, std::span<const int16_t>(std::array<int16_t, 2>{cell.first, cell.second}));
+  }
+  w.EndArray();
+  w.EndObject();
+  w.EndObject();
+}
+
 void DumpMachine(JsonWriter& w, const Machine& m) {
   w.BeginObject("machine");
   w.Text("mode", m.mode == ScreenMode::Graphics ? "graphics" : "text");
@@ -325,6 +344,7 @@ std::string DumpProgramState(const Program& p) {
   DumpLevel(w, p.level);
   DumpGame(w, p.game);
   DumpEditor(w, p.editor);
+  DumpHint(w, p.hint);
   DumpMachine(w, p.machine);
   w.EndObject();
   return w.Finish();

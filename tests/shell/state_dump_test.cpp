@@ -154,10 +154,10 @@ Json Dump(const Program& p) {
   return JsonReader(text).Document();
 }
 
-TEST(DumpProgramState, HasTheSixGroupsAndEveryVariableByName) {
+TEST(DumpProgramState, HasTheSevenGroupsAndEveryVariableByName) {
   auto p = std::make_unique<Program>();
   Json j = Dump(*p);
-  EXPECT_EQ(j.size(), 6u);
+  EXPECT_EQ(j.size(), 7u);
   const std::map<std::string, std::vector<std::string>> names = {
       {"shell",
        {"SavedInsert", "SavedCapsLock", "SavedNumLock", "SavedScrollLock", "PageTop", "CommandLine",
@@ -181,6 +181,7 @@ TEST(DumpProgramState, HasTheSixGroupsAndEveryVariableByName) {
        {"CursorCol", "CursorRow", "CurrentTile", "DrawMode", "PlayersPlaced", "EnemiesPlaced",
         "TeleporterCount", "EditorLevel", "XText", "YText", "FKeyTiles", "LegendSuppressed",
         "EditorFileName"}},
+      {"hint", {"text", "keys", "hintsThisLevel", "hintsLastLevel", "proof"}},
       {"machine",
        {"mode", "activePage", "visiblePage", "palette", "cursorRow", "cursorCol", "textColour",
         "backgroundColour", "flagByte", "keyBuffer", "nowMs", "music", "queuedNotes",
