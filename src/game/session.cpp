@@ -1,6 +1,8 @@
 // The play session: the options screen, then the levels of a game one after
 // another with their lives, restarts and level ends, then the options screen
 // again, until the player leaves through the options screen's Exit.
+#include <string>
+
 #include "display/display.h"
 #include "game/game.h"
 #include "game/pacing.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int kOptionsPage = 4;
 constexpr int16_t kDefaultGameDelay = 1;
+constexpr double kHintNoteSeconds = 3;
 constexpr int16_t kDefaultEnemyHesitation = 4;
 constexpr int kOptionsPanelX = 96, kOptionsPanelY = 41;
 constexpr int kGameOverPanelX = 108, kGameOverPanelY = 80;
@@ -87,6 +90,8 @@ void EndLevel(PlayPart& p) {
   g.LevelNumber = NextLevelNumber(g.LevelNumber);
   g.LevelsCompleted += 1;
   if (g.LevelsCompleted % 5 == 0) g.WallWalks += 1;
+  p.hint.hintsLastLevel = p.hint.hintsThisLevel;
+  p.hint.hintsThisLevel = 0;
 }
 
 void ShowLevelDone(PlayPart& p) {
@@ -95,6 +100,14 @@ void ShowLevelDone(PlayPart& p) {
   PutImage(m, kLevelDonePanelX, kLevelDonePanelY, p.display.LevelDonePanel);
   DrawStatusText(p, 19, 11, p.game.LevelNumber);
   PlayTune(p, 4);
+  // The hints asked for go with the result, laid over it by the host for a while.
+  const int hints = p.hint.hintsLastLevel;
+  if (hints > 0) {
+    HostOverlay note;
+    note.lines = {"Completed with " + std::to_string(hints) + (hints == 1 ? " hint" : " hints")};
+    note.seconds = kHintNoteSeconds;
+    m.host->ShowOverlay(m, note);
+  }
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ struct Machine {
 struct HostOverlay {
   std::vector<std::string> lines;
   std::vector<std::pair<int, int>> cells;
+  double seconds = 0;  // a shown overlay the host takes away after this long (0: never)
 };
 
 // How a held overlay ended: by any key, or by the hint key (F1) once more.
