@@ -42,7 +42,7 @@ struct HintState {
   std::string boardText;  // the hint file's text for the level being played
   std::string text;
   std::string keys;
-  int16_t asked = 0;          // F1 pressed in this tick: shown at its end
+  int16_t asked = 0;  // F1 pressed in this tick: shown at its end
   int16_t hintsThisLevel = 0;
   int16_t hintsLastLevel = -1;  // -1: no level completed yet
   struct Proof {
