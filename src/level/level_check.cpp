@@ -8,8 +8,6 @@ namespace qtod {
 
 namespace {
 
-constexpr int kSize = 40;
-
 std::string Cell(int row, int col) {
   return "row " + std::to_string(row) + ", column " + std::to_string(col);
 }
@@ -26,15 +24,11 @@ char At(const LevelFileData& level, int row, int col) {
   return level.rows[row][col - 1];
 }
 
-bool OnBoard(int col, int row) {
-  return col >= 1 && col <= kSize && row >= 1 && row <= kSize;
-}
-
 void CheckTiles(const LevelFileData& level, std::vector<std::string>& out) {
-  for (int row = 1; row <= kSize; ++row) {
+  for (int row = 1; row <= kBoardSize; ++row) {
     int count = 0;
     int firstCol = 0;
-    for (int col = 1; col <= kSize; ++col) {
+    for (int col = 1; col <= kBoardSize; ++col) {
       if (!IsLevelFileTile(At(level, row, col))) {
         if (count++ == 0) firstCol = col;
       }
@@ -49,8 +43,8 @@ void CheckTiles(const LevelFileData& level, std::vector<std::string>& out) {
 
 int CountTile(const LevelFileData& level, char tile) {
   int n = 0;
-  for (int row = 1; row <= kSize; ++row) {
-    for (int col = 1; col <= kSize; ++col) n += At(level, row, col) == tile;
+  for (int row = 1; row <= kBoardSize; ++row) {
+    for (int col = 1; col <= kBoardSize; ++col) n += At(level, row, col) == tile;
   }
   return n;
 }
@@ -94,15 +88,15 @@ void CheckTeleporters(const LevelFileData& level, std::vector<std::string>& out)
       continue;
     }
     const int col = level.teleporterCol[k], row = level.teleporterRow[k];
-    if (!OnBoard(col, row)) {
+    if (!IsOnLevel(col, row)) {
       out.push_back(slotText(k) + " lies outside the board");
     } else if (At(level, row, col) != tile::kTeleporter) {
       out.push_back(slotText(k) + " names " + Shown(At(level, row, col)) +
                     ", not a teleporter (F)");
     }
   }
-  for (int row = 1; row <= kSize; ++row) {
-    for (int col = 1; col <= kSize; ++col) {
+  for (int row = 1; row <= kBoardSize; ++row) {
+    for (int col = 1; col <= kBoardSize; ++col) {
       if (At(level, row, col) != tile::kTeleporter) continue;
       std::string slots;
       int named = 0;
@@ -123,7 +117,8 @@ void CheckTeleporters(const LevelFileData& level, std::vector<std::string>& out)
 void CheckGoldAndWayOut(const LevelFileData& level, std::vector<std::string>& out) {
   if (CountTile(level, tile::kGold) == 0) out.push_back("no gold (^) to collect");
   bool exitInRowOne = false;
-  for (int col = 1; col <= kSize; ++col) exitInRowOne |= At(level, 1, col) == tile::kExitLadder;
+  for (int col = 1; col <= kBoardSize; ++col)
+    exitInRowOne |= At(level, 1, col) == tile::kExitLadder;
   if (!exitInRowOne && CountTile(level, tile::kImmedExit) == 0) {
     out.push_back(CountTile(level, tile::kExitLadder) == 0
                       ? "no way to row 1: no exit ladder ($) and no immediate exit (R)"
