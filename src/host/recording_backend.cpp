@@ -89,6 +89,16 @@ class RecordingBackend : public HostBackend {
   void SetStateSource(std::function<std::string()> source) override {
     inner_->SetStateSource(std::move(source));
   }
+  // A held overlay is a call of its own; how it ended is noted with it.
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    OverlayEnd end = OverlayEnd::Key;
+    Call(m, m.nowMs, [&] { end = inner_->HoldOverlay(m, overlay); });
+    if (end == OverlayEnd::Again) rec_.events.push_back({RecordedEvent::Kind::Again, calls_, 0, 0});
+    return end;
+  }
+  void ShowOverlay(Machine& m, const HostOverlay& overlay) override {
+    inner_->ShowOverlay(m, overlay);
+  }
 
   void Finish(Machine& m) override {
     inner_->Finish(m);
@@ -172,11 +182,24 @@ class ReplayBackend : public HostBackend {
   void Finish(Machine& m) override {
     if (viewer_) viewer_->Finish(m);
   }
+  // The viewer shows a held overlay for as long as the recorded hold lasted on the
+  // machine's clock; it ends as the recorded one did.
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    if (viewer_) viewer_->ShowOverlay(m, overlay);
+    const bool again = Call(m, m.nowMs, true);
+    if (viewer_) viewer_->ShowOverlay(m, HostOverlay{});
+    return again ? OverlayEnd::Again : OverlayEnd::Key;
+  }
+  void ShowOverlay(Machine& m, const HostOverlay& overlay) override {
+    if (viewer_) viewer_->ShowOverlay(m, overlay);
+  }
 
  private:
   // One call of the recorded run: the viewer shows it at its pace (a wait lasts
   // until the moment the recorded one ended), then the recorded changes are made.
-  void Call(Machine& m, double expectedMs, bool waits) {
+  // True when a held overlay was ended by F1 at this call.
+  bool Call(Machine& m, double expectedMs, bool waits) {
+    bool again = false;
     const uint64_t n = ++calls_;
     for (std::size_t i = next_; i < rec_.events.size() && rec_.events[i].call == n; ++i) {
       if (rec_.events[i].kind == RecordedEvent::Kind::Clock) expectedMs = rec_.events[i].ms;
@@ -216,8 +239,12 @@ class ReplayBackend : public HostBackend {
           break;
         case RecordedEvent::Kind::Close:
           throw WindowClosed{};
+        case RecordedEvent::Kind::Again:
+          again = true;
+          break;
       }
     }
+    return again;
   }
 
   std::unique_ptr<HostBackend> viewer_;
