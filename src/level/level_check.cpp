@@ -127,7 +127,61 @@ void CheckGoldAndWayOut(const LevelFileData& level, std::vector<std::string>& ou
   }
 }
 
+// The true terrain a file tile gives in play: the start marks leave a Blank.
+char TerrainOf(const LevelFileData& level, int row, int col) {
+  if (!IsOnLevel(col, row)) return tile::kSolWall;  // the frame
+  const char c = At(level, row, col);
+  return c == tile::kPlayer || c == tile::kEnemy ? tile::kBlank : c;
+}
+
+bool Blocks(const LevelFileData& level, int row, int col) {
+  return HasClass(TerrainOf(level, row, col), kBlocks);
+}
+
+// A player who steps onto a teleporter keeps his direction at the other end, and
+// a teleporter can be left neither downward nor upward nor sideways without a
+// floor under it; so each way onto one end must leave a way on at its partner.
+void WarnTeleporterEnd(const LevelFileData& level, int k, std::vector<std::string>& out) {
+  const int partner = k % 2 == 1 ? k + 1 : k - 1;
+  const int col = level.teleporterCol[k], row = level.teleporterRow[k];
+  const int toCol = level.teleporterCol[partner], toRow = level.teleporterRow[partner];
+  if (!IsOnLevel(col, row) || !IsOnLevel(toCol, toRow)) return;
+  if (At(level, row, col) != tile::kTeleporter || At(level, toRow, toCol) != tile::kTeleporter) {
+    return;
+  }
+  const std::string here = "teleporter (F) at " + Cell(row, col);
+  const std::string there = Cell(toRow, toCol);
+  const bool floorThere = HasClass(TerrainOf(level, toRow + 1, toCol), kFooting);
+  for (int step : {-1, +1}) {
+    if (Blocks(level, row, col - step)) continue;  // no way onto it going this way
+    const char* way = step < 0 ? "left" : "right";
+    if (!floorThere) {
+      out.push_back(here + ": stepped onto going " + way + ", it puts the player on " + there +
+                    " with no floor to step off from");
+    } else if (Blocks(level, toRow, toCol + step)) {
+      out.push_back(here + ": stepped onto going " + way + ", it puts the player on " + there +
+                    " with no way on to the " + way);
+    }
+  }
+  if (!Blocks(level, row - 1, col)) {
+    out.push_back(here + " is open above: falling onto it puts the player on " + there +
+                  ", where he cannot go on down");
+  }
+  if (HasClass(TerrainOf(level, row + 1, col), kClimbable)) {
+    out.push_back(here + " stands on a ladder: climbing onto it puts the player on " + there +
+                  ", where he cannot go on up");
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> LevelWarnings(const LevelFileData& level) {
+  std::vector<std::string> out;
+  for (int k = 1; k <= kTeleporterSlots; ++k) {
+    if (level.teleporterCol[k] != 0) WarnTeleporterEnd(level, k, out);
+  }
+  return out;
+}
 
 std::vector<std::string> CheckLevel(const LevelFileData& level) {
   std::vector<std::string> out;
