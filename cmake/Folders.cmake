@@ -70,13 +70,13 @@ qtod_folder_library(services SOURCES
   error_screen.cpp machine_services.cpp prompt.cpp
   LINKS qtod_machine)
 qtod_folder_library(level SOURCES
-  level_check.cpp level_file.cpp level_hint.cpp level_numbers.cpp
+  level_check.cpp level_file.cpp level_hint.cpp level_numbers.cpp level_reach.cpp
   LINKS qtod_services)
 qtod_folder_library(display SOURCES
   pictures.cpp sprite_sheet.cpp tiles.cpp tunes.cpp
   LINKS qtod_level)
 qtod_folder_library(game SOURCES
-  enemies.cpp game_tick.cpp level_start.cpp movement.cpp options.cpp paging.cpp
+  enemies.cpp game_tick.cpp hints.cpp level_start.cpp movement.cpp options.cpp paging.cpp
   player_keys.cpp player_step.cpp session.cpp wall_walk.cpp
   LINKS qtod_display qtod_level)
 qtod_folder_library(editor SOURCES

@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "level/level_hint.h"
 
 namespace qtod {
 namespace {
 
-constexpr std::size_t kOverlayColumns = 36;  // characters a line of the overlay holds
+constexpr std::size_t kOverlayColumns = kHintWidth;  // characters a line of the overlay holds
 constexpr int kViewRows = 20;
 constexpr int kViewColumns = 40;
 
@@ -93,11 +94,15 @@ void ShowHint(PlayPart& p) {
   h.hintsThisLevel += 1;
   const bool wasPaused = m.paused;
   m.paused = true;
-  h.text = p.hint.boardText;
-  bool showWay = h.text.empty();
+  // The board's own hint; a board tried from the editor has none of its own.
+  const std::vector<std::string> lines =
+      p.game.testPlay != 0 ? std::vector<std::string>{} : ReadLevelHint(p.game.LevelNumber);
+  h.text.clear();
+  for (const std::string& line : lines) h.text += (h.text.empty() ? "" : " ") + line;
+  bool showWay = lines.empty();
   if (!showWay) {
     HostOverlay text;
-    text.lines = WrapText(h.text);
+    text.lines = lines;
     text.lines.emplace_back("F1: the way from here");
     showWay = m.host->HoldOverlay(m, text) == OverlayEnd::Again;
   }

@@ -39,7 +39,6 @@ class HintSearch {
 // The board's hint text and the last way shown, for the state dump; the hints
 // asked for on this level, shown with the level's result; the editor's last proof.
 struct HintState {
-  std::string boardText;  // the hint file's text for the level being played
   std::string text;
   std::string keys;
   int16_t asked = 0;  // F1 pressed in this tick: shown at its end
