@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kOverlayColumns = kHintWidth;  // characters a line of the overlay holds
 constexpr int kViewRows = 20;
-constexpr int kViewColumns = 40;
+constexpr int kViewColumns = kBoardSize;
 
 // Splits a text into lines of at most kOverlayColumns characters at its blanks.
 std::vector<std::string> WrapText(std::string_view text) {

@@ -9,15 +9,13 @@
 namespace qtod {
 namespace {
 
-constexpr int kSize = 40;
-
 struct Board {
-  std::array<std::array<char, kSize + 2>, kSize + 2> cell{};
+  BoardGrid cell{};
 
   explicit Board(const LevelFileData& level) {
     for (auto& row : cell) row.fill(tile::kSolWall);
-    for (int r = 1; r <= kSize; ++r) {
-      for (int c = 1; c <= kSize; ++c) {
+    for (int r = 1; r <= kBoardSize; ++r) {
+      for (int c = 1; c <= kBoardSize; ++c) {
         const char t = level.rows[r].size() >= static_cast<std::size_t>(c) ? level.rows[r][c - 1]
                                                                            : tile::kBlank;
         // The start marks leave a Blank; a cell that is no tile counts as one too.
@@ -33,18 +31,18 @@ struct Board {
 
 std::vector<std::pair<int, int>> UnreachedGold(const LevelFileData& level) {
   const Board board(level);
-  std::array<std::array<bool, kSize + 2>, kSize + 2> seen{};
+  std::array<std::array<bool, kBoardGridSize>, kBoardGridSize> seen{};
   std::deque<std::pair<int, int>> todo;
   auto visit = [&](int col, int row) {
-    if (col < 1 || col > kSize || row < 1 || row > kSize || seen[row][col]) return;
+    if (!IsOnLevel(col, row) || seen[row][col]) return;
     const char t = board.At(col, row);
     if (HasClass(t, kBlocks) && t != tile::kDigWall) return;
     if (HasClass(t, kDeadly)) return;
     seen[row][col] = true;
     todo.emplace_back(col, row);
   };
-  for (int r = 1; r <= kSize; ++r) {
-    for (int c = 1; c <= kSize; ++c) {
+  for (int r = 1; r <= kBoardSize; ++r) {
+    for (int c = 1; c <= kBoardSize; ++c) {
       if (c <= static_cast<int>(level.rows[r].size()) && level.rows[r][c - 1] == tile::kPlayer)
         visit(c, r);
     }
@@ -81,8 +79,8 @@ std::vector<std::pair<int, int>> UnreachedGold(const LevelFileData& level) {
     if (HasClass(here, kLeavableDown) && !HasClass(below, kBlocks)) visit(col, row + 1);
   }
   std::vector<std::pair<int, int>> unreached;
-  for (int r = 1; r <= kSize; ++r) {
-    for (int c = 1; c <= kSize; ++c) {
+  for (int r = 1; r <= kBoardSize; ++r) {
+    for (int c = 1; c <= kBoardSize; ++c) {
       if (board.At(c, r) == tile::kGold && !seen[r][c]) unreached.emplace_back(c, r);
     }
   }
