@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,16 @@ class HintSearch {
   virtual HintWay FindWay(const PlayPart& p, const std::function<void(long)>& progress) = 0;
 };
 
+// The editor's last proof of its board: "winnable" or "not proven" ("" before
+// the first), the play time and keys of the way found, and the gold cells no way
+// reaches.
+struct HintProof {
+  std::string result;
+  int32_t playMs = 0;
+  std::string keys;
+  std::vector<BoardCell> unreached;
+};
+
 // The board's hint text and the last way shown, for the state dump; the hints
 // asked for on this level, shown with the level's result; the editor's last proof.
 struct HintState {
@@ -44,13 +55,30 @@ struct HintState {
   int16_t asked = 0;  // F1 pressed in this tick: shown at its end
   int16_t hintsThisLevel = 0;
   int16_t hintsLastLevel = -1;  // -1: no level completed yet
-  struct Proof {
-    std::string result;  // "winnable", "not proven" or "" when none was made
-    long playMs = 0;
-    std::string keys;
-    std::vector<BoardCell> unreached;  // gold cells no way reaches
-  } proof;
+  HintProof proof;
 };
+
+// Every field under its own name, in order, for the state dump and the tests'
+// reader of it: f(name, field) for each.
+template <class S, class F>
+requires std::is_same_v<std::remove_const_t<S>, HintProof>
+void VisitFields(S& h, F&& f) {
+  f("result", h.result);
+  f("playMs", h.playMs);
+  f("keys", h.keys);
+  f("unreached", h.unreached);
+}
+
+template <class S, class F>
+requires std::is_same_v<std::remove_const_t<S>, HintState>
+void VisitFields(S& h, F&& f) {
+  f("text", h.text);
+  f("keys", h.keys);
+  f("asked", h.asked);
+  f("hintsThisLevel", h.hintsThisLevel);
+  f("hintsLastLevel", h.hintsLastLevel);
+  f("proof", h.proof);
+}
 
 // F1 was pressed: the hint is shown at the end of the tick, a clean step of play.
 void AskForHint(PlayPart& p);

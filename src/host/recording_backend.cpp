@@ -99,6 +99,9 @@ class RecordingBackend : public HostBackend {
   void ShowOverlay(Machine& m, const HostOverlay& overlay) override {
     inner_->ShowOverlay(m, overlay);
   }
+  std::optional<std::array<std::string_view, 2>> LevelsNote() const override {
+    return inner_->LevelsNote();
+  }
 
   void Finish(Machine& m) override {
     inner_->Finish(m);

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -190,6 +192,9 @@ class HostBackend {
     (void)m;
     (void)overlay;
   }
+  // The closing screen's two lines on where the player's levels are kept, for a host
+  // that keeps them elsewhere than in folders; none: the game's own lines.
+  virtual std::optional<std::array<std::string_view, 2>> LevelsNote() const { return std::nullopt; }
   // The run is over: flush anything the backend writes (a headless WAV file).
   virtual void Finish(Machine& m) { (void)m; }
 };
