@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::size_t kOverlayColumns = kHintWidth;  // characters a line of the overlay holds
 constexpr int kViewRows = 20;
+constexpr char kFillerKey = 'Q';  // the search's key for "no key this tick"
 constexpr int kViewColumns = kBoardSize;
 
 // Splits a text into lines of at most kOverlayColumns characters at its blanks.
@@ -44,7 +45,8 @@ std::vector<std::string> WrapText(std::string_view text) {
   return lines;
 }
 
-// The keys of a way as a player reads them: the keys alone, without the waits.
+// The keys of a way as a player reads them: the keys alone, without the waits and
+// the fillers that keep a tick's key slot taken (a key play ignores).
 std::string KeysToRead(std::string_view timeline) {
   std::string out;
   for (std::size_t i = 0; i < timeline.size(); ++i) {
@@ -58,6 +60,7 @@ std::string KeysToRead(std::string_view timeline) {
       out += name;
       continue;
     }
+    if (timeline[i] == kFillerKey) continue;
     if (!out.empty()) out += ' ';
     out += timeline[i];
   }

@@ -18,6 +18,7 @@ namespace {
 constexpr int kOptionsPage = 4;
 constexpr int16_t kDefaultGameDelay = 1;
 constexpr double kHintNoteSeconds = 3;
+constexpr uint8_t kEscapeChar = 27;
 constexpr int16_t kDefaultEnemyHesitation = 4;
 constexpr int kOptionsPanelX = 96, kOptionsPanelY = 41;
 constexpr int kGameOverPanelX = 108, kGameOverPanelY = 80;
@@ -28,10 +29,24 @@ bool NoLevelsLeft(const PlayPart& p) {
   return p.shell.QuitFlag == -1;
 }
 
+// A test-play that watches a solution reads its keys from the solution: the keys
+// typed meanwhile are taken between two ticks, and Escape among them ends it.
+void LeaveOnEscape(PlayPart& p) {
+  Machine& m = p.machine;
+  if (p.game.testPlay == 0 || m.pendingKeyText.empty()) return;
+  KeyStroke key;
+  while (TakeWaitingKeyStroke(m, key)) {
+    if (key.ch == kEscapeChar) p.game.testPlayLeft = -1;
+  }
+}
+
 // Ticks until the player has died or the level is completed (or a test-play is left).
 void PlayUntilDeathOrWin(PlayPart& p) {
   const GameState& g = p.game;
-  while (g.PlayerDied == 0 && g.LevelWon == 0 && g.testPlayLeft == 0) GameTick(p);
+  while (g.PlayerDied == 0 && g.LevelWon == 0 && g.testPlayLeft == 0) {
+    GameTick(p);
+    LeaveOnEscape(p);
+  }
 }
 
 // After the last life: the panel, then only the space bar goes on.
@@ -135,7 +150,7 @@ void SetBoardFrame(PlayPart& p) {
   }
 }
 
-TestPlayEnd PlayBoard(PlayPart& p, const LevelFileData& board) {
+void PrepareBoardPlay(PlayPart& p) {
   GameState& g = p.game;
   if (!g.sessionStarted) {
     g.GameDelay = kDefaultGameDelay;
@@ -143,6 +158,11 @@ TestPlayEnd PlayBoard(PlayPart& p, const LevelFileData& board) {
   }
   ResetGame(p);
   SetBoardFrame(p);
+}
+
+TestPlayEnd PlayBoard(PlayPart& p, const LevelFileData& board) {
+  GameState& g = p.game;
+  PrepareBoardPlay(p);
   g.testPlay = -1;
   g.testPlayLeft = 0;
   PlayLevel(p, &board);

@@ -79,6 +79,12 @@ KeyStroke ReadKeyStroke(Machine& m) {
   }
 }
 
+bool TakeWaitingKeyStroke(Machine& m, KeyStroke& key) {
+  if (m.keyCount == 0) return false;
+  key = TakeKeyStroke(m);
+  return true;
+}
+
 void SetFunctionKeyText(Machine& m, int n, const std::string& text) {
   if (n < 1 || n > 10) throw BasicError{kErrIllegalFunctionCall};
   m.functionKeyText[n - 1] = text;

@@ -39,6 +39,9 @@ std::string PollKey(Machine& m, bool keepF1);
 // Waits for the next keystroke and removes it from the buffer (no function-key
 // texts), without reacting to Ctrl-Break.
 KeyStroke ReadKeyStroke(Machine& m);
+// Takes the oldest keystroke from the buffer when one waits, without waiting and
+// without pumping the backend; false when the buffer is empty.
+bool TakeWaitingKeyStroke(Machine& m, KeyStroke& key);
 // Gives F n (1..10) a text to produce when pressed; empty removes it.
 void SetFunctionKeyText(Machine& m, int n, const std::string& text);
 
