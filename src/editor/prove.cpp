@@ -43,6 +43,11 @@ std::unique_ptr<PlayPart> BoardStart(const PlayPart& play, const LevelFileData& 
 // the keyboard is looked at once every kLookEvery positions (so a recorded run
 // looks at it the same number of times), and Escape stops the solve.
 SolveAnswer SolveWithProgress(EditorPart p, PlayPart& start, SolveOptions options) {
+#ifdef __EMSCRIPTEN__
+  // The page runs the game on one thread: the search takes its turn there.
+  (void)p;
+  return Solve(start, options);
+#else
   SolveProgress searched;
   std::atomic<bool> cancel{false};
   options.progress = &searched;
@@ -58,6 +63,7 @@ SolveAnswer SolveWithProgress(EditorPart p, PlayPart& start, SolveOptions option
     if (PollKey(p.machine) == std::string(1, kEscape)) cancel = true;
   }
   return solving.get();
+#endif
 }
 
 std::string Seconds(double ms) {
@@ -104,7 +110,10 @@ void ProveBoard(PlayPart& play, EditorState& editor) {
   const SolveAnswer answer = SolveWithProgress(p, *start, options);
 
   HintProof& proof = play.hint.proof;
-  proof.unreached = UnreachedGold(board);
+  proof.unreached.clear();
+  for (const auto& [col, row] : UnreachedGold(board)) {
+    proof.unreached.emplace_back(static_cast<int16_t>(col), static_cast<int16_t>(row));
+  }
   BlankTextRows(p, 21, 4);
   if (answer.result == SolveResult::kFound) {
     double lastTypedMs = 0;

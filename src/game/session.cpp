@@ -98,8 +98,11 @@ bool PlayLevel(PlayPart& p, const LevelFileData* board = nullptr) {
   }
 }
 
-// A level is completed or the game is over: the next level number, and a
-// wall-walk charge for every fifth level end of the run.
+}  // namespace
+
+// A level is completed or the game is over: the next level number, a wall-walk
+// charge for every fifth level end of the run, and after a completed level its
+// panel and tune.
 void EndLevel(PlayPart& p) {
   GameState& g = p.game;
   g.LevelNumber = NextLevelNumber(g.LevelNumber);
@@ -107,9 +110,7 @@ void EndLevel(PlayPart& p) {
   if (g.LevelsCompleted % 5 == 0) g.WallWalks += 1;
   p.hint.hintsLastLevel = p.hint.hintsThisLevel;
   p.hint.hintsThisLevel = 0;
-}
-
-void ShowLevelDone(PlayPart& p) {
+  if (g.GameOver != 0) return;
   Machine& m = p.machine;
   SetActivePage(m, p.display.CurrentPage);
   PutImage(m, kLevelDonePanelX, kLevelDonePanelY, p.display.LevelDonePanel);
@@ -124,8 +125,6 @@ void ShowLevelDone(PlayPart& p) {
     m.host->ShowOverlay(m, note);
   }
 }
-
-}  // namespace
 
 void StartSession(PlayPart& p) {
   p.display.ViewLeft = 1;
@@ -185,7 +184,6 @@ void PlaySession(PlayPart& p) {
     do {
       if (!PlayLevel(p)) return;
       EndLevel(p);
-      if (p.game.GameOver == 0) ShowLevelDone(p);
     } while (p.game.GameOver == 0);
   }
 }
