@@ -11,8 +11,8 @@
 #include "host/host.h"
 #include "host/recording_backend.h"
 #include "machine/files.h"
-#include "shell/run_directory.h"
 #include "shell/hint_search.h"
+#include "shell/run_directory.h"
 #include "shell/shell.h"
 
 namespace {

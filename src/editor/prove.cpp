@@ -121,8 +121,8 @@ void ProveBoard(PlayPart& play, EditorState& editor) {
     proof.playMs = static_cast<int32_t>(answer.playMs);
     proof.keys = AnswerTimeline(answer, startMs, lastTypedMs);
     const std::string keys(answer.keys.begin(), answer.keys.end());
-    PrintAt(p, 21, 2, "Winnable: " + Seconds(answer.playMs) + ", " +
-                          std::to_string(answer.ticks) + " ticks");
+    PrintAt(p, 21, 2,
+            "Winnable: " + Seconds(answer.playMs) + ", " + std::to_string(answer.ticks) + " ticks");
     if (Ask(p, "Watch the solution? <Y/N>", "YyNn") == "Y") {
       TestPlay(play, editor, keys);
     }
@@ -130,8 +130,8 @@ void ProveBoard(PlayPart& play, EditorState& editor) {
     proof.result = "not proven";
     proof.playMs = 0;
     proof.keys.clear();
-    PrintAt(p, 21, 2, answer.result == SolveResult::kStopped ? "Not proven: stopped"
-                                                             : "Not proven");
+    PrintAt(p, 21, 2,
+            answer.result == SolveResult::kStopped ? "Not proven: stopped" : "Not proven");
     if (proof.unreached.empty()) {
       PrintAt(p, 22, 2, "Every gold can be reached");
     } else {

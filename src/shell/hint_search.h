@@ -1,7 +1,7 @@
 // The search behind play's hint key: the level solver on a copy of play, for the
 // next stretch (the next gold taken or enemy buried), within a budget counted in
 // positions, so the same position gives the same hint on every machine and in
-// every replay. The wall walk is left out: a hint never spends a charge.
+// every replay. The way goes on foot where it can; the wall walk only where not.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 namespace qtod {
 
 // Positions searched for each of the solver's weights: about two seconds here.
-inline constexpr uint64_t kHintBudget = 60000;
+inline constexpr uint64_t kHintBudget = 400000;
 
 class SolverHintSearch : public HintSearch {
  public:
