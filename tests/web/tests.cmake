@@ -11,7 +11,8 @@ else()
   set(QTOD_WEB_DIR ${CMAKE_BINARY_DIR}/web)
   add_custom_target(webpage
     COMMAND bash ${CMAKE_SOURCE_DIR}/web.sh --out ${QTOD_WEB_DIR} --artgen $<TARGET_FILE:qtod_artgen>
-    DEPENDS qtod_artgen
+            --planepng $<TARGET_FILE:qtod_planepng>
+    DEPENDS qtod_artgen qtod_planepng
     COMMENT "Building the browser page")
   add_dependencies(test_web webpage)
   target_compile_definitions(test_web PRIVATE QTOD_WEB_DIR="${QTOD_WEB_DIR}")
