@@ -43,15 +43,13 @@ function(validate what)
   set(VALIDATE_OUT "${out}" PARENT_SCOPE)
 endfunction()
 
-foreach(tool desktop-file-validate appstreamcli groff man)
-  find_program(found_${tool} ${tool})
-  if(NOT found_${tool})
-    fail("${tool} is not installed (tools/deps.sh installs it)")
-  endif()
-endforeach()
 
+# The validators' checks (the files above are checked without them).
+find_tools_or_skip(desktop-file-validate appstreamcli groff man)
 set(desktop ${prefix}/share/applications/quarrytod.desktop)
 expect_exists(${desktop})
+file(READ ${desktop} entry)
+expect_match("\nExec=${prefix}/bin/quarrytod\n" "${entry}" "the desktop entry's program")
 validate("desktop-file-validate" ${found_desktop-file-validate} ${desktop})
 expect_no_match("." "${VALIDATE_OUT}" "desktop-file-validate's remarks")
 
