@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "game/game.h"
 
 namespace qtod {
 
@@ -31,6 +32,9 @@ void BlockCommand(EditorPart& p, BlockMode mode);
 void LinkTeleporters(EditorPart& p);
 void UnlinkTeleporterAt(EditorPart& p, int column, int row);
 void CompactTeleporters(EditorPart& p);
+
+// Test-play of the board in memory; everything of the editor comes back as it was.
+TestPlayEnd TestPlay(EditorPart& p);
 
 // Erase and panel ("Y" asks first).
 void EraseBoard(EditorPart& p, std::string_view ask);

@@ -129,7 +129,7 @@ void EditorStep(EditorPart& p) {
   DrawStatusFields(p);
   ShowEditorFlags(p);
 
-  const char key = PollForKey(p, " TRAIPEDCBFVH12346789" + e.FKeyTiles);
+  const char key = PollForKey(p, " TRAIPEDCBFVHG12346789" + e.FKeyTiles);
   const std::string keyText(1, key);
   MoveCursor(p, keyText);
   SelectTile(p, keyText);
@@ -162,6 +162,9 @@ void EditorStep(EditorPart& p) {
       break;
     case 'T':
       LinkTeleporters(p);
+      break;
+    case 'G':
+      TestPlay(p);
       break;
     case ' ':
       e.DrawMode = e.DrawMode == 0 ? -1 : 0;

@@ -7,15 +7,26 @@
 
 #include "display/display.h"
 #include "game/game_state.h"
+#include "level/level.h"
 
 namespace qtod {
 
 // Play session.
 void PlaySession(PlayPart& p);
 void StartSession(PlayPart& p);
+// The solid frame around both boards.
+void SetBoardFrame(PlayPart& p);
 
-// Level start.
+// Test-play of a board held in memory, as the editor asks for it: a game of three
+// lives at the session's delay and hesitation, until the board is won, the last
+// life is lost or the player presses Escape. The caller keeps what it wants back.
+enum class TestPlayEnd { Won, Lost, Left };
+TestPlayEnd PlayBoard(PlayPart& p, const LevelFileData& board);
+
+// Level start. SetUpLevel is LoadLevel's work after the file is read: the boards,
+// the start marks, the tables and the three pages, from a level as its file holds it.
 void LoadLevel(PlayPart& p);
+void SetUpLevel(PlayPart& p, const LevelFileData& data);
 void DrawView(PlayPart& p);
 void ShowPlayerPage(PlayPart& p);
 

@@ -32,6 +32,12 @@ struct GameState {
   int16_t StartLevelCounter = 0;  // the options screen's chosen start level as a number
   int16_t GameDelay = 0;
   int16_t EnemyHesitation = 0;
+  // Host additions the original game has not: whether a play session has begun in
+  // this run (the editor's test-play then takes its delay and hesitation), and the
+  // test-play of the editor's board (-1 while it runs; Escape sets testPlayLeft).
+  bool sessionStarted = false;
+  int16_t testPlay = 0;
+  int16_t testPlayLeft = 0;
   // Movement registers of the one movement step.
   int16_t MoveCol = 0;
   int16_t MoveRow = 0;

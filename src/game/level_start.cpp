@@ -170,6 +170,14 @@ void LoadLevel(PlayPart& p) {
   // 3 and 4, with the error handler armed from the opening of the file to its close.
   LevelFileData data;
   Guarded(p, kLevelLocation, [&] { data = ReadLevelFile(name); });
+  SetUpLevel(p, data);
+}
+
+void SetUpLevel(PlayPart& p, const LevelFileData& data) {
+  GameState& g = p.game;
+  LevelState& level = p.level;
+  g.GoldLeft = 0;
+  level.EnemyCount = 0;
   // A level without a player mark leaves the position unset; 0 marks that here.
   g.PlayerRow = 0;
   g.PlayerCol = 0;

@@ -13,6 +13,8 @@ namespace qtod {
 
 namespace {
 
+constexpr char kEscapeChar = 27;
+
 // Digs the brick below the cell beside the player into a hole, when the shown
 // tiles allow it. A refused dig makes no sound.
 void Dig(PlayPart& p, int side) {
@@ -94,6 +96,10 @@ void ReadPlayerKey(PlayPart& p) {
     case 'V':
     case 'v':
       ViewPages(p, "N");
+      break;
+    case kEscapeChar:
+      // Only the editor's test-play listens: Escape goes back to the editor.
+      if (g.testPlay != 0) g.testPlayLeft = -1;
       break;
     default:
       break;

@@ -14,6 +14,8 @@ namespace qtod {
 namespace {
 
 constexpr int kOptionsPage = 4;
+constexpr int16_t kDefaultGameDelay = 1;
+constexpr int16_t kDefaultEnemyHesitation = 4;
 constexpr int kOptionsPanelX = 96, kOptionsPanelY = 41;
 constexpr int kGameOverPanelX = 108, kGameOverPanelY = 80;
 constexpr int kLevelDonePanelX = 110, kLevelDonePanelY = 60;
@@ -23,9 +25,10 @@ bool NoLevelsLeft(const PlayPart& p) {
   return p.shell.QuitFlag == -1;
 }
 
-// Ticks until the player has died or the level is completed.
+// Ticks until the player has died or the level is completed (or a test-play is left).
 void PlayUntilDeathOrWin(PlayPart& p) {
-  while (p.game.PlayerDied == 0 && p.game.LevelWon == 0) GameTick(p);
+  const GameState& g = p.game;
+  while (g.PlayerDied == 0 && g.LevelWon == 0 && g.testPlayLeft == 0) GameTick(p);
 }
 
 // After the last life: the panel, then only the space bar goes on.
@@ -47,24 +50,31 @@ void DiscardTypedKeys(PlayPart& p) {
   }
 }
 
-// Plays one level, restarting it after each life lost but the last. Returns
-// false when no level could be loaded.
-bool PlayLevel(PlayPart& p) {
-  LoadLevel(p);
-  if (NoLevelsLeft(p)) return false;
+// Plays one level, restarting it after each life lost but the last: the level
+// file of LevelNumber, or the board given. Returns false when no level could be
+// loaded. A test-play (a board given) ends without the game-over panel.
+bool PlayLevel(PlayPart& p, const LevelFileData* board = nullptr) {
+  auto start = [&] {
+    if (board != nullptr) {
+      SetUpLevel(p, *board);
+      return true;
+    }
+    LoadLevel(p);
+    return !NoLevelsLeft(p);
+  };
+  if (!start()) return false;
   DrawView(p);
   while (true) {
     PlayUntilDeathOrWin(p);
     if (p.game.PlayerDied == 0) return true;
     p.game.Lives -= 1;
     if (p.game.Lives <= 0) {
-      ShowGameOver(p);
+      if (board == nullptr) ShowGameOver(p);
       return true;
     }
     EmptyLoop(p.machine, kDeathPausePasses);
     p.game.PlayerDied = 0;
-    LoadLevel(p);
-    if (NoLevelsLeft(p)) return false;
+    if (!start()) return false;
     DrawView(p);
     DiscardTypedKeys(p);
   }
@@ -92,11 +102,16 @@ void ShowLevelDone(PlayPart& p) {
 void StartSession(PlayPart& p) {
   p.display.ViewLeft = 1;
   p.display.ViewTop = 1;
-  p.game.GameDelay = 1;
-  p.game.EnemyHesitation = 4;
+  p.game.GameDelay = kDefaultGameDelay;
+  p.game.EnemyHesitation = kDefaultEnemyHesitation;
   p.game.StartLevel = "00";
   p.shell.QuitFlag = 0;
   p.display.SoundOn = -1;
+  p.game.sessionStarted = true;
+  SetBoardFrame(p);
+}
+
+void SetBoardFrame(PlayPart& p) {
   for (int i = 0; i <= 41; ++i) {
     for (BoardGrid* b : {&p.level.Board, &p.level.TerrainBoard}) {
       (*b)[0][i] = tile::kSolWall;
@@ -105,6 +120,24 @@ void StartSession(PlayPart& p) {
       (*b)[i][41] = tile::kSolWall;
     }
   }
+}
+
+TestPlayEnd PlayBoard(PlayPart& p, const LevelFileData& board) {
+  GameState& g = p.game;
+  if (!g.sessionStarted) {
+    g.GameDelay = kDefaultGameDelay;
+    g.EnemyHesitation = kDefaultEnemyHesitation;
+  }
+  ResetGame(p);
+  SetBoardFrame(p);
+  g.testPlay = -1;
+  g.testPlayLeft = 0;
+  PlayLevel(p, &board);
+  const bool left = g.testPlayLeft != 0;
+  g.testPlay = 0;
+  g.testPlayLeft = 0;
+  if (left) return TestPlayEnd::Left;
+  return g.PlayerDied == 0 ? TestPlayEnd::Won : TestPlayEnd::Lost;
 }
 
 void PlaySession(PlayPart& p) {

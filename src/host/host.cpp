@@ -75,6 +75,129 @@ bool ReadKeysFile(const std::string& path, std::string& out, std::string& error)
   return false;
 }
 
+// A file or folder an option names may not be empty.
+bool NamedPath(std::string& field, const std::string& option, const std::string& value,
+               const char* what, std::string& error) {
+  if (value.empty()) {
+    error = option + " needs " + what;
+    return false;
+  }
+  field = value;
+  return true;
+}
+
+// One host option: its name, whether it takes a value (after "=" or as the next
+// word), and what it does. An option that sets what the settings file can set
+// names the setting instead, and goes through ApplySetting.
+struct HostOption {
+  std::string_view name;
+  bool takesValue = false;
+  const char* setting = nullptr;
+  bool (*apply)(HostOptions& out, const std::string& value, std::string& error) = nullptr;
+};
+
+constexpr HostOption kHostOptions[] = {
+    {"--headless", false, nullptr,
+     [](HostOptions& out, const std::string&, std::string&) {
+       out.headless = true;
+       return true;
+     }},
+    {"--time", true, nullptr,
+     [](HostOptions& out, const std::string& value, std::string& error) {
+       if (!ValidTimeOfDay(value)) {
+         error = "--time needs a time of day HH:MM:SS, not '" + value + "'";
+         return false;
+       }
+       out.timeOfDay = value;
+       return true;
+     }},
+    {"--keys", true, nullptr,
+     [](HostOptions& out, const std::string& value, std::string&) {
+       out.keys += value;
+       return true;
+     }},
+    {"--keys-file", true, nullptr,
+     [](HostOptions& out, const std::string& value, std::string& error) {
+       return ReadKeysFile(value, out.keys, error);
+     }},
+    {"--wav", true, nullptr,
+     [](HostOptions& out, const std::string& value, std::string& error) {
+       return NamedPath(out.wavFile, "--wav", value, "a file name", error);
+     }},
+    {"--scale", true, nullptr,
+     [](HostOptions& out, const std::string& value, std::string& error) {
+       char* end = nullptr;
+       long n = std::strtol(value.c_str(), &end, 10);
+       if (value.empty() || *end != '\0' || n < 1 || n > 10) {
+         error = "--scale needs a whole number from 1 to 10, not '" + value + "'";
+         return false;
+       }
+       out.scale = static_cast<int>(n);
+       out.commandLineSettings.emplace_back("scale", value);
+       return true;
+     }},
+    {"--aspect", false, nullptr,
+     [](HostOptions& out, const std::string&, std::string&) {
+       out.aspect = true;
+       out.commandLineSettings.emplace_back("aspect", "yes");
+       return true;
+     }},
+    {"--fullscreen", false, nullptr,
+     [](HostOptions& out, const std::string&, std::string&) {
+       out.fullscreen = true;
+       out.commandLineSettings.emplace_back("fullscreen", "yes");
+       return true;
+     }},
+    {"--windowed", false, nullptr,
+     [](HostOptions& out, const std::string&, std::string&) {
+       out.fullscreen = false;
+       out.commandLineSettings.emplace_back("fullscreen", "no");
+       return true;
+     }},
+    {"--renderer", true, "renderer"},
+    {"--volume", true, "volume"},
+    {"--arrows", true, "arrows"},
+    {"--pace", true, "pace"},
+    {"--config", true, nullptr,
+     [](HostOptions& out, const std::string& value, std::string& error) {
+       return NamedPath(out.configFile, "--config", value, "a file name", error);
+     }},
+    {"--record", true, nullptr,
+     [](HostOptions& out, const std::string& value, std::string& error) {
+       return NamedPath(out.recordFile, "--record", value, "a file name", error);
+     }},
+    {"--replay", true, nullptr,
+     [](HostOptions& out, const std::string& value, std::string& error) {
+       return NamedPath(out.replayFile, "--replay", value, "a file name", error);
+     }},
+    {"--replay-anyway", false, nullptr,
+     [](HostOptions& out, const std::string&, std::string&) {
+       out.replayAnyway = true;
+       return true;
+     }},
+    {"--state-at-exit", true, nullptr,
+     [](HostOptions& out, const std::string& value, std::string& error) {
+       return NamedPath(out.stateAtExit, "--state-at-exit", value, "a file name", error);
+     }},
+    {"--data", true, nullptr,
+     [](HostOptions& out, const std::string& value, std::string& error) {
+       return NamedPath(out.dataDir, "--data", value, "a folder", error);
+     }},
+    // The rest is not looked at: the caller shows the help and ends.
+    {"--help", false, nullptr,
+     [](HostOptions& out, const std::string&, std::string&) {
+       out.showHelp = true;
+       return true;
+     }},
+};
+
+const HostOption* FindHostOption(std::string_view name) {
+  for (const HostOption& option : kHostOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string_view HostOptionsHelp() {
@@ -102,96 +225,32 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       arg = arg.substr(0, eq);
       hasInlineValue = true;
     }
-    // Options that set what the settings file can set, by the setting's name.
-    const std::string setting = arg == "--arrows"     ? "arrows"
-                                : arg == "--pace"     ? "pace"
-                                : arg == "--volume"   ? "volume"
-                                : arg == "--renderer" ? "renderer"
-                                                      : "";
-    const bool takesValue = arg == "--time" || arg == "--keys" || arg == "--keys-file" ||
-                            arg == "--wav" || arg == "--scale" || arg == "--config" ||
-                            arg == "--record" || arg == "--replay" || arg == "--state-at-exit" ||
-                            arg == "--data" || !setting.empty();
-    if (takesValue && !hasInlineValue) {
+    const HostOption* option = FindHostOption(arg);
+    if (option == nullptr) {
+      error = "unknown option " + arg + " (see --help)";
+      return false;
+    }
+    if (option->takesValue && !hasInlineValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value (see --help)";
         return false;
       }
       value = args[++i];
-    } else if (!takesValue && hasInlineValue) {
+    } else if (!option->takesValue && hasInlineValue) {
       error = arg + " takes no value (see --help)";
       return false;
     }
-    if (!setting.empty()) {
+    if (option->setting != nullptr) {
       std::string problem;
-      if (!ApplySetting(out, setting, value, problem)) {
+      if (!ApplySetting(out, option->setting, value, problem)) {
         error = arg + ": " + problem;
         return false;
       }
-      out.commandLineSettings.emplace_back(setting, value);
-    } else if (arg == "--headless") {
-      out.headless = true;
-    } else if (arg == "--time") {
-      if (!ValidTimeOfDay(value)) {
-        error = "--time needs a time of day HH:MM:SS, not '" + value + "'";
-        return false;
-      }
-      out.timeOfDay = value;
-    } else if (arg == "--keys") {
-      out.keys += value;
-    } else if (arg == "--keys-file") {
-      if (!ReadKeysFile(value, out.keys, error)) return false;
-    } else if (arg == "--wav") {
-      if (value.empty()) {
-        error = "--wav needs a file name";
-        return false;
-      }
-      out.wavFile = value;
-    } else if (arg == "--scale") {
-      char* end = nullptr;
-      long n = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || n < 1 || n > 10) {
-        error = "--scale needs a whole number from 1 to 10, not '" + value + "'";
-        return false;
-      }
-      out.scale = static_cast<int>(n);
-      out.commandLineSettings.emplace_back("scale", value);
-    } else if (arg == "--record" || arg == "--replay" || arg == "--state-at-exit") {
-      if (value.empty()) {
-        error = arg + " needs a file name";
-        return false;
-      }
-      (arg == "--record"   ? out.recordFile
-       : arg == "--replay" ? out.replayFile
-                           : out.stateAtExit) = value;
-    } else if (arg == "--replay-anyway") {
-      out.replayAnyway = true;
-    } else if (arg == "--data") {
-      if (value.empty()) {
-        error = "--data needs a folder";
-        return false;
-      }
-      out.dataDir = value;
-    } else if (arg == "--aspect") {
-      out.aspect = true;
-      out.commandLineSettings.emplace_back("aspect", "yes");
-    } else if (arg == "--fullscreen" || arg == "--windowed") {
-      out.fullscreen = arg == "--fullscreen";
-      out.commandLineSettings.emplace_back("fullscreen", out.fullscreen ? "yes" : "no");
-    } else if (arg == "--config") {
-      if (value.empty()) {
-        error = "--config needs a file name";
-        return false;
-      }
-      out.configFile = value;
-    } else if (arg == "--help") {
-      // The rest is not looked at: the caller shows the help and ends.
-      out.showHelp = true;
-      return true;
-    } else {
-      error = "unknown option " + arg + " (see --help)";
-      return false;
+      out.commandLineSettings.emplace_back(option->setting, value);
+      continue;
     }
+    if (!option->apply(out, value, error)) return false;
+    if (out.showHelp) return true;
   }
   if (!out.headless && (!out.keys.empty() || !out.wavFile.empty())) {
     error = "--keys, --keys-file and --wav work only with --headless";

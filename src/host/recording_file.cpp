@@ -45,18 +45,122 @@ std::string LineError(int line, const std::string& what) {
   return "recording line " + std::to_string(line) + ": " + what;
 }
 
-const char* KindName(RecordedEvent::Kind kind) {
-  switch (kind) {
-    case RecordedEvent::Kind::Key:
-      return "key";
-    case RecordedEvent::Kind::Flags:
-      return "flags";
-    case RecordedEvent::Kind::Clock:
-      return "clock";
-    case RecordedEvent::Kind::Close:
-      return "close";
+// What a header line of each kind holds. `line` is the whole line, `rest` what
+// follows its first word.
+struct HeaderReading {
+  Recording& rec;
+  bool haveSeed = false;
+  bool inEvents = false;
+};
+struct HeaderLine {
+  std::string_view word;
+  bool (*read)(std::string_view line, std::string_view rest, HeaderReading& reading);
+};
+constexpr HeaderLine kHeaderLines[] = {
+    {"program",
+     [](std::string_view line, std::string_view, HeaderReading& r) {
+       r.rec.programVersion = std::string(AfterWord(line, "program"));
+       return true;
+     }},
+    {"seed",
+     [](std::string_view, std::string_view rest, HeaderReading& r) {
+       r.haveSeed = ParseNumber(NextWord(rest), r.rec.seedSeconds) && rest.empty() &&
+                    r.rec.seedSeconds >= 0 && r.rec.seedSeconds < 86400;
+       return r.haveSeed;
+     }},
+    {"tail",
+     [](std::string_view line, std::string_view, HeaderReading& r) {
+       r.rec.commandTail = std::string(AfterWord(line, "tail"));
+       return true;
+     }},
+    {"flags",
+     [](std::string_view, std::string_view rest, HeaderReading& r) {
+       unsigned value = 0;
+       bool ok = ParseNumber(NextWord(rest), value) && rest.empty() && value < 256;
+       r.rec.startFlags = static_cast<uint8_t>(value);
+       return ok;
+     }},
+    {"setting",
+     [](std::string_view, std::string_view rest, HeaderReading& r) {
+       RecordedSetting s;
+       s.name = std::string(NextWord(rest));
+       s.value = std::string(rest);
+       bool ok = !s.name.empty();
+       r.rec.settings.push_back(std::move(s));
+       return ok;
+     }},
+    {"file",
+     [](std::string_view, std::string_view rest, HeaderReading& r) {
+       RecordedFile f;
+       bool ok = ParseNumber(NextWord(rest), f.digest, 16) && ParseNumber(NextWord(rest), f.size) &&
+                 !rest.empty();
+       f.name = std::string(rest);
+       r.rec.files.push_back(std::move(f));
+       return ok;
+     }},
+    {"absent",
+     [](std::string_view line, std::string_view, HeaderReading& r) {
+       RecordedFile f;
+       f.present = false;
+       f.name = std::string(AfterWord(line, "absent"));
+       bool ok = !f.name.empty();
+       r.rec.files.push_back(std::move(f));
+       return ok;
+     }},
+    {"events",
+     [](std::string_view, std::string_view rest, HeaderReading& r) {
+       r.inEvents = true;
+       return rest.empty() && r.haveSeed;
+     }},
+};
+
+// Each kind of event: its word, and how the words after it are written and read.
+struct EventLine {
+  RecordedEvent::Kind kind;
+  std::string_view word;
+  void (*write)(const RecordedEvent& e, std::string& out);
+  bool (*read)(std::string_view& rest, RecordedEvent& e);
+};
+constexpr EventLine kEventLines[] = {
+    {RecordedEvent::Kind::Key, "key",
+     [](const RecordedEvent& e, std::string& out) {
+       out += " " + std::to_string(e.ch) + " " + std::to_string(e.scan);
+     },
+     [](std::string_view& rest, RecordedEvent& e) {
+       unsigned ch = 0, scan = 0;
+       bool ok = ParseNumber(NextWord(rest), ch) && ParseNumber(NextWord(rest), scan) && ch < 256 &&
+                 scan < 256;
+       e.ch = static_cast<uint8_t>(ch);
+       e.scan = static_cast<uint8_t>(scan);
+       return ok;
+     }},
+    {RecordedEvent::Kind::Flags, "flags",
+     [](const RecordedEvent& e, std::string& out) { out += " " + std::to_string(e.scan); },
+     [](std::string_view& rest, RecordedEvent& e) {
+       unsigned value = 0;
+       bool ok = ParseNumber(NextWord(rest), value) && value < 256;
+       e.scan = static_cast<uint8_t>(value);
+       return ok;
+     }},
+    {RecordedEvent::Kind::Clock, "clock",
+     [](const RecordedEvent& e, std::string& out) {
+       // Seventeen digits give the very same double back.
+       char buf[32];
+       std::snprintf(buf, sizeof buf, " %.17g", e.ms);
+       out += buf;
+     },
+     [](std::string_view& rest, RecordedEvent& e) {
+       return ParseNumber(NextWord(rest), e.ms) && e.ms >= 0;
+     }},
+    {RecordedEvent::Kind::Close, "close", [](const RecordedEvent&, std::string&) {},
+     [](std::string_view&, RecordedEvent&) { return true; }},
+};
+
+const EventLine& EventLineOf(RecordedEvent::Kind kind) {
+  for (const EventLine& line : kEventLines) {
+    if (line.kind == kind) return line;
   }
-  return "?";
+  return kEventLines[0];
 }
 
 }  // namespace
@@ -89,16 +193,10 @@ std::string FormatRecording(const Recording& rec) {
   }
   out += "events\n";
   for (const RecordedEvent& e : rec.events) {
-    out += std::to_string(e.call) + " " + KindName(e.kind);
-    if (e.kind == RecordedEvent::Kind::Key) {
-      out += " " + std::to_string(e.ch) + " " + std::to_string(e.scan);
-    } else if (e.kind == RecordedEvent::Kind::Flags) {
-      out += " " + std::to_string(e.scan);
-    } else if (e.kind == RecordedEvent::Kind::Clock) {
-      // Seventeen digits give the very same double back.
-      std::snprintf(buf, sizeof buf, " %.17g", e.ms);
-      out += buf;
-    }
+    const EventLine& kind = EventLineOf(e.kind);
+    out += std::to_string(e.call) + " ";
+    out += kind.word;
+    kind.write(e, out);
     out += "\n";
   }
   out += "end " + std::to_string(rec.totalCalls) + "\n";
@@ -108,9 +206,8 @@ std::string FormatRecording(const Recording& rec) {
 bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
   rec = Recording{};
   int lineNo = 0;
-  bool inEvents = false;
   bool ended = false;
-  bool haveSeed = false;
+  HeaderReading reading{rec};
   while (!text.empty()) {
     std::size_t nl = text.find('\n');
     if (nl == std::string_view::npos) {
@@ -139,7 +236,7 @@ bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
       continue;
     }
     if (word == "end") {
-      if (!ParseNumber(NextWord(rest), rec.totalCalls) || !rest.empty() || !inEvents ||
+      if (!ParseNumber(NextWord(rest), rec.totalCalls) || !rest.empty() || !reading.inEvents ||
           (!rec.events.empty() && rec.events.back().call > rec.totalCalls)) {
         error = LineError(lineNo, "a damaged end line");
         return false;
@@ -147,71 +244,27 @@ bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
       ended = true;
       continue;
     }
-    if (!inEvents) {
-      bool ok = true;
-      if (word == "program") {
-        rec.programVersion = std::string(AfterWord(line, word));
-      } else if (word == "seed") {
-        ok = ParseNumber(NextWord(rest), rec.seedSeconds) && rest.empty() && rec.seedSeconds >= 0 &&
-             rec.seedSeconds < 86400;
-        haveSeed = ok;
-      } else if (word == "tail") {
-        rec.commandTail = std::string(AfterWord(line, word));
-      } else if (word == "flags") {
-        unsigned value = 0;
-        ok = ParseNumber(NextWord(rest), value) && rest.empty() && value < 256;
-        rec.startFlags = static_cast<uint8_t>(value);
-      } else if (word == "setting") {
-        RecordedSetting s;
-        s.name = std::string(NextWord(rest));
-        s.value = std::string(rest);
-        ok = !s.name.empty();
-        rec.settings.push_back(std::move(s));
-      } else if (word == "file") {
-        RecordedFile f;
-        ok = ParseNumber(NextWord(rest), f.digest, 16) && ParseNumber(NextWord(rest), f.size) &&
-             !rest.empty();
-        f.name = std::string(rest);
-        rec.files.push_back(std::move(f));
-      } else if (word == "absent") {
-        RecordedFile f;
-        f.present = false;
-        f.name = std::string(AfterWord(line, word));
-        ok = !f.name.empty();
-        rec.files.push_back(std::move(f));
-      } else if (word == "events") {
-        ok = rest.empty() && haveSeed;
-        inEvents = true;
-      } else {
-        ok = false;
+    if (!reading.inEvents) {
+      const HeaderLine* header = nullptr;
+      for (const HeaderLine& h : kHeaderLines) {
+        if (h.word == word) header = &h;
       }
-      if (!ok) {
+      if (header == nullptr || !header->read(line, rest, reading)) {
         error = LineError(lineNo, "a damaged header line");
         return false;
       }
       continue;
     }
     RecordedEvent e;
-    std::string_view kind = NextWord(rest);
-    bool ok = ParseNumber(word, e.call);
-    if (ok && kind == "key") {
-      unsigned ch = 0, scan = 0;
-      ok = ParseNumber(NextWord(rest), ch) && ParseNumber(NextWord(rest), scan) && ch < 256 &&
-           scan < 256;
-      e.ch = static_cast<uint8_t>(ch);
-      e.scan = static_cast<uint8_t>(scan);
-    } else if (ok && kind == "flags") {
-      unsigned value = 0;
-      ok = ParseNumber(NextWord(rest), value) && value < 256;
-      e.kind = RecordedEvent::Kind::Flags;
-      e.scan = static_cast<uint8_t>(value);
-    } else if (ok && kind == "clock") {
-      ok = ParseNumber(NextWord(rest), e.ms) && e.ms >= 0;
-      e.kind = RecordedEvent::Kind::Clock;
-    } else if (ok && kind == "close") {
-      e.kind = RecordedEvent::Kind::Close;
-    } else {
-      ok = false;
+    std::string_view kindWord = NextWord(rest);
+    const EventLine* kind = nullptr;
+    for (const EventLine& k : kEventLines) {
+      if (k.word == kindWord) kind = &k;
+    }
+    bool ok = ParseNumber(word, e.call) && kind != nullptr;
+    if (ok) {
+      e.kind = kind->kind;
+      ok = kind->read(rest, e);
     }
     if (!ok || !rest.empty() || (!rec.events.empty() && e.call < rec.events.back().call)) {
       error = LineError(lineNo, "a damaged event line");

@@ -34,6 +34,9 @@ inline constexpr std::size_t kLevelFileBound = 64 * 1024;
 // Reads a level file. Throws BasicError on a damaged or unreadable file (error 7
 // for one larger than kLevelFileBound).
 LevelFileData ReadLevelFile(std::string_view name);
+// What a level file written now from the level would hold: Board rows 1..40, the
+// teleporter table and NoWallWalk.
+LevelFileData LevelFileDataOf(const LevelState& level);
 // Writes Board rows 1..40, the teleporter table and NoWallWalk. The old file stays
 // whole until the new one is complete. Throws BasicError on failure.
 void WriteLevelFile(const LevelState& level, std::string_view name);

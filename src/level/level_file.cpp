@@ -51,20 +51,27 @@ LevelFileData ReadLevelFile(std::string_view name) {
   return data;
 }
 
+LevelFileData LevelFileDataOf(const LevelState& level) {
+  LevelFileData data;
+  for (int row = 1; row <= kRows; ++row) data.rows[row].assign(&level.Board[row][1], kColumns);
+  data.teleporterCol = level.TeleporterCol;
+  data.teleporterRow = level.TeleporterRow;
+  data.noWallWalk = level.NoWallWalk;
+  return data;
+}
+
 void WriteLevelFile(const LevelState& level, std::string_view name) {
+  const LevelFileData data = LevelFileDataOf(level);
   TextFile f;
   OpenForWriting(f, name);
   // Nothing reaches the disk until the close, which puts the complete file in
   // place of the old one; a failure before that leaves the old level whole.
-  for (int row = 1; row <= kRows; ++row) {
-    const std::string cells(&level.Board[row][1], kColumns);
-    WriteItems(f, {std::string_view(cells)});
-  }
+  for (int row = 1; row <= kRows; ++row) WriteItems(f, {std::string_view(data.rows[row])});
   for (int k = 1; k <= kTeleporterSlots; ++k) {
-    WriteItems(
-        f, {static_cast<int>(level.TeleporterCol[k]), static_cast<int>(level.TeleporterRow[k])});
+    WriteItems(f,
+               {static_cast<int>(data.teleporterCol[k]), static_cast<int>(data.teleporterRow[k])});
   }
-  WriteItems(f, {static_cast<int>(level.NoWallWalk)});
+  WriteItems(f, {static_cast<int>(data.noWallWalk)});
   CloseFile(f);
 }
 

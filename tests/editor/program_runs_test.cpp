@@ -205,3 +205,43 @@ TEST_F(EditorProgramRun, FailedSaveKeepsTheBoardAndTheEditorGoesOn) {
 }
 
 }  // namespace
+
+// The text of one section of a state dump, from its key to the next section's.
+std::string Section(const std::string& json, const std::string& name, const std::string& next) {
+  const size_t from = json.find("\"" + name + "\":");
+  const size_t to = json.find("\"" + next + "\":", from);
+  if (from == std::string::npos || to == std::string::npos) return {};
+  return json.substr(from, to - from);
+}
+
+// Test-play (G) plays the loaded board from memory: the player walks to the gold;
+// Escape goes back to the editor with its board, tables, cursor and picture as
+// before, and the file on disk untouched.
+TEST_F(EditorProgramRun, TestPlayPlaysTheBoardAndComesBackUnchanged) {
+  qtod::leveltest::LevelText t;
+  t.Row(40, std::string(40, tile::kSolWall));
+  t.Set(39, 1, tile::kPlayer).Set(39, 5, tile::kGold).Set(39, 30, tile::kGold);
+  t.Set(39, 12, tile::kTeleporter).Set(20, 12, tile::kTeleporter);
+  t.slots[1] = {12, 39};
+  t.slots[2] = {12, 20};
+  dir_.Write("TOD05.SCR", t.Bytes());
+  const std::string file = Read("TOD05.SCR");
+  const std::vector<std::string> five = Repeat("3", 5);
+  const int status =
+      Run(std::vector<std::string>{"U", "D", "L"} + five +
+          std::vector<std::string>{"{ENTER}", "Y", "6", "{SHOT before.png}", "{STATE before.json}",
+                                   "g", "{WAIT 1500}", "6", "{WAIT 6000}", "{STATE playing.json}",
+                                   "{ESC}", "{WAIT 500}", "{SHOT after.png}", "{STATE after.json}",
+                                   "E", "Y", "{ESC}"});
+  EXPECT_EQ(status, 0) << output_;
+  const std::string playing = Read("playing.json");
+  EXPECT_EQ(Field(playing, "Score"), 100) << "the player took the board's gold";
+  EXPECT_EQ(Field(playing, "Lives"), 3);
+
+  const std::string before = Read("before.json"), after = Read("after.json");
+  EXPECT_EQ(Section(after, "level", "game"), Section(before, "level", "game"));
+  EXPECT_FALSE(Section(before, "editor", "machine").empty());
+  EXPECT_EQ(Section(after, "editor", "machine"), Section(before, "editor", "machine"));
+  EXPECT_EQ(Read("after.png"), Read("before.png"));
+  EXPECT_EQ(Read("TOD05.SCR"), file);
+}
