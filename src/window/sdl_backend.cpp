@@ -231,10 +231,10 @@ class WindowBackend : public RealTimeBackend {
   }
 
   // Test hooks: events as the window system would deliver them.
-  void PostClose() {
+  void PostClose(Uint32 afterMs) {
     SDL_Event e{};
     e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
+    PushLater(e, afterMs);
   }
 
   void PostKey(const std::string& name, bool shift, bool ctrl, Uint32 afterMs) {
@@ -245,11 +245,18 @@ class WindowBackend : public RealTimeBackend {
     e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
     e.key.keysym.mod = static_cast<Uint16>((shift ? KMOD_LSHIFT : 0) | (ctrl ? KMOD_LCTRL : 0));
     if (screen_.IsOpen()) e.key.windowID = SDL_GetWindowID(screen_.Window());
+    PushLater(e, afterMs);
+  }
+
+  // The event now, or afterMs later from SDL's timer thread, as if it came while the
+  // program waits. Events put off go in the order of their moments, whatever the
+  // load on the computer: one thread pushes them all.
+  static void PushLater(const SDL_Event& e, Uint32 afterMs) {
     if (afterMs == 0) {
-      SDL_PushEvent(&e);
+      SDL_Event now = e;
+      SDL_PushEvent(&now);
       return;
     }
-    // Later, from SDL's timer thread, as a key pressed while the program waits.
     auto* later = new SDL_Event(e);
     SDL_AddTimer(
         afterMs,
@@ -532,8 +539,8 @@ bool WindowIsOpenForTest(HostBackend& backend) {
   return w != nullptr && w->HasWindow();
 }
 
-void PostWindowCloseForTest(HostBackend& backend) {
-  if (WindowBackend* w = AsWindow(backend)) w->PostClose();
+void PostWindowCloseForTest(HostBackend& backend, int afterMs) {
+  if (WindowBackend* w = AsWindow(backend)) w->PostClose(static_cast<Uint32>(std::max(0, afterMs)));
 }
 
 void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl,
