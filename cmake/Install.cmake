@@ -29,7 +29,8 @@ foreach(picture opnscrn ttlscrn sprsheet)
     list(APPEND QTOD_PLANE_FILES ${QTOD_RUN_DIR}/${picture}.bp${plane})
   endforeach()
 endforeach()
-file(GLOB QTOD_SHIPPED_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/levels/TOD??.SCR)
+file(GLOB QTOD_SHIPPED_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/levels/TOD??.SCR
+     ${CMAKE_SOURCE_DIR}/assets/levels/TOD??.HNT)
 set(QTOD_DATA_FILES ${QTOD_PLANE_FILES} ${CMAKE_SOURCE_DIR}/assets/help/QTODH.DTA
                     ${QTOD_SHIPPED_LEVELS})
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "display/display.h"
+#include "level/level_state.h"
 #include "machine/screen.h"
 
 namespace qtod {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kTileColumns = 40;
 constexpr int kTileRows = 25;
-constexpr int kBoardRows = 40;
 constexpr int kWindowRows = 20;  // board rows shown on one board page
 constexpr int kFirstBoardPage = 1;
 constexpr int kLastBoardPage = 3;
@@ -34,7 +34,7 @@ void DrawTile(DisplayPart& p, std::string_view character, int x, int y) {
 }
 
 void DrawBoardCell(DisplayPart& p, int column, int row, std::string_view character) {
-  if (row < 1 || row > kBoardRows) return;
+  if (row < 1 || row > kBoardSize) return;
   const int x = column - p.display.ViewLeft;
   for (int page = kFirstBoardPage; page <= kLastBoardPage; ++page) {
     const int top = p.shell.PageTop[page];

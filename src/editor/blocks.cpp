@@ -5,6 +5,7 @@
 
 #include "display/display.h"
 #include "editor/editor.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_text.h"
 #include "level/tiles.h"
 #include "machine/screen.h"
@@ -82,7 +83,7 @@ void BlockCommand(EditorPart& p, BlockMode mode) {
   BlankTextRows(p, 21, 4);
   PrintAt(p, 21, 1, "Choose a character (F1-F10) or <C> for");
   PrintAt(p, 22, 1, "the current block.  Press ESC to abort.");
-  const char choice = PollForKey(p, e.FKeyTiles + "CIAR" + kEscape);
+  const char choice = PollForKey(p, std::string(editor_keys::kTileKeys) + 'C' + kEscape);
   if (choice == kEscape) {
     returnToStart();
     SetPages(p.machine, d.CurrentPage, d.CurrentPage);

@@ -1,4 +1,4 @@
-// The editor's cursor and window over the 40 by 40 board, the tile palette with its
+// The editor's cursor and window over the board, the tile palette with its
 // legend, and the wall-walk and draw-mode flag pictures on the status panel.
 #include <algorithm>
 #include <string>
@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "editor/editor.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_text.h"
 #include "level/tiles.h"
 #include "machine/screen.h"
@@ -20,7 +21,7 @@ constexpr std::size_t kLegendWidth = 11;
 // The tile table's row of a tile the editor's keys place, or nullptr.
 const TileInfo* PlaceableTile(char tile) {
   const TileInfo* t = FindTile(tile);
-  return t != nullptr && t->source == Source::kEditorKey ? t : nullptr;
+  return t != nullptr && editor_keys::IsKeyTile(*t) ? t : nullptr;
 }
 
 // A tile's name centred in the legend's 11 columns (an odd blank goes to the
@@ -67,7 +68,7 @@ void MoveCursor(EditorPart& p, std::string_view key) {
     case '1':
     case '7':
       RedrawCursorCell(p);
-      e.CursorCol = static_cast<int16_t>(k == '1' ? std::min(e.CursorCol + 10, 40)
+      e.CursorCol = static_cast<int16_t>(k == '1' ? std::min(e.CursorCol + 10, kBoardSize)
                                                   : std::max(e.CursorCol - 10, 1));
       DrawBoardCell(p, e.CursorCol, e.CursorRow, kCursorPicture);
       return;
@@ -98,7 +99,7 @@ void MoveCursor(EditorPart& p, std::string_view key) {
 void FollowCursor(EditorPart& p) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
-  e.CursorCol = static_cast<int16_t>(std::clamp<int>(e.CursorCol, 1, 40));
+  e.CursorCol = static_cast<int16_t>(std::clamp<int>(e.CursorCol, 1, kBoardSize));
   if (e.CursorRow < d.ViewTop) {
     if (d.CurrentPage > 1) {
       --d.CurrentPage;
@@ -112,8 +113,8 @@ void FollowCursor(EditorPart& p) {
       ++d.CurrentPage;
       d.ViewTop = p.shell.PageTop[d.CurrentPage];
       ShowWindowPage(p);
-    } else if (e.CursorRow > 40) {
-      e.CursorRow = 40;
+    } else if (e.CursorRow > kBoardSize) {
+      e.CursorRow = kBoardSize;
     }
   }
 }

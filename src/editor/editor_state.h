@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/editor_keys.h"
 #include "game/game_state.h"
 #include "level/tiles.h"
 
@@ -21,7 +22,7 @@ struct EditorState {
   std::string EditorLevel = "..";
   std::string XText = "  ";
   std::string YText = "  ";
-  std::string FKeyTiles = ".@!#$%^*(&";
+  std::string FKeyTiles{editor_keys::kFunctionKeyTiles};
   int16_t LegendSuppressed = 0;
   std::string EditorFileName;
 };

@@ -20,8 +20,8 @@ void EraseBoard(EditorPart& p, std::string_view ask) {
     LevelState& l = p.level;
     e.PlayersPlaced = 0;
     e.EnemiesPlaced = 0;
-    for (int col = 1; col <= 40; ++col) {
-      for (int row = 1; row <= 40; ++row) {
+    for (int col = 1; col <= kBoardSize; ++col) {
+      for (int row = 1; row <= kBoardSize; ++row) {
         l.Board[row][col] = tile::kBlank;
         DrawBoardCell(p, col, row, tile::kBlank);
       }

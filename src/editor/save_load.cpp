@@ -82,8 +82,8 @@ void LoadEditedLevel(EditorPart& p) {
   e.PlayersPlaced = 0;
   e.EnemiesPlaced = 0;
   e.TeleporterCount = 0;
-  for (int row = 1; row <= 40; ++row) {
-    for (int col = 1; col <= 40; ++col) {
+  for (int row = 1; row <= kBoardSize; ++row) {
+    for (int col = 1; col <= kBoardSize; ++col) {
       const std::string& text = data.rows[row];
       const char cell = col <= static_cast<int>(text.size()) ? text[col - 1] : ' ';
       l.Board[row][col] = cell;

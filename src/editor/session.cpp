@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "editor/editor.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_text.h"
 #include "game/game.h"
 #include "level/tiles.h"
@@ -129,7 +130,7 @@ void EditorStep(EditorPart& p) {
   DrawStatusFields(p);
   ShowEditorFlags(p);
 
-  const char key = PollForKey(p, " TRAIPEDCBFVHG12346789" + e.FKeyTiles);
+  const char key = PollForKey(p, editor_keys::kStepKeys);
   const std::string keyText(1, key);
   MoveCursor(p, keyText);
   SelectTile(p, keyText);

@@ -19,10 +19,6 @@ namespace {
 
 constexpr char kTeleporter = tile::kTeleporter;
 
-bool OnBoard(int column, int row) {
-  return column >= 1 && column <= 40 && row >= 1 && row <= 40;
-}
-
 void EmptySlot(LevelState& l, int slot) {
   l.TeleporterCol[slot] = 0;
   l.TeleporterRow[slot] = 0;
@@ -119,7 +115,7 @@ void LinkTeleporters(EditorPart& p) {
 void UnlinkTeleporterAt(EditorPart& p, int column, int row) {
   LevelState& l = p.level;
   EditorState& e = p.editor;
-  if (!OnBoard(column, row)) return;
+  if (!IsOnLevel(column, row)) return;
   for (int i = 1; i <= kTeleporterSlots; ++i) {
     if (l.TeleporterCol[i] != column || l.TeleporterRow[i] != row) continue;
     // The cell itself is under the cursor picture, so it is not drawn here.
@@ -131,7 +127,7 @@ void UnlinkTeleporterAt(EditorPart& p, int column, int row) {
     const int partnerRow = l.TeleporterRow[j];
     if (partnerCol != 0) {
       ++removed;
-      if (OnBoard(partnerCol, partnerRow)) {
+      if (IsOnLevel(partnerCol, partnerRow)) {
         l.Board[partnerRow][partnerCol] = tile::kBlank;
         DrawBoardCell(p, partnerCol, partnerRow, tile::kBlank);
       }
@@ -162,7 +158,7 @@ bool TeleporterTableKeepsRule(const EditorPart& p) {
   const LevelState& l = p.level;
   const int count = p.editor.TeleporterCount;
   if (count < 0 || count > kTeleporterSlots || count % 2 != 0) return false;
-  std::array<std::array<int, 41>, 41> named{};
+  std::array<std::array<int, kBoardSize + 1>, kBoardSize + 1> named{};
   for (int k = 1; k <= kTeleporterSlots; ++k) {
     const int col = l.TeleporterCol[k];
     const int row = l.TeleporterRow[k];
@@ -170,24 +166,24 @@ bool TeleporterTableKeepsRule(const EditorPart& p) {
       if (col != 0 || row != 0) return false;
       continue;
     }
-    if (!OnBoard(col, row) || l.Board[row][col] != kTeleporter) return false;
+    if (!IsOnLevel(col, row) || l.Board[row][col] != kTeleporter) return false;
     ++named[row][col];
   }
-  for (int row = 1; row <= 40; ++row)
-    for (int col = 1; col <= 40; ++col)
+  for (int row = 1; row <= kBoardSize; ++row)
+    for (int col = 1; col <= kBoardSize; ++col)
       if ((l.Board[row][col] == kTeleporter) != (named[row][col] == 1)) return false;
   return true;
 }
 
 void RepairTeleporterTable(EditorPart& p) {
   LevelState& l = p.level;
-  std::array<std::array<bool, 41>, 41> named{};
+  std::array<std::array<bool, kBoardSize + 1>, kBoardSize + 1> named{};
   std::array<std::pair<int16_t, int16_t>, kTeleporterSlots + 1> kept{};
   int keptCount = 0;
   for (int k = 1; k < kTeleporterSlots; k += 2) {
     const int c1 = l.TeleporterCol[k], r1 = l.TeleporterRow[k];
     const int c2 = l.TeleporterCol[k + 1], r2 = l.TeleporterRow[k + 1];
-    if (!OnBoard(c1, r1) || !OnBoard(c2, r2)) continue;
+    if (!IsOnLevel(c1, r1) || !IsOnLevel(c2, r2)) continue;
     if (c1 == c2 && r1 == r2) continue;
     if (l.Board[r1][c1] != kTeleporter || l.Board[r2][c2] != kTeleporter) continue;
     if (named[r1][c1] || named[r2][c2]) continue;
@@ -200,8 +196,8 @@ void RepairTeleporterTable(EditorPart& p) {
     l.TeleporterRow[k] = kept[k].second;
   }
   p.editor.TeleporterCount = static_cast<int16_t>(keptCount);
-  for (int row = 1; row <= 40; ++row) {
-    for (int col = 1; col <= 40; ++col) {
+  for (int row = 1; row <= kBoardSize; ++row) {
+    for (int col = 1; col <= kBoardSize; ++col) {
       if (l.Board[row][col] == kTeleporter && !named[row][col]) {
         l.Board[row][col] = tile::kBlank;
         DrawBoardCell(p, col, row, tile::kBlank);

@@ -16,13 +16,8 @@
 namespace qtod {
 namespace {
 
-constexpr int kBoardSize = 40;
 constexpr int kScreenTiles = 40;  // tile columns across the screen
 constexpr int kScreenRows = 25;   // tile rows down the screen
-
-bool InLevel(int row, int col) {
-  return row >= 1 && row <= kBoardSize && col >= 1 && col <= kBoardSize;
-}
 
 // Draws a character at the screen cell of a board position on the active page;
 // a cell that would lie off the screen is not drawn.
@@ -32,17 +27,10 @@ void DrawAtCell(PlayPart& p, char c, int row, int col) {
   if (x >= 0 && x < kScreenTiles && y >= 0 && y < kScreenRows) DrawTile(p, c, x, y);
 }
 
-// Makes a cell Blank on both boards and draws it on every play page.
-void ClearPickup(PlayPart& p, int row, int col) {
-  p.level.Board[row][col] = tile::kBlank;
-  p.level.TerrainBoard[row][col] = tile::kBlank;
-  DrawBoardCell(p, col, row, tile::kBlank);
-}
-
 // Step 7: what lies under the player on the shown board, as the tile table says.
 void TakePickup(PlayPart& p) {
   GameState& g = p.game;
-  if (!InLevel(g.PlayerRow, g.PlayerCol)) return;
+  if (!IsOnLevel(g.PlayerCol, g.PlayerRow)) return;
   const char under = p.level.Board[g.PlayerRow][g.PlayerCol];
   if (HasClass(under, kDeadly)) {
     g.PlayerDied = -1;
@@ -56,7 +44,7 @@ void TakePickup(PlayPart& p) {
   }
   // Gold sounds before its cell is cleared, the other pickups after.
   if (gets == PlayerGets::kGold) PlayTune(p, 1);
-  ClearPickup(p, g.PlayerRow, g.PlayerCol);
+  SetPlayCell(p, g.PlayerCol, g.PlayerRow, tile::kBlank);
   if (gets != PlayerGets::kGold) PlayTune(p, 1);
   g.Score += FindTile(under)->points;
   if (gets == PlayerGets::kGold) g.GoldLeft -= 1;
@@ -121,10 +109,10 @@ void MoveEnemies(PlayPart& p) {
       e.RespawnTimer -= 1;
       if (e.RespawnTimer <= 0) ReturnEnemy(p, e);
     }
-    if (IsRowShown(p, e.PrevRow) && InLevel(e.PrevRow, e.PrevCol)) {
+    if (IsRowShown(p, e.PrevRow) && IsOnLevel(e.PrevCol, e.PrevRow)) {
       DrawAtCell(p, ShownAt(p, e.PrevCol, e.PrevRow), e.PrevRow, e.PrevCol);
     }
-    if (IsRowShown(p, e.Row) && InLevel(e.Row, e.Col)) {
+    if (IsRowShown(p, e.Row) && IsOnLevel(e.Col, e.Row)) {
       DrawAtCell(p, e.Alive == 'Y' ? tile::kEnemy : ShownAt(p, e.Col, e.Row), e.Row, e.Col);
     }
   }
@@ -136,8 +124,7 @@ void RevealExitLadders(PlayPart& p) {
   for (int col = 1; col <= kBoardSize; ++col) {
     for (int row = 1; row <= kBoardSize; ++row) {
       if (p.level.TerrainBoard[row][col] == tile::kExitLadder) {
-        p.level.Board[row][col] = tile::kExitLadder;
-        DrawBoardCell(p, col, row, tile::kExitLadder);
+        SetPlayCell(p, col, row, tile::kExitLadder);
       }
     }
   }
@@ -182,7 +169,7 @@ void GameTick(PlayPart& p) {
   ReadPlayerKey(p);
 
   // 5. - 6. The player's old cell, then his sprite at the new one.
-  if (IsRowShown(p, g.PrevRow) && InLevel(g.PrevRow, g.PrevCol)) {
+  if (IsRowShown(p, g.PrevRow) && IsOnLevel(g.PrevCol, g.PrevRow)) {
     DrawAtCell(p, ShownAt(p, g.PrevCol, g.PrevRow), g.PrevRow, g.PrevCol);
   }
   DrawAtCell(p, tile::kPlayer, g.PlayerRow, g.PlayerCol);
@@ -195,7 +182,7 @@ void GameTick(PlayPart& p) {
   if (g.GoldLeft == 0 && g.ExitShown == 0) RevealExitLadders(p);
 
   // 10. The win: a shown exit ladder in the top row.
-  if (InLevel(g.PlayerRow, g.PlayerCol) &&
+  if (IsOnLevel(g.PlayerCol, g.PlayerRow) &&
       p.level.Board[g.PlayerRow][g.PlayerCol] == tile::kExitLadder && g.PlayerRow == 1) {
     g.LevelWon = -1;
   }

@@ -22,7 +22,6 @@ namespace qtod {
 namespace {
 
 constexpr int kLevelLocation = 200;  // location number of an error while reading a level
-constexpr int kBoardSize = 40;
 constexpr int kViewColumns = 40;
 constexpr int kViewRows = 20;
 constexpr int kLevelNumbers = 100;
@@ -237,10 +236,10 @@ void DrawView(PlayPart& p) {
   const DisplayState& d = p.display;
   for (int y = 0; y < kViewRows; ++y) {
     const int row = d.ViewTop + y;
-    if (row < 0 || row > kBoardSize + 1) continue;
+    if (row < 0 || row > kBoardFrame) continue;
     for (int x = 0; x < kViewColumns; ++x) {
       const int col = d.ViewLeft + x;
-      if (col < 0 || col > kBoardSize + 1) continue;
+      if (col < 0 || col > kBoardFrame) continue;
       DrawTile(p, PictureOf(p, p.level.Board[row][col]), x, y);
     }
   }
@@ -255,7 +254,7 @@ void ShowPlayerPage(PlayPart& p) {
     page = 1;
   } else if (row >= 11 && row <= 20) {
     page = 2;
-  } else if (row >= 21 && row <= 40) {
+  } else if (row >= 21 && row <= kBoardSize) {
     page = 3;
   } else {
     return;

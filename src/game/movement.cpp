@@ -9,7 +9,7 @@
 namespace qtod {
 
 void RevealInvisibleWall(MovementState p, int column, int row) {
-  if (column < 0 || column > 41 || row < 0 || row > 41) return;
+  if (!IsOnGrid(column, row)) return;
   if (p.level.TerrainBoard[row][column] != tile::kInvisWall) return;
   SetPlayCell(p, column, row, tile::kSolWall);
 }
@@ -89,7 +89,7 @@ void MoveOneStep(MovementState p) {
       WalkSideways(p, own, below, -1, 1);
       break;
     case 'R':
-      WalkSideways(p, own, below, +1, 40);
+      WalkSideways(p, own, below, +1, kBoardSize);
       break;
     case 'U':
       Climb(p, own);

@@ -119,7 +119,7 @@ void ViewPages(PlayPart& p, std::string_view helpPages) {
   PaletteBlack(m);
   for (int n = 1; n <= count; ++n) {
     const EnemyRecord& e = enemies[n];
-    if (e.Row >= 0 && e.Row <= 41 && e.Col >= 0 && e.Col <= 41) {
+    if (IsOnGrid(e.Col, e.Row)) {
       DrawBoardCell(p, e.Col, e.Row, ShownAt(p, e.Col, e.Row));
     }
   }

@@ -53,7 +53,7 @@ void FlipViewPage(PlayPart& p) {
   GameState& g = p.game;
   DisplayState& d = p.display;
   if (g.PlayerCol < 1) g.PlayerCol = 1;
-  if (g.PlayerCol > 40) g.PlayerCol = 40;
+  if (g.PlayerCol > kBoardSize) g.PlayerCol = kBoardSize;
   const int leaving = d.CurrentPage;
   if (g.PlayerRow - d.ViewTop < 4 && g.PlayerDir == 'U') {
     if (d.CurrentPage > 1) {
@@ -68,8 +68,8 @@ void FlipViewPage(PlayPart& p) {
       d.CurrentPage += 1;
       d.ViewTop = p.shell.PageTop[d.CurrentPage];
       ChangePage(p, leaving);
-    } else if (g.PlayerRow > 40) {
-      g.PlayerRow = 40;
+    } else if (g.PlayerRow > kBoardSize) {
+      g.PlayerRow = kBoardSize;
     }
   }
 }

@@ -17,11 +17,6 @@ inline void SetPlayCell(MovementState p, int column, int row, char tile) {
   p.drawCell(column, row, tile);
 }
 
-// Rows and columns 1 to 40 hold the level; the frame lies around them.
-constexpr bool IsOnLevel(int column, int row) {
-  return column >= 1 && column <= 40 && row >= 1 && row <= 40;
-}
-
 // The enemy slots in use, never more than the table holds.
 inline int EnemySlotsInUse(const PlayPart& p) {
   const int count = p.level.EnemyCount;
@@ -38,7 +33,7 @@ inline char PictureOf(const PlayPart& p, char tile) {
 // The picture of a cell's shown tile, or a space (no sprite) for a position off
 // the board, so that a stale position never reads outside it.
 inline char ShownAt(const PlayPart& p, int column, int row) {
-  if (column < 0 || column > 41 || row < 0 || row > 41) return ' ';
+  if (!IsOnGrid(column, row)) return ' ';
   return PictureOf(p, p.level.Board[row][column]);
 }
 

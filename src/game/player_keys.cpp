@@ -23,10 +23,8 @@ void Dig(PlayPart& p, int side) {
   const char beside = p.level.Board[g.PlayerRow][column];
   const char under = p.level.Board[g.PlayerRow + 1][column];
   if (!CanDigBelow(beside, under)) return;
-  p.level.Board[g.PlayerRow + 1][column] = tile::kHole;
-  p.level.TerrainBoard[g.PlayerRow + 1][column] = tile::kHole;
   PlayTune(p, 2);
-  DrawBoardCell(p, column, g.PlayerRow + 1, tile::kHole);
+  SetPlayCell(p, column, g.PlayerRow + 1, tile::kHole);
 }
 
 void WallWalkKey(PlayPart& p) {
@@ -70,7 +68,7 @@ void ReadPlayerKey(PlayPart& p) {
     case 'X':
     case 'x':
       g.PlayerDir = 'S';
-      if (g.PlayerCol <= 39) Dig(p, +1);
+      if (g.PlayerCol <= kBoardSize - 1) Dig(p, +1);
       break;
     case 'N':
     case 'n':

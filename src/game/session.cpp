@@ -112,12 +112,12 @@ void StartSession(PlayPart& p) {
 }
 
 void SetBoardFrame(PlayPart& p) {
-  for (int i = 0; i <= 41; ++i) {
+  for (int i = 0; i <= kBoardFrame; ++i) {
     for (BoardGrid* b : {&p.level.Board, &p.level.TerrainBoard}) {
       (*b)[0][i] = tile::kSolWall;
-      (*b)[41][i] = tile::kSolWall;
+      (*b)[kBoardFrame][i] = tile::kSolWall;
       (*b)[i][0] = tile::kSolWall;
-      (*b)[i][41] = tile::kSolWall;
+      (*b)[i][kBoardFrame] = tile::kSolWall;
     }
   }
 }

@@ -97,7 +97,7 @@ void WallWalk(PlayPart& p) {
     // The page flip holds the row only at the outer pages; nothing may ever leave
     // the level, so the row is held here as well.
     if (g.PlayerRow < 1) g.PlayerRow = 1;
-    if (g.PlayerRow > 40) g.PlayerRow = 40;
+    if (g.PlayerRow > kBoardSize) g.PlayerRow = kBoardSize;
     DrawBoardCell(p, g.PrevCol, g.PrevRow, ShownAt(p, g.PrevCol, g.PrevRow));
     DrawBoardCell(p, g.PlayerCol, g.PlayerRow, tile::kPlayer);
     DrawStepsBar(m, counter);

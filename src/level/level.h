@@ -20,7 +20,7 @@ std::string NextLevelNumber(std::string_view levelNumber);
 // What a level file holds, as read: 40 rows of exactly 40 characters (short rows
 // padded with spaces), the 20 teleporter slots and the flag.
 struct LevelFileData {
-  std::array<std::string, 41> rows{};  // rows 1..40
+  std::array<std::string, kBoardSize + 1> rows{};  // rows 1..kBoardSize
   std::array<int16_t, kTeleporterSlots + 1> teleporterCol{};
   std::array<int16_t, kTeleporterSlots + 1> teleporterRow{};
   int16_t noWallWalk = 0;

@@ -8,8 +8,6 @@ namespace qtod {
 
 namespace {
 
-constexpr int kSize = 40;
-
 std::string Cell(int row, int col) {
   return "row " + std::to_string(row) + ", column " + std::to_string(col);
 }
@@ -26,15 +24,11 @@ char At(const LevelFileData& level, int row, int col) {
   return level.rows[row][col - 1];
 }
 
-bool OnBoard(int col, int row) {
-  return col >= 1 && col <= kSize && row >= 1 && row <= kSize;
-}
-
 void CheckTiles(const LevelFileData& level, std::vector<std::string>& out) {
-  for (int row = 1; row <= kSize; ++row) {
+  for (int row = 1; row <= kBoardSize; ++row) {
     int count = 0;
     int firstCol = 0;
-    for (int col = 1; col <= kSize; ++col) {
+    for (int col = 1; col <= kBoardSize; ++col) {
       if (!IsLevelFileTile(At(level, row, col))) {
         if (count++ == 0) firstCol = col;
       }
@@ -49,8 +43,8 @@ void CheckTiles(const LevelFileData& level, std::vector<std::string>& out) {
 
 int CountTile(const LevelFileData& level, char tile) {
   int n = 0;
-  for (int row = 1; row <= kSize; ++row) {
-    for (int col = 1; col <= kSize; ++col) n += At(level, row, col) == tile;
+  for (int row = 1; row <= kBoardSize; ++row) {
+    for (int col = 1; col <= kBoardSize; ++col) n += At(level, row, col) == tile;
   }
   return n;
 }
@@ -94,15 +88,15 @@ void CheckTeleporters(const LevelFileData& level, std::vector<std::string>& out)
       continue;
     }
     const int col = level.teleporterCol[k], row = level.teleporterRow[k];
-    if (!OnBoard(col, row)) {
+    if (!IsOnLevel(col, row)) {
       out.push_back(slotText(k) + " lies outside the board");
     } else if (At(level, row, col) != tile::kTeleporter) {
       out.push_back(slotText(k) + " names " + Shown(At(level, row, col)) +
                     ", not a teleporter (F)");
     }
   }
-  for (int row = 1; row <= kSize; ++row) {
-    for (int col = 1; col <= kSize; ++col) {
+  for (int row = 1; row <= kBoardSize; ++row) {
+    for (int col = 1; col <= kBoardSize; ++col) {
       if (At(level, row, col) != tile::kTeleporter) continue;
       std::string slots;
       int named = 0;
@@ -123,7 +117,8 @@ void CheckTeleporters(const LevelFileData& level, std::vector<std::string>& out)
 void CheckGoldAndWayOut(const LevelFileData& level, std::vector<std::string>& out) {
   if (CountTile(level, tile::kGold) == 0) out.push_back("no gold (^) to collect");
   bool exitInRowOne = false;
-  for (int col = 1; col <= kSize; ++col) exitInRowOne |= At(level, 1, col) == tile::kExitLadder;
+  for (int col = 1; col <= kBoardSize; ++col)
+    exitInRowOne |= At(level, 1, col) == tile::kExitLadder;
   if (!exitInRowOne && CountTile(level, tile::kImmedExit) == 0) {
     out.push_back(CountTile(level, tile::kExitLadder) == 0
                       ? "no way to row 1: no exit ladder ($) and no immediate exit (R)"
@@ -132,7 +127,61 @@ void CheckGoldAndWayOut(const LevelFileData& level, std::vector<std::string>& ou
   }
 }
 
+// The true terrain a file tile gives in play: the start marks leave a Blank.
+char TerrainOf(const LevelFileData& level, int row, int col) {
+  if (!OnBoard(col, row)) return tile::kSolWall;  // the frame
+  const char c = At(level, row, col);
+  return c == tile::kPlayer || c == tile::kEnemy ? tile::kBlank : c;
+}
+
+bool Blocks(const LevelFileData& level, int row, int col) {
+  return HasClass(TerrainOf(level, row, col), kBlocks);
+}
+
+// A player who steps onto a teleporter keeps his direction at the other end, and
+// a teleporter can be left neither downward nor upward nor sideways without a
+// floor under it; so each way onto one end must leave a way on at its partner.
+void WarnTeleporterEnd(const LevelFileData& level, int k, std::vector<std::string>& out) {
+  const int partner = k % 2 == 1 ? k + 1 : k - 1;
+  const int col = level.teleporterCol[k], row = level.teleporterRow[k];
+  const int toCol = level.teleporterCol[partner], toRow = level.teleporterRow[partner];
+  if (!OnBoard(col, row) || !OnBoard(toCol, toRow)) return;
+  if (At(level, row, col) != tile::kTeleporter || At(level, toRow, toCol) != tile::kTeleporter) {
+    return;
+  }
+  const std::string here = "teleporter (F) at " + Cell(row, col);
+  const std::string there = Cell(toRow, toCol);
+  const bool floorThere = HasClass(TerrainOf(level, toRow + 1, toCol), kFooting);
+  for (int step : {-1, +1}) {
+    if (Blocks(level, row, col - step)) continue;  // no way onto it going this way
+    const char* way = step < 0 ? "left" : "right";
+    if (!floorThere) {
+      out.push_back(here + ": stepped onto going " + way + ", it puts the player on " + there +
+                    " with no floor to step off from");
+    } else if (Blocks(level, toRow, toCol + step)) {
+      out.push_back(here + ": stepped onto going " + way + ", it puts the player on " + there +
+                    " with no way on to the " + way);
+    }
+  }
+  if (!Blocks(level, row - 1, col)) {
+    out.push_back(here + " is open above: falling onto it puts the player on " + there +
+                  ", where he cannot go on down");
+  }
+  if (HasClass(TerrainOf(level, row + 1, col), kClimbable)) {
+    out.push_back(here + " stands on a ladder: climbing onto it puts the player on " + there +
+                  ", where he cannot go on up");
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> LevelWarnings(const LevelFileData& level) {
+  std::vector<std::string> out;
+  for (int k = 1; k <= kTeleporterSlots; ++k) {
+    if (level.teleporterCol[k] != 0) WarnTeleporterEnd(level, k, out);
+  }
+  return out;
+}
 
 std::vector<std::string> CheckLevel(const LevelFileData& level) {
   std::vector<std::string> out;

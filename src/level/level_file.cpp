@@ -10,15 +10,12 @@ namespace qtod {
 
 namespace {
 
-constexpr int kRows = 40;
-constexpr std::size_t kColumns = 40;
-
 void ReadLevelItems(TextFile& f, LevelFileData& data) {
   // Rows: one text item each, quoted or not; short rows are padded with spaces
-  // and long ones cut at 40 cells.
-  for (int row = 1; row <= kRows; ++row) {
+  // and long ones cut at the board's width.
+  for (int row = 1; row <= kBoardSize; ++row) {
     std::string text = ReadTextItem(f);
-    text.resize(kColumns, ' ');
+    text.resize(kBoardSize, ' ');
     data.rows[row] = std::move(text);
   }
   // The old form stops after the rows: no teleporters, the wall walk allowed.
@@ -53,7 +50,8 @@ LevelFileData ReadLevelFile(std::string_view name) {
 
 LevelFileData LevelFileDataOf(const LevelState& level) {
   LevelFileData data;
-  for (int row = 1; row <= kRows; ++row) data.rows[row].assign(&level.Board[row][1], kColumns);
+  for (int row = 1; row <= kBoardSize; ++row)
+    data.rows[row].assign(&level.Board[row][1], kBoardSize);
   data.teleporterCol = level.TeleporterCol;
   data.teleporterRow = level.TeleporterRow;
   data.noWallWalk = level.NoWallWalk;
@@ -66,7 +64,7 @@ void WriteLevelFile(const LevelState& level, std::string_view name) {
   OpenForWriting(f, name);
   // Nothing reaches the disk until the close, which puts the complete file in
   // place of the old one; a failure before that leaves the old level whole.
-  for (int row = 1; row <= kRows; ++row) WriteItems(f, {std::string_view(data.rows[row])});
+  for (int row = 1; row <= kBoardSize; ++row) WriteItems(f, {std::string_view(data.rows[row])});
   for (int k = 1; k <= kTeleporterSlots; ++k) {
     WriteItems(f,
                {static_cast<int>(data.teleporterCol[k]), static_cast<int>(data.teleporterRow[k])});

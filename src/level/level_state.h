@@ -7,8 +7,26 @@
 
 namespace qtod {
 
-// 42 by 42 cells, [row][column]; rows and columns 1 to 40 hold the level.
-using BoardGrid = std::array<std::array<char, 42>, 42>;
+// The board's geometry, the one place it is written. The level is kBoardSize by
+// kBoardSize cells, rows and columns 1 to kBoardSize, row 1 at the top and column 1
+// at the left; a frame of solid wall lies around it, rows and columns 0 and
+// kBoardFrame, so a test one cell beyond the level meets a wall.
+inline constexpr int kBoardSize = 40;
+inline constexpr int kBoardFrame = kBoardSize + 1;
+inline constexpr int kBoardGridSize = kBoardSize + 2;
+
+// kBoardGridSize by kBoardGridSize cells, [row][column], the frame included.
+using BoardGrid = std::array<std::array<char, kBoardGridSize>, kBoardGridSize>;
+
+// Whether a cell lies on the level, inside the frame: column, then row.
+constexpr bool IsOnLevel(int column, int row) {
+  return column >= 1 && column <= kBoardSize && row >= 1 && row <= kBoardSize;
+}
+
+// Whether a cell lies on the grid, the frame included: column, then row.
+constexpr bool IsOnGrid(int column, int row) {
+  return column >= 0 && column <= kBoardFrame && row >= 0 && row <= kBoardFrame;
+}
 
 struct EnemyRecord {
   int16_t Col = 0;

@@ -1,9 +1,10 @@
 // The tiles of a board, one row each: the character a level file holds, its name,
-// whether the editor can place it, the tile whose picture it shows, its square on
-// the sprite sheet, the movement classes the rules give its true terrain, how it
-// shows on the board at level start and what the player gets on it. The glyphs of
-// the sprite sheet that are no tile (digits, status icons, the editor's cursor)
-// follow. Code names tiles by the constants below, never by their characters.
+// whether the editor can place it and with which function key, the tile whose
+// picture it shows, its square on the sprite sheet, the movement classes the rules
+// give its true terrain, how it shows on the board at level start and what the
+// player gets on it. The glyphs of the sprite sheet that are no tile (digits,
+// status icons, the editor's cursor) follow. Code names tiles by the constants
+// below, never by their characters.
 #pragma once
 
 #include <array>
@@ -74,11 +75,12 @@ enum class Source : uint8_t {
 };
 
 struct TileInfo {
-  char character;
+  char character;         // also the editor's key for it, when its keys place it
   std::string_view name;  // as the editor's legend and the art tools show it
   Source source;
-  char drawnAs;  // the tile whose picture it shows
-  int sheetX;    // its square on the sprite sheet (that of drawnAs)
+  int functionKey;  // the editor's F1 to F10 that places it, 0 for none
+  char drawnAs;     // the tile whose picture it shows
+  int sheetX;       // its square on the sprite sheet (that of drawnAs)
   int sheetY;
   uint16_t classes;
   char shownAtStart;  // what the board shows of it at level start
@@ -89,45 +91,45 @@ struct TileInfo {
 // In the order their squares are cut from the sheet; a tile drawn as another has
 // no square of its own.
 inline constexpr std::array<TileInfo, 17> kTiles{{
-    {tile::kSolWall, "Sol. Wall", Source::kEditorKey, tile::kSolWall, 272, 184,
+    {tile::kSolWall, "Sol. Wall", Source::kEditorKey, 2, tile::kSolWall, 272, 184,
      kBlocks | kFooting | kStopsDigging | kEndsWallWalk, tile::kSolWall, PlayerGets::kNothing, 0},
-    {tile::kDigWall, "Dig. Wall", Source::kEditorKey, tile::kDigWall, 280, 184,
+    {tile::kDigWall, "Dig. Wall", Source::kEditorKey, 3, tile::kDigWall, 280, 184,
      kBlocks | kFooting | kStopsDigging | kEndsWallWalk, tile::kDigWall, PlayerGets::kNothing, 0},
-    {tile::kLadder, "Ladder", Source::kEditorKey, tile::kLadder, 288, 184,
+    {tile::kLadder, "Ladder", Source::kEditorKey, 4, tile::kLadder, 288, 184,
      kFooting | kHolds | kClimbable | kLeavableDown | kStopsDigging, tile::kLadder,
      PlayerGets::kNothing, 0},
     // Hidden until the last gold is taken, but footing and holding all along.
-    {tile::kExitLadder, "Exit Ladder", Source::kEditorKey, tile::kExitLadder, 296, 184,
+    {tile::kExitLadder, "Exit Ladder", Source::kEditorKey, 5, tile::kExitLadder, 296, 184,
      kFooting | kHolds | kClimbable | kLeavableDown | kStopsDigging, tile::kBlank,
      PlayerGets::kNothing, 0},
-    {tile::kCatwalk, "Catwalk", Source::kEditorKey, tile::kCatwalk, 304, 184,
+    {tile::kCatwalk, "Catwalk", Source::kEditorKey, 6, tile::kCatwalk, 304, 184,
      kHolds | kLeavableDown | kStopsDigging, tile::kCatwalk, PlayerGets::kNothing, 0},
-    {tile::kWallWalkToken, "Wall-walk token", Source::kPlay, tile::kWallWalkToken, 312, 184,
+    {tile::kWallWalkToken, "Wall-walk token", Source::kPlay, 0, tile::kWallWalkToken, 312, 184,
      kLeavableDown, tile::kWallWalkToken, PlayerGets::kWallWalkToken, 5000},
     // The start marks: the board keeps a Blank where they stand.
-    {tile::kPlayer, "Player", Source::kEditorKey, tile::kPlayer, 272, 192, 0, tile::kBlank,
+    {tile::kPlayer, "Player", Source::kEditorKey, 8, tile::kPlayer, 272, 192, 0, tile::kBlank,
      PlayerGets::kNothing, 0},
-    {tile::kEnemy, "Enemy", Source::kEditorKey, tile::kEnemy, 280, 192, 0, tile::kBlank,
+    {tile::kEnemy, "Enemy", Source::kEditorKey, 9, tile::kEnemy, 280, 192, 0, tile::kBlank,
      PlayerGets::kNothing, 0},
-    {tile::kGold, "Gold", Source::kEditorKey, tile::kGold, 288, 192, kLeavableDown, tile::kGold,
+    {tile::kGold, "Gold", Source::kEditorKey, 7, tile::kGold, 288, 192, kLeavableDown, tile::kGold,
      PlayerGets::kGold, 100},
-    {tile::kDeath, "Death", Source::kEditorKey, tile::kDeath, 296, 192,
+    {tile::kDeath, "Death", Source::kEditorKey, 10, tile::kDeath, 296, 192,
      kLeavableDown | kDeadly | kEndsWallWalk, tile::kDeath, PlayerGets::kNothing, 0},
-    {tile::kBlank, "Blank", Source::kEditorKey, tile::kBlank, 304, 192, kLeavableDown, tile::kBlank,
-     PlayerGets::kNothing, 0},
-    {tile::kBonus, "Bonus", Source::kPlay, tile::kBonus, 312, 192, kLeavableDown, tile::kBonus,
+    {tile::kBlank, "Blank", Source::kEditorKey, 1, tile::kBlank, 304, 192, kLeavableDown,
+     tile::kBlank, PlayerGets::kNothing, 0},
+    {tile::kBonus, "Bonus", Source::kPlay, 0, tile::kBonus, 312, 192, kLeavableDown, tile::kBonus,
      PlayerGets::kBonus, 1000},
-    {tile::kFakeWall, "Fake Wall", Source::kEditorKey, tile::kFakeWall, 288, 160, kLeavableDown,
+    {tile::kFakeWall, "Fake Wall", Source::kEditorKey, 0, tile::kFakeWall, 288, 160, kLeavableDown,
      tile::kSolWall, PlayerGets::kNothing, 0},
     // A figure in a teleporter cannot be left downward.
-    {tile::kTeleporter, "Teleporter", Source::kLinked, tile::kTeleporter, 296, 160, 0,
+    {tile::kTeleporter, "Teleporter", Source::kLinked, 0, tile::kTeleporter, 296, 160, 0,
      tile::kTeleporter, PlayerGets::kTeleport, 0},
-    {tile::kImmedExit, "Immed. Exit", Source::kEditorKey, tile::kImmedExit, 304, 160, kLeavableDown,
-     tile::kImmedExit, PlayerGets::kLevelWon, 0},
-    {tile::kInvisWall, "Invis. Wall", Source::kEditorKey, tile::kInvisWall, 312, 160,
+    {tile::kImmedExit, "Immed. Exit", Source::kEditorKey, 0, tile::kImmedExit, 304, 160,
+     kLeavableDown, tile::kImmedExit, PlayerGets::kLevelWon, 0},
+    {tile::kInvisWall, "Invis. Wall", Source::kEditorKey, 0, tile::kInvisWall, 312, 160,
      kBlocks | kFooting, tile::kBlank, PlayerGets::kNothing, 0},
     // A dug-out Dig. Wall, drawn as a Blank.
-    {tile::kHole, "Hole", Source::kPlay, tile::kBlank, 304, 192, kLeavableDown, tile::kHole,
+    {tile::kHole, "Hole", Source::kPlay, 0, tile::kBlank, 304, 192, kLeavableDown, tile::kHole,
      PlayerGets::kNothing, 0},
 }};
 

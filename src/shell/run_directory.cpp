@@ -13,6 +13,7 @@
 #include "display/display.h"
 #include "host/host_paths.h"
 #include "level/level.h"
+#include "level/level_hint.h"
 #include "machine/files.h"
 #include "shell/shell.h"
 
@@ -89,14 +90,14 @@ bool CopyNewFile(const fs::path& from, const fs::path& to, std::string& error) {
 }
 
 // Copies the shipped files the folder lacks: the pictures and the help file, and the
-// levels too when withLevels is set.
+// levels and their hints too when withLevels is set.
 bool CopyShippedFiles(const std::string& shareDir, const std::string& folder, bool withLevels,
                       std::string& error) {
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(shareDir, ec)) {
     const std::string name = entry.path().filename().string();
     if (!IsGameDataFileName(name) || !entry.is_regular_file(ec)) continue;
-    if (!withLevels && IsLevelFileName(name)) continue;
+    if (!withLevels && (IsLevelFileName(name) || IsHintFileName(name))) continue;
     if (FolderHasName(folder, name)) continue;
     if (!CopyNewFile(entry.path(), fs::path(folder) / name, error)) return false;
   }
@@ -117,15 +118,28 @@ bool FolderHoldsLevel(const std::string& folder) {
 
 }  // namespace
 
-bool IsLevelFileName(std::string_view name) {
+namespace {
+
+// A name the routine makes from some level number, in any case.
+bool IsNumberedName(std::string_view name, std::string (*nameOf)(std::string_view)) {
   const std::string upper = UpperAscii(name);
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   return upper.size() == 9 && digit(upper[3]) && digit(upper[4]) &&
-         upper == LevelFileName(upper.substr(3, 2));
+         upper == nameOf(upper.substr(3, 2));
+}
+
+}  // namespace
+
+bool IsLevelFileName(std::string_view name) {
+  return IsNumberedName(name, LevelFileName);
+}
+
+bool IsHintFileName(std::string_view name) {
+  return IsNumberedName(name, HintFileName);
 }
 
 bool IsGameDataFileName(std::string_view name) {
-  return IsLevelFileName(name) || IsPictureFileName(name) ||
+  return IsLevelFileName(name) || IsHintFileName(name) || IsPictureFileName(name) ||
          UpperAscii(name) == UpperAscii(HelpFileName());
 }
 

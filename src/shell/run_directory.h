@@ -17,9 +17,11 @@ namespace qtod {
 // The folder's name inside the player's data home.
 inline constexpr std::string_view kPlayerFolderName = "quarrytod";
 
-// A plane file, the help file or a level file TOD00.SCR to TOD99.SCR, in any case.
+// A plane file, the help file, a level file TOD00.SCR to TOD99.SCR or a level's
+// hint TOD00.HNT to TOD99.HNT, in any case.
 bool IsGameDataFileName(std::string_view name);
 bool IsLevelFileName(std::string_view name);
+bool IsHintFileName(std::string_view name);
 // True when the folder holds at least one entry with a game data file's name.
 bool FolderHoldsGameData(const std::string& folder);
 

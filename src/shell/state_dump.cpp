@@ -149,8 +149,8 @@ void ImageBuffer(JsonWriter& w, std::string_view name, const std::array<uint16_t
 
 void DumpBoard(JsonWriter& w, std::string_view name, const BoardGrid& board) {
   w.BeginArray(name);
-  for (int row = 1; row <= 40; ++row) {
-    w.Text({}, std::string_view(board[row].data() + 1, 40));
+  for (int row = 1; row <= kBoardSize; ++row) {
+    w.Text({}, std::string_view(board[row].data() + 1, kBoardSize));
   }
   w.EndArray();
 }

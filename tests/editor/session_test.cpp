@@ -2,6 +2,9 @@
 // Enemy limits, the "P" and Space toggles and the quit question.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "editor/editor.h"
 #include "editor_harness.h"
 #include "level/tiles.h"
@@ -143,6 +146,36 @@ TEST_F(EditorSession, LowerCaseLettersActAsCapitals) {
   EXPECT_FALSE(RunEditorOn(Spaced("pp p")));
   EXPECT_EQ(p->level.NoWallWalk, -1);
 }
+
+// Every row of the tile table that the editor's keys place is placeable in the
+// running editor by its character, by its function key when the row gives one, and
+// as a block's tile; a row added to the table is covered as it is added.
+std::vector<char> KeyTiles() {
+  std::vector<char> tiles;
+  for (const TileInfo& t : kTiles)
+    if (t.source == Source::kEditorKey) tiles.push_back(t.character);
+  return tiles;
+}
+
+class EditorTileRow : public EditorTest, public ::testing::WithParamInterface<char> {};
+
+TEST_P(EditorTileRow, ItsKeysPlaceIt) {
+  const TileInfo& t = *FindTile(GetParam());
+  const std::string key = t.character == '{' ? "{{" : std::string(1, t.character);
+  EXPECT_FALSE(RunEditorOn(Spaced(key + " ")));
+  EXPECT_EQ(p->level.Board[1][1], t.character);
+  if (t.functionKey != 0) {
+    EXPECT_FALSE(RunEditorOn(Spaced("{F" + std::to_string(t.functionKey) + "}6 ")));
+    EXPECT_EQ(p->editor.CurrentTile, t.character);
+    EXPECT_EQ(p->level.Board[1][2], t.character);
+  }
+  // The start marks are refused as a block's tile; every other tile fills it.
+  EXPECT_FALSE(RunEditorOn(Spaced("F{ENTER}" + key)));
+  const bool startMark = t.character == tile::kPlayer || t.character == tile::kEnemy;
+  EXPECT_EQ(p->level.Board[1][1], startMark ? tile::kBlank : t.character);
+}
+
+INSTANTIATE_TEST_SUITE_P(TileTable, EditorTileRow, ::testing::ValuesIn(KeyTiles()));
 
 }  // namespace
 }  // namespace qtod::editortest

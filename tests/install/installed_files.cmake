@@ -17,8 +17,8 @@ foreach(name ${SHIPPED_FILES})
 endforeach()
 file(GLOB shipped RELATIVE ${prefix}/share/quarrytod ${prefix}/share/quarrytod/*)
 list(LENGTH shipped count)
-if(NOT count EQUAL 28)
-  fail("the share folder holds ${count} files, not the 28 data files: ${shipped}")
+if(NOT count EQUAL 43)
+  fail("the share folder holds ${count} files, not the 43 data files: ${shipped}")
 endif()
 
 # Each icon is a PNG of the size its folder names (the header's width and height).

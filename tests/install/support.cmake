@@ -94,7 +94,8 @@ set(STARTED_AND_LEFT
 set(MISSING_PICTURES
     "One or more of the OPNSCRN\\.BPx files is missing!\nOne or more of the TTLSET\\.BPx files is missing!\nOne or more of the SPRSET2\\.BPx files are missing!\n\nExiting Program\n")
 
-# The names of the shipped data files: twelve plane files, the help file, 15 levels.
+# The names of the shipped data files: twelve plane files, the help file, 15 levels
+# and their hints.
 set(SHIPPED_FILES QTODH.DTA)
 foreach(picture opnscrn ttlscrn sprsheet)
   foreach(plane 1 2 3 4)
@@ -102,7 +103,7 @@ foreach(picture opnscrn ttlscrn sprsheet)
   endforeach()
 endforeach()
 foreach(level 00 01 02 03 04 05 06 07 08 09 10 11 12 13 14)
-  list(APPEND SHIPPED_FILES TOD${level}.SCR)
+  list(APPEND SHIPPED_FILES TOD${level}.SCR TOD${level}.HNT)
 endforeach()
 
 # Every shipped file is in the folder, the same as in the share folder.

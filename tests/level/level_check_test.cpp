@@ -35,7 +35,8 @@ LevelFileData DataOf(const LevelText& t, bool oldForm = false) {
 }
 
 // A playable level: one player, two enemies, gold, an exit ladder up to row 1 and
-// one teleporter pair in slots 1 and 2.
+// one teleporter pair in slots 1 and 2, each end roofed, on a floor, open on both
+// sides.
 LevelText GoodLevel() {
   LevelText t;
   for (int r = 1; r <= 39; ++r) t.Set(r, 40, tile::kExitLadder);
@@ -45,6 +46,7 @@ LevelText GoodLevel() {
       .Set(39, 20, tile::kEnemy)
       .Set(39, 30, tile::kGold);
   t.Set(39, 5, tile::kTeleporter).Set(20, 5, tile::kTeleporter);
+  t.Set(38, 5, tile::kSolWall).Set(19, 5, tile::kSolWall).Set(21, 5, tile::kDigWall);
   t.slots[1] = {5, 39};
   t.slots[2] = {5, 20};
   t.flag = -1;
@@ -60,6 +62,7 @@ bool Has(const std::vector<std::string>& findings, const std::string& part) {
 
 TEST(LevelCheck, AGoodLevelPasses) {
   EXPECT_EQ(CheckLevel(DataOf(GoodLevel())), std::vector<std::string>{});
+  EXPECT_EQ(LevelWarnings(DataOf(GoodLevel())), std::vector<std::string>{});
   // An immediate exit is a way out as well.
   LevelText t = GoodLevel();
   for (int r = 1; r <= 39; ++r) t.Set(r, 40, tile::kBlank);
@@ -141,6 +144,47 @@ TEST(LevelCheck, EachBrokenRuleIsFound) {
   }
 }
 
+// Each way onto a teleporter end needs a way on at its partner, in the direction
+// the player came; every way that has none is one warning.
+struct TeleporterCase {
+  const char* what;
+  void (*change)(LevelText&);
+  std::vector<std::string> warnings;
+};
+
+const TeleporterCase kTeleporterCases[] = {
+    {"wall beyond the far end",
+     [](LevelText& t) { t.Set(20, 6, tile::kSolWall); },
+     {"teleporter (F) at row 39, column 5: stepped onto going right, it puts the player on row "
+      "20, column 5 with no way on to the right"}},
+    {"no floor under the far end",
+     [](LevelText& t) { t.Set(21, 5, tile::kBlank); },
+     {"teleporter (F) at row 39, column 5: stepped onto going left, it puts the player on row 20, "
+      "column 5 with no floor to step off from",
+      "teleporter (F) at row 39, column 5: stepped onto going right, it puts the player on row "
+      "20, column 5 with no floor to step off from"}},
+    {"a wall on the near side closes that way on",
+     [](LevelText& t) { t.Set(39, 4, tile::kSolWall).Set(20, 6, tile::kSolWall); },
+     {}},
+    {"open above",
+     [](LevelText& t) { t.Set(19, 5, tile::kCatwalk); },
+     {"teleporter (F) at row 20, column 5 is open above: falling onto it puts the player on row "
+      "39, column 5, where he cannot go on down"}},
+    {"on a ladder",
+     [](LevelText& t) { t.Set(21, 5, tile::kLadder); },
+     {"teleporter (F) at row 20, column 5 stands on a ladder: climbing onto it puts the player "
+      "on row 39, column 5, where he cannot go on up"}},
+};
+
+TEST(LevelCheck, WarnsOfATeleporterWithNoWayOn) {
+  for (const TeleporterCase& c : kTeleporterCases) {
+    LevelText t = GoodLevel();
+    c.change(t);
+    EXPECT_EQ(CheckLevel(DataOf(t)), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(LevelWarnings(DataOf(t)), c.warnings) << c.what;
+  }
+}
+
 TEST(LevelCheck, AShortRowShowsItsBlanks) {
   WorkDir dir;
   LevelText t = GoodLevel();
@@ -169,6 +213,9 @@ TEST(LevelCheckProgram, ReportsEachFileAndSetsItsExitStatus) {
   broken.Set(39, 1, tile::kBlank);
   dir.Write("TOD01.SCR", broken.Bytes());
   dir.Write("TOD02.SCR", GoodLevel().RowLines().substr(0, 100));
+  LevelText warned = GoodLevel();
+  warned.Set(19, 5, tile::kBlank);
+  dir.Write("TOD03.SCR", warned.Bytes());
 
   std::string out;
   EXPECT_EQ(RunLevelCheck("TOD00.SCR", out), 0);
@@ -179,6 +226,11 @@ TEST(LevelCheckProgram, ReportsEachFileAndSetsItsExitStatus) {
   EXPECT_EQ(out,
             "TOD02.SCR: cannot be read: error 62 (the file ends too soon)\n"
             "TOD77.SCR: cannot be read: error 53 (file not found)\n");
+  // A warning is reported but fails no file.
+  EXPECT_EQ(RunLevelCheck("TOD03.SCR", out), 0);
+  EXPECT_EQ(out,
+            "TOD03.SCR: warning: teleporter (F) at row 20, column 5 is open above: falling onto "
+            "it puts the player on row 39, column 5, where he cannot go on down\n");
   EXPECT_EQ(RunLevelCheck("", out), 2);
 }
 

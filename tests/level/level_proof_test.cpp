@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "level/level.h"
@@ -18,16 +17,7 @@ namespace qtod {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The value written for a name in the state dump ("Name": value).
-std::string DumpValue(const std::string& dump, const std::string& name) {
-  const std::regex item("\"" + name + "\": (\"[^\"]*\"|-?[0-9]+)");
-  std::smatch found;
-  if (!std::regex_search(dump, found, item)) return "";
-  std::string value = found[1];
-  if (!value.empty() && value.front() == '"') value = value.substr(1, value.size() - 2);
-  return value;
-}
+using leveltest::DumpValue;
 
 constexpr int kHighestLevel = 14;
 

@@ -1,19 +1,23 @@
 // The shipped level set keeps its shape: every board passes the level check, is
 // drawn over the whole area (not mostly Blank overall or in any of the three
 // bands play shows, no three rows in a row holding nothing but ladders), has the
-// enemies and gold its place in the set asks for, and no two boards share more
-// than five rows.
+// enemies and gold its place in the set asks for, a hint that fits the play view,
+// and no two boards share more than five rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "level/level.h"
 #include "level/level_check.h"
+#include "level/level_hint.h"
+#include "support/temp_dir.h"
 
 namespace qtod {
 namespace {
@@ -88,6 +92,34 @@ TEST_P(ShippedLevelShape, HasTheEnemiesAndGoldOfItsPlace) {
   if (n >= 3) {
     EXPECT_GE(Count(level, '^'), 20);
   }
+}
+
+// The hint file as written, every line within the play view's width, so that the
+// reader shows it whole.
+TEST_P(ShippedLevelShape, HasAHintThatFitsThePlayView) {
+  char name[16];
+  std::snprintf(name, sizeof name, "TOD%02d.HNT", GetParam());
+  const fs::path file = fs::path(QTOD_SOURCE_DIR) / "assets/levels" / name;
+  ASSERT_TRUE(fs::is_regular_file(file)) << file;
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_LE(lines.size(), kHintLines);
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), kHintWidth) << line;
+    EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= ' ' && c <= '~'; }))
+        << line;
+  }
+  testing::WorkDir dir;
+  fs::copy_file(file, dir.path() / name);
+  EXPECT_EQ(ReadLevelHint(std::string(name + 3, 2)), lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevelShape, ::testing::Range(0, kHighestLevel + 1),

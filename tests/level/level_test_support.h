@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,17 @@ struct LevelText {
     return s + std::to_string(flag) + "\r\n";
   }
 };
+
+// The value written for a name in the state dump ("Name": value), without quotes;
+// empty when the dump has no such name.
+inline std::string DumpValue(const std::string& dump, const std::string& name) {
+  const std::regex item("\"" + name + "\": (\"[^\"]*\"|-?[0-9]+)");
+  std::smatch found;
+  if (!std::regex_search(dump, found, item)) return "";
+  std::string value = found[1];
+  if (!value.empty() && value.front() == '"') value = value.substr(1, value.size() - 2);
+  return value;
+}
 
 // The quiet backend that lets every note sound at once: the clock runs on to the
 // note's end, so the loudspeaker's queue never fills, and every note given is counted.

@@ -22,7 +22,7 @@ using testing::TempDir;
 using testing::WorkDir;
 using Kind = RunDirectoryChoice::Kind;
 
-// The 28 files an install ships.
+// The 43 files an install ships.
 std::vector<std::string> ShippedNames() {
   std::vector<std::string> names = {"QTODH.DTA"};
   for (const char* picture : {"opnscrn", "ttlscrn", "sprsheet"}) {
@@ -31,7 +31,9 @@ std::vector<std::string> ShippedNames() {
     }
   }
   for (int level = 0; level <= 14; ++level) {
-    names.push_back("TOD" + std::string(level < 10 ? "0" : "") + std::to_string(level) + ".SCR");
+    const std::string number = std::string(level < 10 ? "0" : "") + std::to_string(level);
+    names.push_back("TOD" + number + ".SCR");
+    names.push_back("TOD" + number + ".HNT");
   }
   return names;
 }
@@ -67,19 +69,26 @@ TEST(RunDirectory, GameDataNamesInAnyCase) {
     const char* name;
     bool data;
     bool level;
+    bool hint = false;
   };
   const Case cases[] = {
-      {"TOD00.SCR", true, true},     {"tod99.scr", true, true},    {"Tod05.Scr", true, true},
-      {"TOD5.SCR", false, false},    {"TOD0A.SCR", false, false},  {"TOD100.SCR", false, false},
-      {"TOD05.SCRX", false, false},  {"XTOD05.SCR", false, false}, {"opnscrn.bp1", true, false},
-      {"SPRSHEET.BP4", true, false}, {"ttlscrn.bp3", true, false}, {"opnscrn.bp5", false, false},
-      {"opnscrn.bp0", false, false}, {"sprsheet", false, false},   {"QTODH.DTA", true, false},
-      {"qtodh.dta", true, false},    {"QTODH.DTB", false, false},  {"quarrytod", false, false},
-      {"shot.png", false, false},    {"", false, false},
+      {"TOD00.SCR", true, true},        {"tod99.scr", true, true},
+      {"Tod05.Scr", true, true},        {"TOD5.SCR", false, false},
+      {"TOD0A.SCR", false, false},      {"TOD100.SCR", false, false},
+      {"TOD05.SCRX", false, false},     {"XTOD05.SCR", false, false},
+      {"opnscrn.bp1", true, false},     {"SPRSHEET.BP4", true, false},
+      {"ttlscrn.bp3", true, false},     {"opnscrn.bp5", false, false},
+      {"opnscrn.bp0", false, false},    {"sprsheet", false, false},
+      {"QTODH.DTA", true, false},       {"qtodh.dta", true, false},
+      {"QTODH.DTB", false, false},      {"quarrytod", false, false},
+      {"shot.png", false, false},       {"", false, false},
+      {"TOD07.HNT", true, false, true}, {"tod07.hnt", true, false, true},
+      {"TOD7.HNT", false, false},       {"TODAB.HNT", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsGameDataFileName(c.name), c.data) << c.name;
     EXPECT_EQ(IsLevelFileName(c.name), c.level) << c.name;
+    EXPECT_EQ(IsHintFileName(c.name), c.hint) << c.name;
   }
 }
 
@@ -174,6 +183,7 @@ TEST(RunDirectory, LaterStartsKeepWhatThePlayerHas) {
   fs::remove(folder / "TOD03.SCR");
   std::ofstream(folder / "tod03.scr") << "saved under another case";
   fs::remove(folder / "TOD07.SCR");
+  fs::remove(folder / "TOD07.HNT");
   fs::remove(folder / "ttlscrn.bp2");
   fs::remove(folder / "QTODH.DTA");
   std::ofstream(folder / "opnscrn.bp1", std::ios::trunc) << "repainted";
@@ -183,6 +193,7 @@ TEST(RunDirectory, LaterStartsKeepWhatThePlayerHas) {
   EXPECT_EQ(ReadFile(folder / "tod03.scr"), "saved under another case");
   EXPECT_FALSE(fs::exists(folder / "TOD03.SCR"));
   EXPECT_FALSE(fs::exists(folder / "TOD07.SCR"));  // a level removed stays removed
+  EXPECT_FALSE(fs::exists(folder / "TOD07.HNT"));  // and so does its hint
   EXPECT_EQ(ReadFile(folder / "opnscrn.bp1"), "repainted");
   // Without its pictures and help file the game cannot start: they come back.
   EXPECT_EQ(ReadFile(folder / "ttlscrn.bp2"), "shipped ttlscrn.bp2");
@@ -200,6 +211,7 @@ TEST(RunDirectory, AFolderWithoutAnyLevelGetsTheShippedLevels) {
   ASSERT_TRUE(PreparePlayerFolder(folder.string(), share, error)) << error;
   EXPECT_EQ(ReadFile(folder / "TOD00.SCR"), "shipped TOD00.SCR");
   EXPECT_EQ(ReadFile(folder / "TOD14.SCR"), "shipped TOD14.SCR");
+  EXPECT_EQ(ReadFile(folder / "TOD14.HNT"), "shipped TOD14.HNT");
   EXPECT_EQ(ReadFile(folder / "notes.txt"), "mine");
 }
 

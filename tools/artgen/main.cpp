@@ -102,12 +102,13 @@ int main(int argc, char** argv) {
             WritePlaneFiles(title, out, "ttlscrn", error) &&
             WritePlaneFiles(sheet, out, "sprsheet", error) &&
             CopyInto(fs::path(source) / "help" / "QTODH.DTA", out, error);
-  // Whatever level files exist go beside the program as well.
+  // Whatever level files and hints exist go beside the program as well.
   if (ok && fs::is_directory(fs::path(source) / "levels")) {
     for (const auto& entry : fs::directory_iterator(fs::path(source) / "levels")) {
       std::string ext = entry.path().extension().string();
       for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (ok && entry.is_regular_file() && ext == ".SCR") ok = CopyInto(entry.path(), out, error);
+      if (ok && entry.is_regular_file() && (ext == ".SCR" || ext == ".HNT"))
+        ok = CopyInto(entry.path(), out, error);
     }
   }
   if (!ok) {
