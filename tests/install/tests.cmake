@@ -4,7 +4,7 @@
 # skipped, unless QTOD_REQUIRE_ALL_TOOLS asks for every test to run.
 foreach(install_script installed_runs installed_files debian_package)
   add_test(NAME install_${install_script}
-           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
                    -DWORK_DIR=${CMAKE_BINARY_DIR}/install-tests/${install_script}
                    -DSANITIZED=${QTOD_SANITIZE} -DREQUIRE_ALL_TOOLS=${QTOD_REQUIRE_ALL_TOOLS}
                    -P ${CMAKE_CURRENT_LIST_DIR}/${install_script}.cmake)
