@@ -129,7 +129,7 @@ void CheckGoldAndWayOut(const LevelFileData& level, std::vector<std::string>& ou
 
 // The true terrain a file tile gives in play: the start marks leave a Blank.
 char TerrainOf(const LevelFileData& level, int row, int col) {
-  if (!OnBoard(col, row)) return tile::kSolWall;  // the frame
+  if (!IsOnLevel(col, row)) return tile::kSolWall;  // the frame
   const char c = At(level, row, col);
   return c == tile::kPlayer || c == tile::kEnemy ? tile::kBlank : c;
 }
@@ -145,7 +145,7 @@ void WarnTeleporterEnd(const LevelFileData& level, int k, std::vector<std::strin
   const int partner = k % 2 == 1 ? k + 1 : k - 1;
   const int col = level.teleporterCol[k], row = level.teleporterRow[k];
   const int toCol = level.teleporterCol[partner], toRow = level.teleporterRow[partner];
-  if (!OnBoard(col, row) || !OnBoard(toCol, toRow)) return;
+  if (!IsOnLevel(col, row) || !IsOnLevel(toCol, toRow)) return;
   if (At(level, row, col) != tile::kTeleporter || At(level, toRow, toCol) != tile::kTeleporter) {
     return;
   }
