@@ -1,11 +1,11 @@
 # The game's folder libraries, one per folder of src/, each linking only the folders
 # below it:
 #   machine < services < level < display < game < editor < shell (with program.h)
-#   machine < host < shell; host < window; host < web
+#   machine < host < shell; host < window; host, level < web
 # machine is the emulated PC the game calls; host is the host's services and the
 # backends that need no outside library (headless, quiet, recording, replay);
 # window is the backend on SDL2 and the only code that links it; web is the page's
-# backend. The native build (CMakeLists.txt) and the fuzz harnesses (tests/fuzz)
+# backend (it asks the level reader about a board the page was given). The native build (CMakeLists.txt) and the fuzz harnesses (tests/fuzz)
 # make the window, the browser build (web/CMakeLists.txt) the web folder; all
 # include this file, so the layers are kept the same way in each. The includer sets
 # QTOD_TOP to the top of the tree and, natively, finds SDL2 and libpng first.
@@ -52,7 +52,7 @@ qtod_folder_library(machine SOURCES
 set(QTOD_HOST_SOURCES
   config_file.cpp headless_backend.cpp host.cpp host_paths.cpp key_mapping.cpp
   quiet_backend.cpp recording_backend.cpp recording_file.cpp timeline.cpp
-  wall_clock.cpp wav_file.cpp web_keys.cpp window_look.cpp)
+  wall_clock.cpp wav_file.cpp web_gamepad.cpp web_keys.cpp window_look.cpp)
 if(EMSCRIPTEN)
   # The page makes the PNGs: WritePngFile is src/web/web_png_file.cpp's.
   qtod_folder_library(host SOURCES ${QTOD_HOST_SOURCES} NOT_HERE png_file.cpp
@@ -91,7 +91,7 @@ qtod_stage_headers(shell program.h)
 
 if(EMSCRIPTEN)
   qtod_folder_library(web SOURCES
-    web_backend.cpp web_page.cpp web_png_file.cpp
-    LINKS qtod_host)
+    web_backend.cpp web_level_check.cpp web_page.cpp web_panel.cpp web_png_file.cpp
+    LINKS qtod_host qtod_level)
 endif()
 

@@ -1,15 +1,19 @@
 // The page around the game: it checks the browser, sets up the files (the shipped
-// ones and the run directory kept in the browser's storage), starts the program
-// compiled to WebAssembly, and serves its backend: the canvas, the key events, the
-// clock's waits, the square-wave loudspeaker, the level buttons and, for tests, the
-// key timeline given in the address (index.html?keys=...).
+// ones, the run directory and the settings file kept in the browser's storage), takes
+// a board from the address (index.html?board=...), starts the program compiled to
+// WebAssembly, and serves its backend: the canvas, the key events (from the keyboard,
+// gamepads and the on-screen keys), the clock's waits, the square-wave loudspeaker,
+// the level and settings panels and, for tests, the key timeline given in the address
+// (index.html?keys=...). Its service worker keeps it all for play without a network.
 'use strict';
 
 (function () {
   const $ = (id) => document.getElementById(id);
   const params = new URLSearchParams(location.search);
   const timeline = params.get('keys');
+  const boardData = params.get('board');
   const RUN = '/run';
+  const SETTINGS = '/settings';  // the configuration home, where quarrytod/quarrytod.ini is
   const SHIPPED = '/data';
   const MARKS = RUN + '/.shipped';  // the shipped version of each level, to see changes
   const LEVEL_NAME = /^TOD\d\d\.SCR$/i;
@@ -46,12 +50,22 @@
 
   // The largest whole factor of device pixels that fits, so every pixel stays square
   // and sharp.
+  // With the on-screen keys the game takes what they leave of the screen's width and
+  // of its height below the page's top line.
   function fitScreen() {
     const box = $('screen-box');
     const full = document.fullscreenElement === box;
     const ratio = window.devicePixelRatio || 1;
-    const width = full ? window.innerWidth : box.clientWidth;
-    const height = full ? window.innerHeight : Math.max(200, window.innerHeight - 160);
+    const touch = document.body.classList.contains('touch-on');
+    let width = full ? window.innerWidth : box.clientWidth;
+    let height = full ? window.innerHeight : Math.max(200, window.innerHeight - 160);
+    if (touch && !full) {
+      const pads = $('touch-pad').offsetWidth + $('touch-keys').offsetWidth;
+      const beside = window.innerWidth > window.innerHeight;
+      width = Math.max(160, beside ? box.clientWidth - pads - 16 : box.clientWidth);
+      height = Math.max(100, window.innerHeight - $('status').offsetHeight -
+                                 (beside ? 16 : $('touch-keys').offsetHeight + 16));
+    }
     const factor = Math.max(1, Math.floor(Math.min(width * ratio / 320, height * ratio / 200)));
     cssPixel = factor / ratio;
     canvas.style.width = (320 * cssPixel) + 'px';
@@ -137,6 +151,7 @@
   let wave = null;
   let gain = null;
   let queuedEnd = 0;  // where the last queued note ends on the audio clock
+  let volume = 100;   // the settings' loudness, 0 to 100
 
   if (!AudioContextClass) {
     $('sound').textContent = 'This browser has no Web Audio: the game plays without sound.';
@@ -178,7 +193,7 @@
     const at = queuedEnd + (gapMs > 1 ? Math.min(gapMs, 2000) / 1000 : 0);
     if (frequency > 0 && soundMs > 0) {
       wave.frequency.setValueAtTime(frequency, at);
-      gain.gain.setValueAtTime(LEVEL, at);
+      gain.gain.setValueAtTime(LEVEL * volume / 100, at);
       gain.gain.setValueAtTime(0, at + soundMs / 1000);
     }
     queuedEnd = at + totalMs / 1000;
@@ -207,11 +222,50 @@
     });
   }
 
-  function queueKey(event) {
-    keyQueue.push(event);
+  // Ends the game's wait for a key event, so that it looks at the page again.
+  function wake() {
     const waiters = keyWaiters;
     keyWaiters = [];
     for (const resolve of waiters) resolve();
+  }
+
+  function queueKey(event) {
+    keyQueue.push(event);
+    wake();
+  }
+
+  // A key pressed and let go at once (the on-screen keys).
+  function pressKey(code) {
+    startSound();
+    if (timeline !== null) return;
+    queueKey({code, down: true, repeat: false, shifts: 0});
+    queueKey({code, down: false, repeat: false, shifts: 0});
+  }
+
+  // The panels' requests, which the game takes between its events.
+  const SETTINGS_CHANGED = 1;
+  const STATE_WANTED = 2;
+  let requests = 0;
+  let stateWaiters = [];
+  function ask(request) {
+    requests |= request;
+    wake();
+  }
+  function takeRequests() {
+    const taken = requests;
+    requests = 0;
+    return taken;
+  }
+  function requestState() {
+    return new Promise((resolve) => {
+      stateWaiters.push(resolve);
+      ask(STATE_WANTED);
+    });
+  }
+  function giveState(state) {
+    const waiters = stateWaiters;
+    stateWaiters = [];
+    for (const resolve of waiters) resolve(state);
   }
   let leftShift = false;
   let rightShift = false;
@@ -300,7 +354,8 @@
       waitingForBrowser(true);
       syncfs(mount, populate, (error) => {
         waitingForBrowser(false);
-        if (!populate) storageWritten(error);
+        if (!populate && mount.mountpoint === RUN) storageWritten(error);
+        if (!populate && mount.mountpoint === SETTINGS) settingsWritten(error);
         done(error);
       });
     };
@@ -317,6 +372,15 @@
       storage.dataset.kept = String(Number(storage.dataset.kept || 0) + 1);
     }
     listLevels();
+  }
+
+  function settingsWritten(error) {
+    const panel = $('settings');
+    if (error) {
+      $('settings-where').textContent = 'This browser did not keep the settings.';
+    } else {
+      panel.dataset.kept = String(Number(panel.dataset.kept || 0) + 1);
+    }
   }
 
   function levelNames() {
@@ -371,8 +435,127 @@
     if (existing && existing !== name) FS.unlink(RUN + '/' + existing);
     FS.writeFile(RUN + '/' + name, bytes);
     listLevels();
-    FS.syncfs(false, () => {});
+    keep();
     say(name + ' is in the run directory: the editor loads it with D, L.');
+  }
+
+  // Writes the browser's files out to its storage.
+  function keep() {
+    FS.syncfs(false, () => {});
+  }
+
+  // ---- Boards by link ---------------------------------------------------------------
+  function showLink(bytes, what) {
+    waitingForBrowser(true);
+    return QtodLinks.encode(bytes).then((data) => {
+      const link = $('board-link');
+      link.href = QtodLinks.address(data);
+      link.textContent = 'A link to ' + what;
+      $('link-note').textContent = '(' + link.href.length + ' characters)';
+      $('link-box').hidden = false;
+    }).catch((e) => say('No link could be made: ' + e.message, true))
+        .finally(() => waitingForBrowser(false));
+  }
+
+  function linkLevel() {
+    const name = $('level-list').value;
+    if (name) showLink(FS.readFile(RUN + '/' + name), name);
+  }
+
+  function linkEditorsBoard() {
+    requestState().then((state) => {
+      if (JSON.parse(state).machine.hostScreen !== 'editor') {
+        say('Open the level editor (U on the title menu) to link its board.', true);
+        return;
+      }
+      return showLink(QtodLinks.levelFileOfState(state), "the editor's board");
+    });
+  }
+
+  function copyLink() {
+    const href = $('board-link').href;
+    if (navigator.clipboard) {
+      navigator.clipboard.writeText(href).then(() => say('The link is copied.'),
+                                               () => say('Copy the link from its text.', true));
+    }
+  }
+
+  // The lowest level number with no file in the run directory, or null.
+  function freeLevelName() {
+    const taken = new Set(levelNames().map((n) => n.toUpperCase()));
+    for (let n = 0; n < 100; ++n) {
+      const name = 'TOD' + String(n).padStart(2, '0') + '.SCR';
+      if (!taken.has(name)) return name;
+    }
+    return null;
+  }
+
+  // The run directory in memory alone: what the storage holds, with the linked board
+  // as level 00. Nothing of this visit reaches the storage.
+  function runInMemory(board) {
+    const files = FS.readdir(RUN).filter((n) => n !== '.' && n !== '..' && n !== '.shipped')
+                      .map((n) => [n, FS.readFile(RUN + '/' + n)]);
+    FS.unmount(RUN);
+    FS.mount(FS.filesystems.MEMFS, {}, RUN);
+    for (const [name, bytes] of files) FS.writeFile(RUN + '/' + name, bytes);
+    for (const name of levelNames()) {
+      if (name.toUpperCase() === 'TOD00.SCR') FS.unlink(RUN + '/' + name);
+    }
+    FS.writeFile(RUN + '/TOD00.SCR', board);
+    $('storage').textContent = 'The linked board is level 00 for this visit; ' +
+                               'nothing of it is kept in this browser.';
+  }
+
+  // The board of the address, read before the game starts: played as level 00 in a
+  // run directory in memory, or kept in the levels under a free number, as the
+  // player chooses (a key timeline plays it). A damaged link changes nothing.
+  async function takeBoard() {
+    let board;
+    try {
+      board = await QtodLinks.decode(boardData);
+      FS.writeFile('/tmp/linked.SCR', board);
+      const problem = Module.ccall('qtod_level_file_problem', 'number', ['string'],
+                                   ['/tmp/linked.SCR']);
+      FS.unlink('/tmp/linked.SCR');
+      if (problem !== 0) {
+        throw new QtodLinks.LinkProblem('the game cannot read it as a level (error ' + problem + ')');
+      }
+    } catch (e) {
+      const why = e instanceof QtodLinks.LinkProblem ? e.message : String(e);
+      say('This board link is damaged: ' + why + '. The game starts as it would without it.',
+          true);
+      document.body.dataset.board = 'refused';
+      return;
+    }
+    if (timeline !== null) {
+      runInMemory(board);
+      document.body.dataset.board = 'played';
+      return;
+    }
+    const free = freeLevelName();
+    $('board-offer-text').textContent =
+        'This link holds a board (' + board.length + ' bytes). Play it now as level 00, ' +
+        (free ? 'keep it in your levels as ' + free + ', ' : '') + 'or start the game without it?';
+    $('board-keep').hidden = !free;
+    $('board-offer').hidden = false;
+    document.body.dataset.board = 'offered';
+    waitingForBrowser(false);  // the player may take his time
+    const choice = await new Promise((resolve) => {
+      for (const id of ['board-play', 'board-keep', 'board-skip']) {
+        $(id).onclick = () => resolve(id);
+      }
+    });
+    waitingForBrowser(true);
+    $('board-offer').hidden = true;
+    if (choice === 'board-play') {
+      runInMemory(board);
+      say('Playing the linked board: P, then B on the options screen starts level 00.');
+    } else if (choice === 'board-keep') {
+      FS.writeFile(RUN + '/' + free, board);
+      keep();
+      say('The board is kept as ' + free + ': the editor loads it with D, L.');
+    }
+    document.body.dataset.board = choice.slice(6);
   }
 
   $('upload-file').addEventListener('change', () => {
@@ -391,6 +574,9 @@
   }
   button('fullscreen', toggleFullScreen);
   button('download', download);
+  button('level-link', linkLevel);
+  button('editor-link', linkEditorsBoard);
+  button('link-copy', copyLink);
   button('upload', () => upload().catch((e) => say('The upload failed: ' + e, true)));
   window.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', fitScreen);
@@ -441,8 +627,32 @@
     }
   }
 
+  // ---- Settings, gamepads, the on-screen keys ---------------------------------------
+  const settings = QtodSettings({FS: () => FS, keep, ask, SETTINGS_CHANGED});
+  function showSettings(file, values) {
+    volume = Number(values.volume);
+    settings.show(file, values);
+  }
+  QtodGamepads(queueKey, (count) => {
+    $('gamepad').textContent = count === 0 ? '' :
+        count === 1 ? 'A gamepad is ready.' : count + ' gamepads are ready.';
+  });
+  QtodTouch(pressKey, fitScreen);
+
   window.QtodPage = {wait, visible, nextKey, keyQueued, showRect, showPaused, note, timelineEnded,
-                     programEnded, writePng};
+                     programEnded, writePng, takeRequests, giveState, showSettings, requestState};
+
+  // ---- Play without a network -------------------------------------------------------
+  // The service worker keeps the page's files; the page says when it is ready to start
+  // again without a network.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    waitingForBrowser(true);
+    navigator.serviceWorker.register('service-worker.js')
+        .then(() => navigator.serviceWorker.ready)
+        .then(() => { document.body.dataset.offline = 'ready'; })
+        .catch(() => { document.body.dataset.offline = 'none'; })
+        .finally(() => waitingForBrowser(false));
+  }
 
   // ---- Starting the program ---------------------------------------------------------
   const args = [];
@@ -452,34 +662,50 @@
   }
   if (params.get('args')) args.push(...params.get('args').split(' ').filter((a) => a));
 
+  if (timeline !== null) settings.timeline();
+
+  // The game starts once the board of the address (if any) is settled.
+  async function start() {
+    if (boardData !== null) await takeBoard();
+    FS.chdir(RUN);
+    listLevels();
+    waitingForBrowser(false);
+    document.body.dataset.program = 'running';
+    if (boardData === null || timeline !== null) {
+      say(timeline === null ? 'The game is running; its keys are below.' :
+                              'Running the key timeline…');
+    }
+    Module.callMain(args);
+  }
+
   window.Module = {
-    arguments: args,
+    noInitialRun: true,
     preRun: [() => {
       FS = Module.FS;
+      Module.ENV.XDG_CONFIG_HOME = SETTINGS;
       watchStorage();
       FS.mkdir(RUN);
+      FS.mkdir(SETTINGS);
       FS.mount(FS.filesystems.IDBFS, {}, RUN);
+      FS.mount(FS.filesystems.IDBFS, {}, SETTINGS);
       Module.addRunDependency('run-directory');
       FS.syncfs(true, (error) => {
         if (error) {
-          // Without the storage the run directory lives in memory alone, so that
-          // saving still works (the game's fsync would fail on the storage).
-          FS.unmount(RUN);
-          FS.mount(FS.filesystems.MEMFS, {}, RUN);
+          // Without the storage the files live in memory alone, so that saving still
+          // works (the game's fsync would fail on the storage).
+          for (const folder of [RUN, SETTINGS]) {
+            FS.unmount(folder);
+            FS.mount(FS.filesystems.MEMFS, {}, folder);
+          }
           $('storage').textContent = 'This browser keeps no files: download your levels to keep them.';
           $('storage').classList.add('problem');
         }
         installShippedFiles();
-        FS.chdir(RUN);
-        listLevels();
         Module.removeRunDependency('run-directory');
       });
     }],
     onRuntimeInitialized: () => {
-      waitingForBrowser(false);
-      document.body.dataset.program = 'running';
-      say(timeline === null ? 'The game is running; its keys are below.' :
-                              'Running the key timeline…');
+      start().catch((e) => say('The game could not start: ' + e, true));
     },
     print: (text) => console.log(text),
     printErr: (text) => {

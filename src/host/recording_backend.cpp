@@ -89,6 +89,9 @@ class RecordingBackend : public HostBackend {
   void SetStateSource(std::function<std::string()> source) override {
     inner_->SetStateSource(std::move(source));
   }
+  std::optional<std::array<std::string_view, 2>> LevelsNote() const override {
+    return inner_->LevelsNote();
+  }
 
   void Finish(Machine& m) override {
     inner_->Finish(m);

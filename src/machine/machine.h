@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace qtod {
 
@@ -164,6 +166,9 @@ class HostBackend {
   // The game looked for one of its data files (it looks before every read): a
   // recorder notes what the file held the first time.
   virtual void FileLookedAt(const std::string& name) { (void)name; }
+  // The closing screen's two lines on where the player's levels are kept, for a host
+  // that keeps them elsewhere than in folders; none: the game's own lines.
+  virtual std::optional<std::array<std::string_view, 2>> LevelsNote() const { return std::nullopt; }
   // The run is over: flush anything the backend writes (a headless WAV file).
   virtual void Finish(Machine& m) { (void)m; }
 };

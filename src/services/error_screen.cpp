@@ -1,6 +1,7 @@
 // The error screen for a trapped error and the closing screen that every way out
 // of the game passes through.
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "machine/errors.h"
@@ -65,7 +66,13 @@ void ClosingScreen(ServicesPart& p) {
   SetTextMode(m);
   ClearScreen(m);
   WriteLockStates(p, s.SavedInsert, s.SavedCapsLock, s.SavedNumLock, s.SavedScrollLock);
-  for (std::string_view line : kClosingLines) PrintText(m, line, true);
+  // Lines 6 and 7 say where the levels live, which the host may say in its own words.
+  constexpr std::size_t kLevelsNoteLine = 5;
+  const auto note = m.host != nullptr ? m.host->LevelsNote() : std::nullopt;
+  for (std::size_t i = 0; i < kClosingLines.size(); ++i) {
+    const bool noted = note && i >= kLevelsNoteLine && i < kLevelsNoteLine + 2;
+    PrintText(m, noted ? (*note)[i - kLevelsNoteLine] : kClosingLines[i], true);
+  }
   throw ProgramEnd{m.exitStatus};
 }
 

@@ -10,18 +10,25 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "host/config_file.h"
 #include "host/host.h"
 #include "host/timeline.h"
 #include "host/wall_clock.h"
+#include "host/web_gamepad.h"
 #include "host/web_keys.h"
 #include "host/window_look.h"
 #include "machine/screen.h"
 #include "machine/screen_changes.h"
 #include "web/web_page.h"
+#include "web/web_panel.h"
 
 namespace qtod {
 namespace {
@@ -91,12 +98,20 @@ class PageScreen {
   double lastShownMs_ = -1e9;
 };
 
-// A player at the page: its keys, its loudspeaker, and the page's clock, which the
-// machine's clock follows as in the window: it moves only by what the program waits
-// for, and the page sleeps in real time to keep it in step.
+// Where the page keeps the levels, said on the closing screen.
+constexpr std::array<std::string_view, 2> kPageLevelsNote = {
+    "Your levels are the files TOD00.SCR to TOD99.SCR kept in this browser;",
+    "the page's Level files buttons download them and upload others.",
+};
+
+// A player at the page: its keys and gamepads, its loudspeaker, and the page's clock,
+// which the machine's clock follows as in the window: it moves only by what the
+// program waits for, and the page sleeps in real time to keep it in step.
 class WebBackend : public RealTimeBackend {
  public:
-  explicit WebBackend(const KeyMap& keyMap) : keyMap_(keyMap), startMs_(page::Now()) {}
+  explicit WebBackend(const HostOptions& options) : options_(options), startMs_(page::Now()) {
+    page::ShowSettings(options_, SettingsFile());
+  }
 
   bool OpenGraphics(Machine& m) override {
     (void)m;
@@ -104,13 +119,27 @@ class WebBackend : public RealTimeBackend {
   }
 
   void Pump(Machine& m) override {
-    if (page::Hidden()) PauseWhileHidden();
+    if (page::Hidden()) {
+      PauseWhileHidden();
+      if (options_.pauseOnFocusLoss) Pause(m);
+    }
+    const int requests = page::TakeRequests();
+    if (requests & page::kSettingsChanged) ReadSettingsAgain(m);
+    if ((requests & page::kStateWanted) && stateSource_) page::GiveState(stateSource_());
     WebKeyEvent event;
     while (page::NextKeyEvent(keyCode_, event)) {
       // The keys after the pause's start belong to the pause: the next one ends it.
-      if (ApplyWebKeyEvent(m, keyMap_, event)) Pause(m);
+      if (ApplyWebInputEvent(m, options_.keyMap, event)) Pause(m);
     }
     screen_.MaybeShow(m, WallMs());
+  }
+
+  void SetStateSource(std::function<std::string()> source) override {
+    stateSource_ = std::move(source);
+  }
+
+  std::optional<std::array<std::string_view, 2>> LevelsNote() const override {
+    return kPageLevelsNote;
   }
 
   int32_t SecondsSinceMidnight() override { return page::SecondsOfDay(); }
@@ -151,7 +180,7 @@ class WebBackend : public RealTimeBackend {
         continue;
       }
       m.flagByte = static_cast<uint8_t>((m.flagByte & 0xF0) | (event.shifts & 0x0F));
-      if (event.down && !event.repeat && !IsModifierCode(event.code)) m.paused = false;
+      if (EndsWebPause(event)) m.paused = false;
     }
     page::ShowPaused(nullptr);
     pausedMs_ += page::Now() - began;
@@ -164,10 +193,32 @@ class WebBackend : public RealTimeBackend {
     pausedMs_ += page::Now() - hiddenAt;
   }
 
-  KeyMap keyMap_;
+  std::string SettingsFile() const {
+    return options_.configFile.empty() ? UserSettingsPath() : options_.configFile;
+  }
+
+  // The page's settings panel changed the settings file: it is read as at the start,
+  // over the defaults and under the address's own settings, and what it says applies
+  // from now on. Its warnings go where the start's went, to the page's console.
+  void ReadSettingsAgain(Machine& m) {
+    HostOptions fresh;
+    fresh.configFile = options_.configFile;
+    fresh.commandLineSettings = options_.commandLineSettings;
+    std::vector<std::string> warnings;
+    LoadHostSettings(fresh, warnings);
+    for (const std::string& w : warnings) std::fprintf(stderr, "quarrytod: %s\n", w.c_str());
+    options_.keyMap = fresh.keyMap;
+    options_.volume = fresh.volume;
+    options_.pauseOnFocusLoss = fresh.pauseOnFocusLoss;
+    options_.pacePercent = m.pacePercent = fresh.pacePercent;
+    page::ShowSettings(options_, SettingsFile());
+  }
+
+  HostOptions options_;
   double startMs_;
   std::string keyCode_;
   PageScreen screen_;
+  std::function<std::string()> stateSource_;
 };
 
 // The headless machine with its key timeline, shown on the page.
@@ -270,7 +321,7 @@ class WebTimelineBackend : public HostBackend {
 }  // namespace
 
 std::unique_ptr<HostBackend> MakeWebBackend(const HostOptions& options, std::string& error) {
-  if (!options.headless) return std::make_unique<WebBackend>(options.keyMap);
+  if (!options.headless) return std::make_unique<WebBackend>(options);
   std::vector<TimelineEvent> events;
   if (!ParseTimeline(options.keys, events, error)) return nullptr;
   const int stateEvents =

@@ -2,12 +2,16 @@
 // restored lock states and the exit status.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
+#include "host/quiet_backend.h"
 #include "machine/keyboard.h"
 #include "machine/screen.h"
 #include "services/services.h"
@@ -70,6 +74,22 @@ TEST(ClosingScreen, NamesWhereTheLevelFilesLive) {
   for (int r = 5; r <= 7; ++r) lines += TextRow(hp.m(), r) + "\n";
   EXPECT_NE(lines.find("Quarrytod"), std::string::npos);
   EXPECT_NE(lines.find(".SCR"), std::string::npos);
+}
+
+// A host that keeps the levels elsewhere than in folders says so in its own words,
+// in place of the two lines on folders; the rest of the screen stays the game's.
+TEST(ClosingScreen, TheHostMaySayWhereItKeepsTheLevels) {
+  struct StoringHost : QuietBackend {
+    std::optional<std::array<std::string_view, 2>> LevelsNote() const override {
+      return std::array<std::string_view, 2>{"Kept in the store,", "ask at the counter."};
+    }
+  } host;
+  HeadlessProgram hp;
+  hp.m().host = &host;
+  EndStatus([&] { ClosingScreen(*hp); });
+  EXPECT_EQ(TextRow(hp.m(), 6), "Kept in the store,");
+  EXPECT_EQ(TextRow(hp.m(), 7), "ask at the counter.");
+  ExpectClosingScreen(hp.m());
 }
 
 TEST(ClosingScreen, RestoresTheLockStatesSavedAtStartUp) {

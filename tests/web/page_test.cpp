@@ -1,9 +1,12 @@
 // The browser page in headless Chromium, served from 127.0.0.1: a key timeline in the
 // page's address runs the game as the headless machine runs it (the same state and
-// the same screen, pixel for pixel, off the page's canvas), and a level the editor
-// saves in the page is still there after a reload.
+// the same screen, pixel for pixel, off the page's canvas), a level the editor saves
+// in the page and a setting changed in its panel are still there after a reload, a
+// gamepad and the on-screen keys play, the page starts again without its server, and
+// a board travels by link.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -114,11 +117,31 @@ std::string Base64Encode(const std::string& bytes) {
   return out;
 }
 
+// A whole number of the state dump ("PlayerCol"), or -1.
+int StateNumber(const std::string& state, const std::string& name) {
+  const std::size_t at = state.find("\"" + name + "\": ");
+  if (at == std::string::npos) return -1;
+  return std::atoi(state.c_str() + at + name.size() + 4);
+}
+
 // The level's board rows from a state dump.
 std::string BoardOf(const std::string& state) {
   const std::size_t at = state.find("\"Board\": [");
   if (at == std::string::npos) return "";
   return state.substr(at, state.find(']', at) - at);
+}
+
+// Row 1 to 40 of the level's board in a state dump.
+std::string BoardRow(const std::string& state, int row) {
+  const std::string board = BoardOf(state);
+  std::vector<std::string> rows;
+  for (std::size_t at = board.find('"', board.find('[')); at != std::string::npos;) {
+    const std::size_t end = board.find('"', at + 1);
+    if (end == std::string::npos) break;
+    rows.push_back(board.substr(at + 1, end - at - 1));
+    at = board.find('"', end + 1);
+  }
+  return row >= 1 && row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
 }
 
 // Pixels that differ between two shots of the same size.
@@ -191,6 +214,12 @@ class PageTest : public ::testing::Test {
                 temp_.path() / "profile", kBudgetMs);
     EXPECT_NE(dom.find("data-done=\"yes\""), std::string::npos) << dom.substr(0, 2000);
     return dom;
+  }
+
+  // A level file of the shipped ones.
+  std::string ShippedLevel(const std::string& name) {
+    std::ifstream shipped(std::filesystem::path(QTOD_RUN_DIR) / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
   }
 
   // The presser's last screen against the headless program's {SHOT shot.png}.
@@ -291,6 +320,131 @@ TEST_F(PageTest, SavedLevelOutlivesAReload) {
   EXPECT_EQ(BoardOf(ElementText(RunPage(load, profile), "state")), drawn);
   // A fresh profile has the shipped level 14.
   EXPECT_NE(BoardOf(ElementText(RunPage(load, temp_.path() / "fresh"), "state")), drawn);
+}
+
+}  // namespace
+}  // namespace qtod::testing
+
+namespace qtod::testing {
+namespace {
+
+// Start level 00 from the title menu: the figure stands on row 2, column 2, with a
+// floor of bricks below it and a long corridor to its right.
+constexpr const char* kPlayLevel00 = R"([7000,"KeyP"],[500,"KeyB"],)";
+
+// A gamepad plugged in while the page runs: the stick pushed right walks the figure
+// right, and button A digs a hole into the bricks below.
+TEST_F(PageTest, GamepadSteersAndDigs) {
+  const std::string steps = std::string(R"([[0,"pad",[],[0,0]],)") + kPlayLevel00 +
+                            R"([2500,"pad",[],[1,0.1]],[1000,"pad",[],[0,0]],)"
+                            R"([0,"pad",[0],[0,0]],[100,"pad",[],[0,0]],[200,"state"]])";
+  const std::string state = ElementText(RunPresser("", steps), "state");
+  EXPECT_GT(StateNumber(state, "PlayerCol"), 4) << state.substr(0, 300);
+  EXPECT_NE(BoardRow(state, 3).find('X'), std::string::npos) << BoardOf(state);  // a hole
+}
+
+// The on-screen keys: P and B from the letters, then the pad's 6 walks the figure right
+// and 5 stops it.
+TEST_F(PageTest, TouchPadMovesThePlayer) {
+  const std::string steps =
+      R"([[7000,"click","touch-toggle"],[0,"touch","#touch-keys [data-code=KeyP]"],)"
+      R"([500,"touch","#touch-keys [data-code=KeyB]"],[2500,"touch","#touch-6"],)"
+      R"([1000,"touch","#touch-5"],[300,"state"]])";
+  const std::string state = ElementText(RunPresser("", steps), "state");
+  EXPECT_EQ(StateNumber(state, "PlayerRow"), 2) << state.substr(0, 300);
+  EXPECT_GT(StateNumber(state, "PlayerCol"), 4) << state.substr(0, 300);
+}
+
+// The pace set in the settings panel applies at once, is kept in the browser and is
+// read again after a reload; a line the reader cannot take is named on the page.
+TEST_F(PageTest, SettingFromThePanelOutlivesAReload) {
+  const std::string change =
+      R"([[0,"until","settings","data-read","1"],[0,"set","set-pace","150"],)"
+      R"([0,"until","settings","data-pace","150"],[0,"until","settings","data-kept","1"],)"
+      R"([0,"set","settings-text","[settings]\npace = 150\nvolume = loud\n"],)"
+      R"([0,"click","settings-save"],[0,"until","settings","data-read","3"],)"
+      R"([0,"until","settings","data-kept","2"],[0,"state"]])";
+  const std::string changed = RunPresser("", change);
+  EXPECT_EQ(StateNumber(ElementText(changed, "state"), "pacePercent"), 150);
+
+  const std::string again = RunPresser("", R"([[0,"take","settings","data-pace"],)"
+                                           R"([0,"take","status","text"],[0,"state"]])");
+  EXPECT_EQ(ElementText(again, "took-settings"), "150");
+  EXPECT_EQ(StateNumber(ElementText(again, "state"), "pacePercent"), 150);
+  EXPECT_NE(ElementText(again, "took-status").find("quarrytod.ini:3: volume needs a whole number"),
+            std::string::npos)
+      << ElementText(again, "took-status");
+}
+
+// Once the page has been opened, a second visit with the server gone still starts the
+// game, at an address with another query, and runs its timeline to the title.
+TEST_F(PageTest, SecondVisitWithoutTheServerReachesTheTitle) {
+  const std::filesystem::path profile = temp_.path() / "profile";
+  const std::string first = RunPage("{WAIT 500}", profile);
+  ASSERT_NE(first.find("data-offline=\"ready\""), std::string::npos)
+      << ElementText(first, "status");
+  const std::string keys = "{WAIT 7000}";
+  const std::string url = server_->Url("/index.html?keys=" + UrlEncode(keys));
+  server_.reset();
+  const std::string dom = DumpDom(url, profile, kBudgetMs);
+  ASSERT_NE(dom.find("data-timeline=\"ended\""), std::string::npos) << ElementText(dom, "status");
+  Shot page, headless;
+  ASSERT_TRUE(ShotFromPage(dom, "shot", page));
+  ASSERT_TRUE(ReadShot(RunHeadless(keys + "{SHOT shot.png}") / "shot.png", headless));
+  ASSERT_EQ(page.pixels.size(), headless.pixels.size());
+  EXPECT_EQ(DifferingPixels(page, headless), 0) << "the offline page is not at the title";
+}
+
+// A link made of a level in the page's storage, opened with a key timeline beside it:
+// the timeline plays it as level 00, as the headless program plays the same file.
+TEST_F(PageTest, BoardLinkCarriesALevel) {
+  const std::string made = RunPresser("", R"([[0,"set","level-list","TOD05.SCR"],)"
+                                          R"([0,"click","level-link"],)"
+                                          R"([0,"until","board-link","href"],)"
+                                          R"([0,"take","board-link","href"]])");
+  const std::string link = ElementText(made, "took-board-link");
+  ASSERT_NE(link.find("/index.html?board="), std::string::npos) << link;
+  ASSERT_LT(link.size(), 2000u);
+
+  const std::string keys = std::string("{WAIT 7000}P{WAIT 500}B{WAIT 1000}");
+  const std::string dom =
+      DumpDom(link + "&keys=" + UrlEncode(keys), temp_.path() / "opened", kBudgetMs);
+  ASSERT_NE(dom.find("data-timeline=\"ended\""), std::string::npos) << ElementText(dom, "status");
+  const std::string played = BoardOf(ElementText(dom, "state"));
+  const std::filesystem::path machine =
+      RunHeadless(keys + "{STATE state.json}", "", {{"TOD00.SCR", ShippedLevel("TOD05.SCR")}});
+  std::ifstream stateFile(machine / "state.json", std::ios::binary);
+  const std::string headless((std::istreambuf_iterator<char>(stateFile)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_EQ(played, BoardOf(headless));
+  EXPECT_NE(ShippedLevel("TOD00.SCR"), ShippedLevel("TOD05.SCR"));
+}
+
+// A link that is not base64url, one that does not unpack, one that unpacks to what is
+// no level file and one longer than any level's link: each is named on the page, and
+// the game starts as without it.
+TEST_F(PageTest, DamagedBoardLinkIsRefused) {
+  // "hello" in one stored block of raw DEFLATE.
+  const std::string stored = std::string("\x01\x05\x00\xFA\xFF", 5) + "hello";
+  std::string notALevel = Base64Encode(stored);
+  for (char& c : notALevel) c = c == '+' ? '-' : c == '/' ? '_' : c;
+  while (!notALevel.empty() && notALevel.back() == '=') notALevel.pop_back();
+  const std::pair<std::string, std::string> kCases[] = {
+      {"AB*D", "is not base64url"},
+      {"SGVsbG8", "does not unpack"},
+      {notALevel, "cannot read it as a level"},
+      {std::string(9000, 'A'), "longer than a board link can be"},
+  };
+  for (const auto& [data, why] : kCases) {
+    const std::string dom =
+        DumpDom(server_->Url("/index.html?board=" + data),
+                temp_.path() / ("profile" + std::to_string(data.size())), kBudgetMs);
+    const std::string status = ElementText(dom, "status");
+    EXPECT_NE(status.find("This board link is damaged: "), std::string::npos) << status;
+    EXPECT_NE(status.find(why), std::string::npos) << status;
+    EXPECT_NE(dom.find("data-board=\"refused\""), std::string::npos) << data.substr(0, 20);
+    EXPECT_NE(dom.find("data-program=\"running\""), std::string::npos) << data.substr(0, 20);
+  }
 }
 
 }  // namespace

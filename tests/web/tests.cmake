@@ -22,8 +22,8 @@ if(QTOD_WEB_SKIP STREQUAL "")
   set(QTOD_WEB_DIR ${CMAKE_BINARY_DIR}/web)
   add_custom_target(webpage
     COMMAND bash ${CMAKE_SOURCE_DIR}/web.sh --quiet --out ${QTOD_WEB_DIR}
-            --artgen $<TARGET_FILE:qtod_artgen>
-    DEPENDS qtod_artgen
+            --artgen $<TARGET_FILE:qtod_artgen> --planepng $<TARGET_FILE:qtod_planepng>
+    DEPENDS qtod_artgen qtod_planepng
     COMMENT "Building the browser page")
   add_dependencies(test_web webpage)
 else()
