@@ -66,7 +66,9 @@
       height = Math.max(100, window.innerHeight - $('status').offsetHeight -
                                  (beside ? 16 : $('touch-keys').offsetHeight + 16));
     }
-    const factor = Math.max(1, Math.floor(Math.min(width * ratio / 320, height * ratio / 200)));
+    // On a touch screen (small pixels) the game takes all the room it has.
+    const most = Math.min(width * ratio / 320, height * ratio / 200);
+    const factor = Math.max(1, touch && !full ? most : Math.floor(most));
     cssPixel = factor / ratio;
     canvas.style.width = (320 * cssPixel) + 'px';
     canvas.style.height = (200 * cssPixel) + 'px';

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "services/services.h"
 
@@ -38,6 +39,28 @@ struct DisplayState {
   int16_t ViewTop = 1;
   int16_t ViewLeft = 1;
 };
+
+// Every field of a DisplayState under its own name, in order, for the state dump and
+// the tests' reader of it: f(name, field) for each. A field added to the struct
+// gets its line here (a test holds the count of lines to the struct's fields).
+template <class S, class F>
+requires std::is_same_v<std::remove_const_t<S>, DisplayState>
+void VisitFields(S& d, F&& f) {
+  f("TileSprites", d.TileSprites);
+  f("LevelDonePanel", d.LevelDonePanel);
+  f("GameOverPanel", d.GameOverPanel);
+  f("OptionsPanel", d.OptionsPanel);
+  f("GameStatusStrip", d.GameStatusStrip);
+  f("EditorStatusStrip", d.EditorStatusStrip);
+  f("WallWalkFlagOff", d.WallWalkFlagOff);
+  f("WallWalkFlagOn", d.WallWalkFlagOn);
+  f("DrawModeOff", d.DrawModeOff);
+  f("DrawModeOn", d.DrawModeOn);
+  f("SoundOn", d.SoundOn);
+  f("CurrentPage", d.CurrentPage);
+  f("ViewTop", d.ViewTop);
+  f("ViewLeft", d.ViewLeft);
+}
 
 // What the display routines work on: the services' state and the display's own.
 struct DisplayPart : ServicesPart {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "display/display_state.h"
 #include "level/level_state.h"
@@ -43,6 +44,41 @@ struct GameState {
   int16_t MoveRow = 0;
   char MoveDir = 'S';
 };
+
+// Every field of a GameState under its own name, in order, for the state dump and
+// the tests' reader of it: f(name, field) for each. A field added to the struct
+// gets its line here (a test holds the count of lines to the struct's fields).
+template <class S, class F>
+requires std::is_same_v<std::remove_const_t<S>, GameState>
+void VisitFields(S& g, F&& f) {
+  f("PlayerRow", g.PlayerRow);
+  f("PlayerCol", g.PlayerCol);
+  f("PrevRow", g.PrevRow);
+  f("PrevCol", g.PrevCol);
+  f("PlayerDir", g.PlayerDir);
+  f("GoldLeft", g.GoldLeft);
+  f("RespawnRow", g.RespawnRow);
+  f("ExitShown", g.ExitShown);
+  f("LevelWon", g.LevelWon);
+  f("PlayerDied", g.PlayerDied);
+  f("Lives", g.Lives);
+  f("Score", g.Score);
+  f("NextLifeScore", g.NextLifeScore);
+  f("WallWalks", g.WallWalks);
+  f("LevelsCompleted", g.LevelsCompleted);
+  f("GameOver", g.GameOver);
+  f("LevelNumber", g.LevelNumber);
+  f("StartLevel", g.StartLevel);
+  f("StartLevelCounter", g.StartLevelCounter);
+  f("GameDelay", g.GameDelay);
+  f("EnemyHesitation", g.EnemyHesitation);
+  f("sessionStarted", g.sessionStarted);
+  f("testPlay", g.testPlay);
+  f("testPlayLeft", g.testPlayLeft);
+  f("MoveCol", g.MoveCol);
+  f("MoveRow", g.MoveRow);
+  f("MoveDir", g.MoveDir);
+}
 
 // What play works on: the display's state below, the level and the play variables.
 struct PlayPart : DisplayPart {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace qtod {
 
@@ -38,6 +39,21 @@ struct EnemyRecord {
   int16_t RespawnTimer = 0;
 };
 
+// Every field of a EnemyRecord under its own name, in order, for the state dump and
+// the tests' reader of it: f(name, field) for each. A field added to the struct
+// gets its line here (a test holds the count of lines to the struct's fields).
+template <class S, class F>
+requires std::is_same_v<std::remove_const_t<S>, EnemyRecord>
+void VisitFields(S& e, F&& f) {
+  f("Col", e.Col);
+  f("Row", e.Row);
+  f("PrevCol", e.PrevCol);
+  f("PrevRow", e.PrevRow);
+  f("Dir", e.Dir);
+  f("Alive", e.Alive);
+  f("RespawnTimer", e.RespawnTimer);
+}
+
 constexpr int kTeleporterSlots = 20;
 constexpr int kEnemySlots = 6;
 
@@ -50,5 +66,20 @@ struct LevelState {
   std::array<EnemyRecord, kEnemySlots + 1> EnemyTable{};  // slots 1..6
   int16_t EnemyCount = 0;
 };
+
+// Every field of a LevelState under its own name, in order, for the state dump and
+// the tests' reader of it: f(name, field) for each. A field added to the struct
+// gets its line here (a test holds the count of lines to the struct's fields).
+template <class S, class F>
+requires std::is_same_v<std::remove_const_t<S>, LevelState>
+void VisitFields(S& l, F&& f) {
+  f("Board", l.Board);
+  f("TerrainBoard", l.TerrainBoard);
+  f("TeleporterCol", l.TeleporterCol);
+  f("TeleporterRow", l.TeleporterRow);
+  f("NoWallWalk", l.NoWallWalk);
+  f("EnemyTable", l.EnemyTable);
+  f("EnemyCount", l.EnemyCount);
+}
 
 }  // namespace qtod

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace qtod {
 
@@ -19,5 +20,22 @@ struct ShellState {
   int16_t MaxLevel = 0;
   int16_t QuitFlag = 0;
 };
+
+// Every field of a ShellState under its own name, in order, for the state dump and
+// the tests' reader of it: f(name, field) for each. A field added to the struct
+// gets its line here (a test holds the count of lines to the struct's fields).
+template <class S, class F>
+requires std::is_same_v<std::remove_const_t<S>, ShellState>
+void VisitFields(S& s, F&& f) {
+  f("SavedInsert", s.SavedInsert);
+  f("SavedCapsLock", s.SavedCapsLock);
+  f("SavedNumLock", s.SavedNumLock);
+  f("SavedScrollLock", s.SavedScrollLock);
+  f("PageTop", s.PageTop);
+  f("CommandLine", s.CommandLine);
+  f("TitleColour", s.TitleColour);
+  f("MaxLevel", s.MaxLevel);
+  f("QuitFlag", s.QuitFlag);
+}
 
 }  // namespace qtod

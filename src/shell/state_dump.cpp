@@ -1,12 +1,14 @@
 // The whole program-wide state as JSON text, every variable under its own name,
 // grouped by the part of the program that owns it, plus the machine below it. The
-// headless backend writes it for {STATE FILE}; tests read it. Each group is one
-// function below: a variable added to a state struct gets one line there.
+// headless backend writes it for {STATE FILE}; tests read it. The groups of the
+// game's parts write the fields their structs' visitors give (VisitFields, beside
+// each struct); the machine's group is written here, in the forms tests read.
 #include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "machine/number_text.h"
@@ -155,109 +157,64 @@ void DumpBoard(JsonWriter& w, std::string_view name, const BoardGrid& board) {
   w.EndArray();
 }
 
-void DumpShell(JsonWriter& w, const ShellState& s) {
-  w.BeginObject("shell");
-  w.Int("SavedInsert", s.SavedInsert);
-  w.Int("SavedCapsLock", s.SavedCapsLock);
-  w.Int("SavedNumLock", s.SavedNumLock);
-  w.Int("SavedScrollLock", s.SavedScrollLock);
-  w.IntArray("PageTop", Slots(s.PageTop));
-  w.Text("CommandLine", s.CommandLine);
-  w.Int("TitleColour", s.TitleColour);
-  w.Int("MaxLevel", s.MaxLevel);
-  w.Int("QuitFlag", s.QuitFlag);
-  w.EndObject();
-}
+// Writes each field a state struct's visitor gives, in the form of its type: a flag
+// or count as a number, a character or text as a text, a board as its rows, a slot
+// table from slot 1, an image buffer as its size and digest, a table of records as
+// one line object each.
+class FieldWriter {
+ public:
+  explicit FieldWriter(JsonWriter& w) : w_(w) {}
 
-void DumpDisplay(JsonWriter& w, const DisplayState& d) {
-  w.BeginObject("display");
-  w.BeginArray("TileSprites");
-  for (const TileSprite& sprite : d.TileSprites) ImageBuffer(w, {}, sprite);
-  w.EndArray();
-  ImageBuffer(w, "LevelDonePanel", d.LevelDonePanel);
-  ImageBuffer(w, "GameOverPanel", d.GameOverPanel);
-  ImageBuffer(w, "OptionsPanel", d.OptionsPanel);
-  ImageBuffer(w, "GameStatusStrip", d.GameStatusStrip);
-  ImageBuffer(w, "EditorStatusStrip", d.EditorStatusStrip);
-  ImageBuffer(w, "WallWalkFlagOff", d.WallWalkFlagOff);
-  ImageBuffer(w, "WallWalkFlagOn", d.WallWalkFlagOn);
-  ImageBuffer(w, "DrawModeOff", d.DrawModeOff);
-  ImageBuffer(w, "DrawModeOn", d.DrawModeOn);
-  w.Int("SoundOn", d.SoundOn);
-  w.Int("CurrentPage", d.CurrentPage);
-  w.Int("ViewTop", d.ViewTop);
-  w.Int("ViewLeft", d.ViewLeft);
-  w.EndObject();
-}
-
-void DumpLevel(JsonWriter& w, const LevelState& l) {
-  w.BeginObject("level");
-  DumpBoard(w, "Board", l.Board);
-  DumpBoard(w, "TerrainBoard", l.TerrainBoard);
-  w.IntArray("TeleporterCol", Slots(l.TeleporterCol));
-  w.IntArray("TeleporterRow", Slots(l.TeleporterRow));
-  w.Int("NoWallWalk", l.NoWallWalk);
-  w.BeginArray("EnemyTable");
-  for (const EnemyRecord& e : Slots(l.EnemyTable)) {
-    w.BeginLineObject();
-    w.Int("Col", e.Col);
-    w.Int("Row", e.Row);
-    w.Int("PrevCol", e.PrevCol);
-    w.Int("PrevRow", e.PrevRow);
-    w.Char("Dir", e.Dir);
-    w.Char("Alive", e.Alive);
-    w.Int("RespawnTimer", e.RespawnTimer);
-    w.EndObject();
+  template <class T>
+  void operator()(std::string_view name, const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+      w_.Bool(name, value);
+    } else if constexpr (std::is_same_v<T, char>) {
+      w_.Char(name, value);
+    } else if constexpr (std::is_integral_v<T>) {
+      w_.Int(name, value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      w_.Text(name, value);
+    } else if constexpr (std::is_same_v<T, BoardGrid>) {
+      DumpBoard(w_, name, value);
+    } else {
+      Table(name, value);
+    }
   }
-  w.EndArray();
-  w.Int("EnemyCount", l.EnemyCount);
-  w.EndObject();
-}
 
-void DumpGame(JsonWriter& w, const GameState& g) {
-  w.BeginObject("game");
-  w.Int("PlayerRow", g.PlayerRow);
-  w.Int("PlayerCol", g.PlayerCol);
-  w.Int("PrevRow", g.PrevRow);
-  w.Int("PrevCol", g.PrevCol);
-  w.Char("PlayerDir", g.PlayerDir);
-  w.Int("GoldLeft", g.GoldLeft);
-  w.Int("RespawnRow", g.RespawnRow);
-  w.Int("ExitShown", g.ExitShown);
-  w.Int("LevelWon", g.LevelWon);
-  w.Int("PlayerDied", g.PlayerDied);
-  w.Int("Lives", g.Lives);
-  w.Int("Score", g.Score);
-  w.Int("NextLifeScore", g.NextLifeScore);
-  w.Int("WallWalks", g.WallWalks);
-  w.Int("LevelsCompleted", g.LevelsCompleted);
-  w.Int("GameOver", g.GameOver);
-  w.Text("LevelNumber", g.LevelNumber);
-  w.Text("StartLevel", g.StartLevel);
-  w.Int("StartLevelCounter", g.StartLevelCounter);
-  w.Int("GameDelay", g.GameDelay);
-  w.Int("EnemyHesitation", g.EnemyHesitation);
-  w.Int("MoveCol", g.MoveCol);
-  w.Int("MoveRow", g.MoveRow);
-  w.Char("MoveDir", g.MoveDir);
-  w.EndObject();
-}
+ private:
+  template <std::size_t N>
+  void Table(std::string_view name, const std::array<int16_t, N>& slots) {
+    w_.IntArray(name, Slots(slots));
+  }
+  template <std::size_t N>
+  void Table(std::string_view name, const std::array<uint16_t, N>& buffer) {
+    ImageBuffer(w_, name, buffer);
+  }
+  template <std::size_t N, std::size_t M>
+  void Table(std::string_view name, const std::array<std::array<uint16_t, M>, N>& buffers) {
+    w_.BeginArray(name);
+    for (const auto& buffer : buffers) ImageBuffer(w_, {}, buffer);
+    w_.EndArray();
+  }
+  template <std::size_t N>
+  void Table(std::string_view name, const std::array<EnemyRecord, N>& records) {
+    w_.BeginArray(name);
+    for (const EnemyRecord& record : Slots(records)) {
+      w_.BeginLineObject();
+      VisitFields(record, *this);
+      w_.EndObject();
+    }
+    w_.EndArray();
+  }
 
-void DumpEditor(JsonWriter& w, const EditorState& e) {
-  w.BeginObject("editor");
-  w.Int("CursorCol", e.CursorCol);
-  w.Int("CursorRow", e.CursorRow);
-  w.Char("CurrentTile", e.CurrentTile);
-  w.Int("DrawMode", e.DrawMode);
-  w.Int("PlayersPlaced", e.PlayersPlaced);
-  w.Int("EnemiesPlaced", e.EnemiesPlaced);
-  w.Int("TeleporterCount", e.TeleporterCount);
-  w.Text("EditorLevel", e.EditorLevel);
-  w.Text("XText", e.XText);
-  w.Text("YText", e.YText);
-  w.Text("FKeyTiles", e.FKeyTiles);
-  w.Int("LegendSuppressed", e.LegendSuppressed);
-  w.Text("EditorFileName", e.EditorFileName);
+  JsonWriter& w_;
+};
+
+template <class State>
+void DumpGroup(JsonWriter& w, std::string_view name, const State& state) {
+  w.BeginObject(name);
+  VisitFields(state, FieldWriter(w));
   w.EndObject();
 }
 
@@ -320,11 +277,11 @@ void DumpMachine(JsonWriter& w, const Machine& m) {
 std::string DumpProgramState(const Program& p) {
   JsonWriter w;
   w.BeginObject();
-  DumpShell(w, p.shell);
-  DumpDisplay(w, p.display);
-  DumpLevel(w, p.level);
-  DumpGame(w, p.game);
-  DumpEditor(w, p.editor);
+  DumpGroup(w, "shell", p.shell);
+  DumpGroup(w, "display", p.display);
+  DumpGroup(w, "level", p.level);
+  DumpGroup(w, "game", p.game);
+  DumpGroup(w, "editor", p.editor);
   DumpMachine(w, p.machine);
   w.EndObject();
   return w.Finish();

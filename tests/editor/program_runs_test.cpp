@@ -4,13 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/editor_state.h"
 #include "level/level_test_support.h"
 #include "level/tiles.h"
+#include "support/json.h"
 #include "support/program_run.h"
+#include "support/state_reader.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -64,15 +67,9 @@ class EditorProgramRun : public ::testing::Test {
     dir_.Write("TOD05.SCR", t.Bytes());
   }
 
-  // The number a state dump gives a variable (the first one of that name).
-  long Field(const std::string& json, const std::string& name) const {
-    std::smatch m;
-    const std::regex re("\"" + name + "\": (-?[0-9]+)");
-    if (!std::regex_search(json, m, re)) {
-      ADD_FAILURE() << name << " not in the dump";
-      return -9999;
-    }
-    return std::stol(m[1]);
+  // The program's state as a dump in the run directory gives it.
+  std::unique_ptr<qtod::EditorPart> State(const std::string& name) const {
+    return qtod::testing::ReadStateDump<qtod::EditorPart>(Read(name));
   }
 
   qtod::testing::TempDir dir_;
@@ -127,26 +124,26 @@ TEST_F(EditorProgramRun, BuildSaveEraseLoadAndPlayALevel) {
   EXPECT_EQ(status, 0) << output_;
   EXPECT_EQ(Read("TOD00.SCR"), ExpectedLevelFile());
 
-  const std::string erased = Read("erased.json");
-  EXPECT_EQ(Field(erased, "TeleporterCount"), 0);
-  EXPECT_EQ(Field(erased, "PlayersPlaced"), 0);
+  const auto erased = State("erased.json");
+  EXPECT_EQ(erased->editor.TeleporterCount, 0);
+  EXPECT_EQ(erased->editor.PlayersPlaced, 0);
 
-  const std::string loaded = Read("loaded.json");
-  EXPECT_EQ(Field(loaded, "TeleporterCount"), 2);
-  EXPECT_EQ(Field(loaded, "PlayersPlaced"), 1);
-  EXPECT_EQ(Field(loaded, "EnemiesPlaced"), 0);
-  EXPECT_EQ(Field(loaded, "NoWallWalk"), -1);
-  EXPECT_EQ(Field(loaded, "DrawMode"), 0);
+  const auto loaded = State("loaded.json");
+  EXPECT_EQ(loaded->editor.TeleporterCount, 2);
+  EXPECT_EQ(loaded->editor.PlayersPlaced, 1);
+  EXPECT_EQ(loaded->editor.EnemiesPlaced, 0);
+  EXPECT_EQ(loaded->level.NoWallWalk, -1);
+  EXPECT_EQ(loaded->editor.DrawMode, 0);
   // The same board, cursor and panel as just after the save: the same picture.
   const std::string saved = Read("saved.png");
   EXPECT_FALSE(saved.empty());
   EXPECT_EQ(saved, Read("loaded.png"));
 
   // The saved level plays: the player walks to the gold and the exit ladders appear.
-  const std::string played = Read("played.json");
-  EXPECT_EQ(Field(played, "Score"), 100);
-  EXPECT_EQ(Field(played, "GoldLeft"), 0);
-  EXPECT_EQ(Field(played, "ExitShown"), -1);
+  const auto played = State("played.json");
+  EXPECT_EQ(played->game.Score, 100);
+  EXPECT_EQ(played->game.GoldLeft, 0);
+  EXPECT_EQ(played->game.ExitShown, -1);
 }
 
 TEST_F(EditorProgramRun, LoadingAndSavingALevelKeepsItsFile) {
@@ -158,9 +155,9 @@ TEST_F(EditorProgramRun, LoadingAndSavingALevelKeepsItsFile) {
       std::vector<std::string>{"{ENTER}", "Y", "{STATE loaded.json}", "D", "S"} + five +
       std::vector<std::string>{"{ENTER}", "Y", "Y", "E", "Y", "{ESC}"});
   EXPECT_EQ(Read("TOD05.SCR"), before);
-  const std::string loaded = Read("loaded.json");
-  EXPECT_EQ(Field(loaded, "PlayersPlaced"), 1);
-  EXPECT_EQ(Field(loaded, "TeleporterCount"), 8);
+  const auto loaded = State("loaded.json");
+  EXPECT_EQ(loaded->editor.PlayersPlaced, 1);
+  EXPECT_EQ(loaded->editor.TeleporterCount, 8);
 }
 
 TEST_F(EditorProgramRun, OverwriteRefusedKeepsTheOldFile) {
@@ -168,7 +165,7 @@ TEST_F(EditorProgramRun, OverwriteRefusedKeepsTheOldFile) {
   ASSERT_FALSE(before.empty());
   Run({"U", "D", "S", "3", "{ENTER}", "Y", "N", "{STATE after.json}", "E", "Y", "{ESC}"});
   EXPECT_EQ(Read("TOD01.SCR"), before);
-  EXPECT_EQ(Field(Read("after.json"), "DrawMode"), 0);
+  EXPECT_EQ(State("after.json")->editor.DrawMode, 0);
 }
 
 // A save that cannot be written (a folder holds the level's name) shows its error on
@@ -196,23 +193,15 @@ TEST_F(EditorProgramRun, FailedSaveKeepsTheBoardAndTheEditorGoesOn) {
   EXPECT_EQ(Read("TOD01.SCR/keep"), "kept");
   EXPECT_TRUE(fs::is_directory(dir_.path() / "TOD01.SCR"));
   for (const char* dump : {"failed.json", "after.json"}) {
-    const std::string state = Read(dump);
-    EXPECT_EQ(Field(state, "PlayersPlaced"), 1) << dump;
-    EXPECT_EQ(Field(state, "TeleporterCount"), 8) << dump;
+    const auto state = State(dump);
+    EXPECT_EQ(state->editor.PlayersPlaced, 1) << dump;
+    EXPECT_EQ(state->editor.TeleporterCount, 8) << dump;
   }
   // The board the failed save kept is level 05's, and saves as such.
   EXPECT_EQ(Read("TOD02.SCR"), Read("TOD05.SCR"));
 }
 
 }  // namespace
-
-// The text of one section of a state dump, from its key to the next section's.
-std::string Section(const std::string& json, const std::string& name, const std::string& next) {
-  const size_t from = json.find("\"" + name + "\":");
-  const size_t to = json.find("\"" + next + "\":", from);
-  if (from == std::string::npos || to == std::string::npos) return {};
-  return json.substr(from, to - from);
-}
 
 // Test-play (G) plays the loaded board from memory: the player walks to the gold;
 // Escape goes back to the editor with its board, tables, cursor and picture as
@@ -234,14 +223,14 @@ TEST_F(EditorProgramRun, TestPlayPlaysTheBoardAndComesBackUnchanged) {
                                    "{ESC}", "{WAIT 500}", "{SHOT after.png}", "{STATE after.json}",
                                    "E", "Y", "{ESC}"});
   EXPECT_EQ(status, 0) << output_;
-  const std::string playing = Read("playing.json");
-  EXPECT_EQ(Field(playing, "Score"), 100) << "the player took the board's gold";
-  EXPECT_EQ(Field(playing, "Lives"), 3);
+  const auto playing = State("playing.json");
+  EXPECT_EQ(playing->game.Score, 100) << "the player took the board's gold";
+  EXPECT_EQ(playing->game.Lives, 3);
 
-  const std::string before = Read("before.json"), after = Read("after.json");
-  EXPECT_EQ(Section(after, "level", "game"), Section(before, "level", "game"));
-  EXPECT_FALSE(Section(before, "editor", "machine").empty());
-  EXPECT_EQ(Section(after, "editor", "machine"), Section(before, "editor", "machine"));
+  const qtod::testing::Json before = qtod::testing::ParseJson(Read("before.json"));
+  const qtod::testing::Json after = qtod::testing::ParseJson(Read("after.json"));
+  EXPECT_TRUE(after["level"] == before["level"]);
+  EXPECT_TRUE(after["editor"] == before["editor"]);
   EXPECT_EQ(Read("after.png"), Read("before.png"));
   EXPECT_EQ(Read("TOD05.SCR"), file);
 }

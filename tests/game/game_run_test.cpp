@@ -18,6 +18,7 @@
 #include "level/tiles.h"
 #include "machine/screen.h"
 #include "support/program_run.h"
+#include "support/state_reader.h"
 
 namespace qtod {
 namespace {
@@ -48,15 +49,9 @@ std::string ReadFile(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The text of one variable of the "game" part of a state dump, as written there.
-std::string GameValue(const std::string& json, const std::string& name) {
-  const size_t game = json.find("\"game\": {");
-  if (game == std::string::npos) return "<no game part>";
-  const size_t at = json.find("\"" + name + "\": ", game);
-  if (at == std::string::npos) return "<missing>";
-  const size_t from = at + name.size() + 4;
-  const size_t to = json.find_first_of(",\n}", from);
-  return json.substr(from, to - from);
+// The play variables a state dump gives.
+GameState GameIn(const std::string& dump) {
+  return testing::ReadStateDump<PlayPart>(dump)->game;
 }
 
 // The sprites and panels cut from the run's own sprite sheet, drawn the way the
@@ -154,9 +149,9 @@ TEST_F(GameRunTest, AGameWonOnOneLevelAndLostOnTheNext) {
   Reference ref;
 
   // The options screen with the values chosen.
-  const std::string options = State("options.json");
-  EXPECT_EQ(GameValue(options, "GameDelay"), "0");
-  EXPECT_EQ(GameValue(options, "EnemyHesitation"), "3");
+  const GameState options = GameIn(State("options.json"));
+  EXPECT_EQ(options.GameDelay, 0);
+  EXPECT_EQ(options.EnemyHesitation, 3);
   const Shot optionsShot = Screen("options.png");
   EXPECT_TRUE(ref.Panel(optionsShot, ref.display().OptionsPanel, 96, 41, kPanelAboveValues));
   EXPECT_TRUE(ref.Tile(optionsShot, 20, 16, '0'));
@@ -165,9 +160,9 @@ TEST_F(GameRunTest, AGameWonOnOneLevelAndLostOnTheNext) {
   EXPECT_TRUE(ref.Tile(optionsShot, 21, 18, '0'));
 
   // Level 00 under way: the player drawn, the gold, the exit ladder still hidden.
-  const std::string start = State("start.json");
-  EXPECT_EQ(GameValue(start, "LevelNumber"), "\"00\"");
-  EXPECT_EQ(GameValue(start, "GoldLeft"), "1");
+  const GameState start = GameIn(State("start.json"));
+  EXPECT_EQ(start.LevelNumber, "00");
+  EXPECT_EQ(start.GoldLeft, 1);
   const Shot startShot = Screen("start.png");
   EXPECT_TRUE(ref.Tile(startShot, 4, 4, tile::kPlayer));
   EXPECT_TRUE(ref.Tile(startShot, 6, 4, tile::kGold));
@@ -178,12 +173,12 @@ TEST_F(GameRunTest, AGameWonOnOneLevelAndLostOnTheNext) {
   EXPECT_TRUE(ref.Tile(startShot, 30, 22, 'G'));
 
   // The gold taken, the ladder shown, the player stopped at its foot.
-  const std::string exit = State("exit.json");
-  EXPECT_EQ(GameValue(exit, "Score"), "100");
-  EXPECT_EQ(GameValue(exit, "GoldLeft"), "0");
-  EXPECT_EQ(GameValue(exit, "ExitShown"), "-1");
-  EXPECT_EQ(GameValue(exit, "PlayerCol"), "10");
-  EXPECT_EQ(GameValue(exit, "PlayerRow"), "5");
+  const GameState exit = GameIn(State("exit.json"));
+  EXPECT_EQ(exit.Score, 100);
+  EXPECT_EQ(exit.GoldLeft, 0);
+  EXPECT_EQ(exit.ExitShown, -1);
+  EXPECT_EQ(exit.PlayerCol, 10);
+  EXPECT_EQ(exit.PlayerRow, 5);
   const Shot exitShot = Screen("exit.png");
   for (int y = 0; y < 4; ++y) EXPECT_TRUE(ref.Tile(exitShot, 9, y, tile::kExitLadder)) << y;
   EXPECT_TRUE(ref.Tile(exitShot, 9, 4, tile::kPlayer));
@@ -191,37 +186,38 @@ TEST_F(GameRunTest, AGameWonOnOneLevelAndLostOnTheNext) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(ref.Tile(exitShot, 6 + i, 22, "100"[i]));
 
   // The climb to the top row won the level; level 01 follows.
-  const std::string level01 = State("level01.json");
-  EXPECT_EQ(GameValue(level01, "LevelNumber"), "\"01\"");
-  EXPECT_EQ(GameValue(level01, "LevelsCompleted"), "1");
-  EXPECT_EQ(GameValue(level01, "Lives"), "3");
-  EXPECT_EQ(GameValue(level01, "Score"), "100");
-  EXPECT_EQ(GameValue(level01, "PlayerCol"), "5");
+  const GameState level01 = GameIn(State("level01.json"));
+  EXPECT_EQ(level01.LevelNumber, "01");
+  EXPECT_EQ(level01.LevelsCompleted, 1);
+  EXPECT_EQ(level01.Lives, 3);
+  EXPECT_EQ(level01.Score, 100);
+  EXPECT_EQ(level01.PlayerCol, 5);
 
   // Each death restarts the level with one life less.
-  EXPECT_EQ(GameValue(State("died1.json"), "Lives"), "2");
-  EXPECT_EQ(GameValue(State("died1.json"), "PlayerCol"), "5");
-  EXPECT_EQ(GameValue(State("died2.json"), "Lives"), "1");
+  const GameState died1 = GameIn(State("died1.json"));
+  EXPECT_EQ(died1.Lives, 2);
+  EXPECT_EQ(died1.PlayerCol, 5);
+  EXPECT_EQ(GameIn(State("died2.json")).Lives, 1);
 
   // The third death: game over, and only the space bar goes on.
   for (const char* name : {"over.json", "still.json"}) {
-    const std::string over = State(name);
-    EXPECT_EQ(GameValue(over, "GameOver"), "-1") << name;
-    EXPECT_EQ(GameValue(over, "Lives"), "0") << name;
-    EXPECT_EQ(GameValue(over, "LevelNumber"), "\"01\"") << name;
+    const GameState over = GameIn(State(name));
+    EXPECT_EQ(over.GameOver, -1) << name;
+    EXPECT_EQ(over.Lives, 0) << name;
+    EXPECT_EQ(over.LevelNumber, "01") << name;
   }
   const Shot overShot = Screen("over.png");
   EXPECT_TRUE(ref.Panel(overShot, ref.display().GameOverPanel, 108, 80));
   EXPECT_TRUE(ref.Tile(overShot, 5, 4, tile::kPlayer));  // on the Death tile
 
   // Then the options screen of a new game; the game over was a level end.
-  const std::string again = State("again.json");
-  EXPECT_EQ(GameValue(again, "GameOver"), "0");
-  EXPECT_EQ(GameValue(again, "Lives"), "3");
-  EXPECT_EQ(GameValue(again, "Score"), "0");
-  EXPECT_EQ(GameValue(again, "LevelsCompleted"), "2");
-  EXPECT_EQ(GameValue(again, "LevelNumber"), "\"02\"");
-  EXPECT_EQ(GameValue(again, "GameDelay"), "0");  // the session's settings stay
+  const GameState again = GameIn(State("again.json"));
+  EXPECT_EQ(again.GameOver, 0);
+  EXPECT_EQ(again.Lives, 3);
+  EXPECT_EQ(again.Score, 0);
+  EXPECT_EQ(again.LevelsCompleted, 2);
+  EXPECT_EQ(again.LevelNumber, "02");
+  EXPECT_EQ(again.GameDelay, 0);  // the session's settings stay
   const Shot againShot = Screen("again.png");
   EXPECT_TRUE(ref.Panel(againShot, ref.display().OptionsPanel, 96, 41, kPanelAboveValues));
 }
@@ -237,7 +233,7 @@ TEST_F(GameRunTest, WithoutLevelFilesTheSessionGoesBackToTheTitle) {
   Reference ref;
   EXPECT_TRUE(
       ref.Panel(Screen("options.png"), ref.display().OptionsPanel, 96, 41, kPanelAboveValues));
-  EXPECT_EQ(GameValue(State("title.json"), "LevelsCompleted"), "0");
+  EXPECT_EQ(GameIn(State("title.json")).LevelsCompleted, 0);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 // whatever else it holds, and a paused minute changes nothing but the pause flag.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "flow_fixture.h"
+#include "support/json.h"
 #include "support/program_run.h"
 
 namespace qtod {
@@ -24,11 +24,9 @@ const std::vector<std::string> kFloorLevel = {
 constexpr int kStartCol = 20;
 constexpr const char* kToPlay = "{WAIT 7000}P{WAIT 500}B{WAIT 1500}";
 
-// The number a state dump gives a variable (the first one of that name).
-long Field(const std::string& json, const std::string& name) {
-  std::smatch m;
-  if (!std::regex_search(json, m, std::regex("\"" + name + "\": (-?[0-9]+)"))) return -9999;
-  return std::stol(m[1]);
+// The number a state dump gives a variable of one of its groups.
+double Field(const std::string& dump, const char* group, const char* name) {
+  return testing::ParseJson(dump)[group][name].num();
 }
 
 class HostKeysRun : public ::testing::Test {
@@ -62,7 +60,7 @@ TEST_F(HostKeysRun, ArrowKeysSteerInPlayAsTheKeypadDoes) {
   };
   Run(std::string(kToPlay) + "6{WAIT 1000}{STATE s.json}{CLOSE}");
   const std::string byDigit = dir.Read("s.json");
-  const long right = Field(byDigit, "PlayerCol");
+  const double right = Field(byDigit, "game", "PlayerCol");
   ASSERT_GT(right, kStartCol + 5);
   const Case cases[] = {
       {"{RIGHT}", "", 0},
@@ -77,11 +75,11 @@ TEST_F(HostKeysRun, ArrowKeysSteerInPlayAsTheKeypadDoes) {
     if (c.col == 0) {
       EXPECT_EQ(dump, byDigit) << c.key << " " << c.settings;
     } else {
-      EXPECT_EQ(Field(dump, "PlayerCol"), c.col) << c.key << " " << c.settings;
+      EXPECT_EQ(Field(dump, "game", "PlayerCol"), c.col) << c.key << " " << c.settings;
     }
   }
   Run(std::string(kToPlay) + "{LEFT}{WAIT 1000}{STATE s.json}{CLOSE}");
-  EXPECT_EQ(Field(dir.Read("s.json"), "PlayerCol"), kStartCol - (right - kStartCol));
+  EXPECT_EQ(Field(dir.Read("s.json"), "game", "PlayerCol"), kStartCol - (right - kStartCol));
 }
 
 TEST_F(HostKeysRun, ArrowKeysMoveTheEditorsCursor) {
@@ -90,13 +88,13 @@ TEST_F(HostKeysRun, ArrowKeysMoveTheEditorsCursor) {
       "{PGDN}{WAIT 200}{STATE e.json}{CLOSE}";
   Run(keys);
   std::string dump = dir.Read("e.json");
-  EXPECT_EQ(Field(dump, "CursorCol"), 13);  // two right, then ten
-  EXPECT_EQ(Field(dump, "CursorRow"), 12);  // one down, then ten
+  EXPECT_EQ(Field(dump, "editor", "CursorCol"), 13);  // two right, then ten
+  EXPECT_EQ(Field(dump, "editor", "CursorRow"), 12);  // one down, then ten
   EXPECT_NE(dump.find("\"hostScreen\": \"editor\""), std::string::npos);
   Run(keys, "arrows = pc\n");
   dump = dir.Read("e.json");
-  EXPECT_EQ(Field(dump, "CursorCol"), 1);
-  EXPECT_EQ(Field(dump, "CursorRow"), 1);
+  EXPECT_EQ(Field(dump, "editor", "CursorCol"), 1);
+  EXPECT_EQ(Field(dump, "editor", "CursorRow"), 1);
 }
 
 TEST_F(HostKeysRun, APausedMinuteChangesNothingButThePauseFlag) {
@@ -106,7 +104,7 @@ TEST_F(HostKeysRun, APausedMinuteChangesNothingButThePauseFlag) {
   Run(before + "{PAUSE}{WAIT 60000}{STATE b.json}{SPACE}{STATE c.json}" + after);
   const std::string a = dir.Read("a.json"), b = dir.Read("b.json"), c = dir.Read("c.json");
   const std::string paused = dir.Read("d.json");
-  ASSERT_GT(Field(a, "queuedNotes"), 0);
+  ASSERT_GT(Field(a, "machine", "queuedNotes"), 0);
   ASSERT_NE(a.find("\"paused\": false"), std::string::npos);
   std::string bUnpaused = b;
   bUnpaused.replace(bUnpaused.find("\"paused\": true"), 14, "\"paused\": false");
@@ -127,7 +125,7 @@ TEST_F(HostKeysRun, AMalformedSettingsFileNeverStopsTheGame) {
   EXPECT_NE(out.find("quarrytod: quarrytod.ini:2: "), std::string::npos) << out;
   EXPECT_NE(out.find("quarrytod: quarrytod.ini:3: "), std::string::npos) << out;
   EXPECT_NE(out.find("Quarrytod represents many months of work."), std::string::npos);
-  EXPECT_GT(Field(dir.Read("s.json"), "PlayerCol"), kStartCol);
+  EXPECT_GT(Field(dir.Read("s.json"), "game", "PlayerCol"), kStartCol);
 }
 
 }  // namespace

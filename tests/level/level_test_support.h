@@ -10,15 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "host/quiet_backend.h"
 #include "level/tiles.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
+#include "support/json.h"
 #include "support/temp_dir.h"
 
 namespace qtod::leveltest {
@@ -60,15 +61,17 @@ struct LevelText {
   }
 };
 
-// The value written for a name in the state dump ("Name": value), without quotes;
-// empty when the dump has no such name.
+// The value the state dump gives a variable of the game's parts, a text as it is
+// and a number in its digits; empty when no part has such a variable.
 inline std::string DumpValue(const std::string& dump, const std::string& name) {
-  const std::regex item("\"" + name + "\": (\"[^\"]*\"|-?[0-9]+)");
-  std::smatch found;
-  if (!std::regex_search(dump, found, item)) return "";
-  std::string value = found[1];
-  if (!value.empty() && value.front() == '"') value = value.substr(1, value.size() - 2);
-  return value;
+  const testing::Json state = testing::ParseJson(dump);
+  for (const char* group : {"shell", "display", "level", "game", "editor"}) {
+    if (!state[group].has(name)) continue;
+    const testing::Json& value = state[group][name];
+    if (const auto* text = std::get_if<std::string>(&value.v)) return *text;
+    return std::to_string(static_cast<long long>(value.num()));
+  }
+  return "";
 }
 
 // The quiet backend that lets every note sound at once: the clock runs on to the

@@ -1,193 +1,127 @@
-// The state dump: well-formed JSON holding every variable under its own name, the
-// boards and the text screen as rows, and any byte of a text escaped.
+// The state dump: well-formed JSON holding every variable under its own name, every
+// field of each state struct and read back by the tests' reader, the boards and the
+// text screen as rows, and any byte of a text escaped.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <map>
+#include <array>
+#include <cstddef>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <variant>
-#include <vector>
+#include <string_view>
+#include <type_traits>
 
 #include "level/tiles.h"
 #include "machine/keyboard.h"
 #include "machine/sound.h"
 #include "shell/shell.h"
+#include "support/json.h"
 #include "support/quiet_host.h"
+#include "support/state_reader.h"
 
 namespace qtod {
 namespace {
 
-// A small JSON reader for the test: values are numbers, texts, true/false/null,
-// arrays and objects. Any syntax fault fails the test.
-struct Json {
-  std::variant<std::nullptr_t, bool, double, std::string, std::vector<Json>,
-               std::map<std::string, Json>>
-      v;
-  const Json& operator[](const std::string& key) const {
-    const auto& object = std::get<std::map<std::string, Json>>(v);
-    auto it = object.find(key);
-    if (it == object.end()) throw std::runtime_error("no member " + key);
-    return it->second;
-  }
-  const Json& operator[](std::size_t i) const { return std::get<std::vector<Json>>(v).at(i); }
-  std::size_t size() const {
-    if (auto* a = std::get_if<std::vector<Json>>(&v)) return a->size();
-    return std::get<std::map<std::string, Json>>(v).size();
-  }
-  double num() const { return std::get<double>(v); }
-  const std::string& str() const { return std::get<std::string>(v); }
-  bool has(const std::string& key) const {
-    return std::get<std::map<std::string, Json>>(v).count(key) != 0;
-  }
-};
-
-class JsonReader {
- public:
-  explicit JsonReader(const std::string& s) : s_(s) {}
-  Json Document() {
-    Json j = Value();
-    Blank();
-    if (i_ != s_.size()) Fail("text after the document");
-    return j;
-  }
-
- private:
-  [[noreturn]] void Fail(const std::string& why) {
-    throw std::runtime_error(why + " at " + std::to_string(i_));
-  }
-  void Blank() {
-    while (i_ < s_.size() &&
-           (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) {
-      ++i_;
-    }
-  }
-  char Peek() {
-    Blank();
-    if (i_ >= s_.size()) Fail("unexpected end");
-    return s_[i_];
-  }
-  void Expect(char c) {
-    if (Peek() != c) Fail(std::string("expected ") + c);
-    ++i_;
-  }
-  Json Value() {
-    char c = Peek();
-    if (c == '{') {
-      ++i_;
-      std::map<std::string, Json> object;
-      if (Peek() == '}') return ++i_, Json{object};
-      for (;;) {
-        std::string key = Text();
-        Expect(':');
-        if (!object.emplace(key, Value()).second) Fail("repeated member " + key);
-        if (Peek() == ',') {
-          ++i_;
-          continue;
-        }
-        Expect('}');
-        return Json{object};
-      }
-    }
-    if (c == '[') {
-      ++i_;
-      std::vector<Json> array;
-      if (Peek() == ']') return ++i_, Json{array};
-      for (;;) {
-        array.push_back(Value());
-        if (Peek() == ',') {
-          ++i_;
-          continue;
-        }
-        Expect(']');
-        return Json{array};
-      }
-    }
-    if (c == '"') return Json{Text()};
-    for (const char* word : {"true", "false", "null"}) {
-      if (s_.compare(i_, std::strlen(word), word) == 0) {
-        i_ += std::strlen(word);
-        if (word[0] == 'n') return Json{nullptr};
-        return Json{word[0] == 't'};
-      }
-    }
-    std::size_t used = 0;
-    double d = std::stod(s_.substr(i_), &used);
-    if (used == 0) Fail("bad value");
-    i_ += used;
-    return Json{d};
-  }
-  std::string Text() {
-    Expect('"');
-    std::string out;
-    for (;;) {
-      if (i_ >= s_.size()) Fail("open text");
-      char c = s_[i_++];
-      if (c == '"') return out;
-      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
-        Fail("raw control or high byte in a text");
-      }
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      char e = s_[i_++];
-      if (e == '"' || e == '\\' || e == '/') {
-        out += e;
-      } else if (e == 'u') {
-        unsigned code = std::stoul(s_.substr(i_, 4), nullptr, 16);
-        if (code > 0xFF) Fail("code point beyond a byte");
-        out += static_cast<char>(code);
-        i_ += 4;
-      } else {
-        Fail("unknown escape");
-      }
-    }
-  }
-  const std::string& s_;
-  std::size_t i_ = 0;
-};
+using testing::Json;
 
 Json Dump(const Program& p) {
-  std::string text = DumpProgramState(p);
-  return JsonReader(text).Document();
+  return testing::ParseJson(DumpProgramState(p));
 }
 
-TEST(DumpProgramState, HasTheSixGroupsAndEveryVariableByName) {
+// The number of fields of a plain struct: the most initialisers it takes.
+struct AnyField {
+  template <class T>
+  operator T() const;  // NOLINT(google-explicit-constructor)
+};
+template <class T, class... Fields>
+constexpr std::size_t FieldCount() {
+  if constexpr (requires { T{Fields{}..., AnyField{}}; }) {
+    return FieldCount<T, Fields..., AnyField>();
+  } else {
+    return sizeof...(Fields);
+  }
+}
+
+template <class T>
+std::size_t VisitedFields() {
+  T state{};
+  std::size_t n = 0;
+  VisitFields(state, [&](std::string_view, const auto&) { ++n; });
+  return n;
+}
+
+// A field added to a state struct but not to its visitor would be missing from the
+// dump and from the tests' reader.
+TEST(DumpProgramState, EveryStateStructsVisitorGivesAllItsFields) {
+  EXPECT_EQ(VisitedFields<ShellState>(), FieldCount<ShellState>());
+  EXPECT_EQ(VisitedFields<DisplayState>(), FieldCount<DisplayState>());
+  EXPECT_EQ(VisitedFields<LevelState>(), FieldCount<LevelState>());
+  EXPECT_EQ(VisitedFields<EnemyRecord>(), FieldCount<EnemyRecord>());
+  EXPECT_EQ(VisitedFields<GameState>(), FieldCount<GameState>());
+  EXPECT_EQ(VisitedFields<EditorState>(), FieldCount<EditorState>());
+}
+
+// Gives every field a value of its own, unlike its default; image buffers stay,
+// as the dump gives only their digest.
+struct Filler {
+  int next = 1;
+  template <class T>
+  void operator()(std::string_view, T& field) {
+    const int n = next++;
+    if constexpr (std::is_same_v<T, bool>) {
+      field = true;
+    } else if constexpr (std::is_same_v<T, char>) {
+      field = static_cast<char>('A' + n % 26);
+    } else if constexpr (std::is_integral_v<T>) {
+      field = static_cast<T>(-n);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      field = "v" + std::to_string(n);
+    } else if constexpr (std::is_same_v<T, BoardGrid>) {
+      for (auto& row : field)
+        for (char& cell : row) cell = static_cast<char>(' ' + (n + next++) % 95);
+    } else if constexpr (std::is_same_v<T, std::array<int16_t, std::tuple_size_v<T>>>) {
+      for (int16_t& slot : field) slot = static_cast<int16_t>(next++);
+    } else if constexpr (std::is_same_v<T, decltype(LevelState::EnemyTable)>) {
+      for (EnemyRecord& record : field) VisitFields(record, *this);
+    }
+  }
+};
+
+TEST(DumpProgramState, TheTestsReaderGetsBackEveryFieldOfTheGroups) {
+  auto p = std::make_unique<Program>();
+  Filler fill;
+  VisitFields(p->shell, fill);
+  VisitFields(p->display, fill);
+  VisitFields(p->level, fill);
+  VisitFields(p->game, fill);
+  VisitFields(p->editor, fill);
+  p->shell.PageTop[0] = 0;  // slot 0 of a table is no slot and is not dumped
+  p->level.TeleporterCol[0] = p->level.TeleporterRow[0] = 0;
+  p->level.EnemyTable[0] = EnemyRecord{};
+  for (auto& row : {&p->level.Board, &p->level.TerrainBoard}) {
+    for (int i = 0; i <= kBoardFrame; ++i) {
+      (*row)[0][i] = (*row)[kBoardFrame][i] = (*row)[i][0] = (*row)[i][kBoardFrame] = '\0';
+    }
+  }
+  const std::string text = DumpProgramState(*p);
+  auto back = testing::ReadStateDump<Program>(text);
+  back->machine = p->machine;
+  EXPECT_EQ(DumpProgramState(*back), text);
+  EXPECT_EQ(back->game.Score, p->game.Score);
+  EXPECT_EQ(back->editor.FKeyTiles, p->editor.FKeyTiles);
+  EXPECT_EQ(back->level.EnemyTable[6].Dir, p->level.EnemyTable[6].Dir);
+}
+
+TEST(DumpProgramState, HasTheSixGroupsAndTheMachinesVariablesByName) {
   auto p = std::make_unique<Program>();
   Json j = Dump(*p);
   EXPECT_EQ(j.size(), 6u);
-  const std::map<std::string, std::vector<std::string>> names = {
-      {"shell",
-       {"SavedInsert", "SavedCapsLock", "SavedNumLock", "SavedScrollLock", "PageTop", "CommandLine",
-        "TitleColour", "MaxLevel", "QuitFlag"}},
-      {"display",
-       {"TileSprites", "LevelDonePanel", "GameOverPanel", "OptionsPanel", "GameStatusStrip",
-        "EditorStatusStrip", "WallWalkFlagOff", "WallWalkFlagOn", "DrawModeOff", "DrawModeOn",
-        "SoundOn", "CurrentPage", "ViewTop", "ViewLeft"}},
-      {"level",
-       {"Board", "TerrainBoard", "TeleporterCol", "TeleporterRow", "NoWallWalk", "EnemyTable",
-        "EnemyCount"}},
-      {"game", {"PlayerRow",         "PlayerCol",   "PrevRow",
-                "PrevCol",           "PlayerDir",   "GoldLeft",
-                "RespawnRow",        "ExitShown",   "LevelWon",
-                "PlayerDied",        "Lives",       "Score",
-                "NextLifeScore",     "WallWalks",   "LevelsCompleted",
-                "GameOver",          "LevelNumber", "StartLevel",
-                "StartLevelCounter", "GameDelay",   "EnemyHesitation",
-                "MoveCol",           "MoveRow",     "MoveDir"}},
-      {"editor",
-       {"CursorCol", "CursorRow", "CurrentTile", "DrawMode", "PlayersPlaced", "EnemiesPlaced",
-        "TeleporterCount", "EditorLevel", "XText", "YText", "FKeyTiles", "LegendSuppressed",
-        "EditorFileName"}},
-      {"machine",
-       {"mode", "activePage", "visiblePage", "palette", "cursorRow", "cursorCol", "textColour",
-        "backgroundColour", "flagByte", "keyBuffer", "nowMs", "music", "queuedNotes",
-        "textScreen"}},
-  };
-  for (const auto& [group, members] : names) {
-    for (const std::string& name : members) EXPECT_TRUE(j[group].has(name)) << group << "." << name;
+  for (const char* group : {"shell", "display", "level", "game", "editor"}) {
+    EXPECT_TRUE(j.has(group)) << group;
+  }
+  for (const char* name : {"mode", "activePage", "visiblePage", "palette", "cursorRow", "cursorCol",
+                           "textColour", "backgroundColour", "flagByte", "keyBuffer", "nowMs",
+                           "music", "queuedNotes", "textScreen"}) {
+    EXPECT_TRUE(j["machine"].has(name)) << name;
   }
 }
 
@@ -260,7 +194,7 @@ TEST(DumpProgramState, AnyByteInACellOrTextSurvivesEscaped) {
     auto byte = static_cast<unsigned char>(c);
     ASSERT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << int(byte);
   }
-  Json j = JsonReader(text).Document();
+  Json j = testing::ParseJson(text);
   EXPECT_EQ(j["level"]["Board"][1].str(), std::string(p->level.Board[2].data() + 1, 40));
   EXPECT_EQ(j["level"]["Board"][2].str().substr(0, 5), std::string("\"\\\0\x7F\xFF", 5));
   EXPECT_EQ(j["shell"]["CommandLine"].str(), p->shell.CommandLine);
@@ -325,7 +259,7 @@ TEST(DumpProgramState, TheMachineGivesItsScreenKeysAndMusic) {
   EXPECT_EQ(mj["queuedNotes"].num(), 2);
   EXPECT_EQ(mj["music"]["octave"].num(), 4);
   EXPECT_EQ(mj["music"]["tempo"].num(), 160);
-  EXPECT_TRUE(std::get<bool>(mj["music"]["background"].v));
+  EXPECT_TRUE(mj["music"]["background"].flag());
   const Json& screen = mj["textScreen"];
   ASSERT_EQ(screen.size(), 25u);
   EXPECT_EQ(screen[1].str(), "Quarrytod" + std::string(71, ' '));
