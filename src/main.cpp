@@ -2,7 +2,6 @@
 // run directory is chosen, the backend is picked once (wrapped by the recorder or
 // the replayer when asked), then the game runs from start-up to the closing screen.
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,6 +48,12 @@ bool LoadRecording(const qtod::HostOptions& options, qtod::Recording& rec, std::
   return true;
 }
 
+// The scratch folder a replay runs in goes when the program ends.
+struct ReplayFolder {
+  std::string path;
+  ~ReplayFolder() { qtod::RemoveReplayFolder(path); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,16 +80,22 @@ int main(int argc, char** argv) {
   if (!note.empty()) std::fprintf(stderr, "quarrytod: %s\n", note.c_str());
   qtod::Recording replay;
   const bool replaying = !options.replayFile.empty();
+  ReplayFolder replayFolder;
   if (replaying) {
-    if (!LoadRecording(options, replay, error)) {
+    if (!LoadRecording(options, replay, error) ||
+        (replayFolder.path = qtod::EnterReplayFolder(options, error)).empty() ||
+        !qtod::PutBackFilesBeforeTheirSaves(replay, error)) {
       std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
       return 2;
     }
     options.commandTail = replay.commandTail;
-    // The pace the run was recorded at: the game's waits must be the recorded ones.
+    // The pace the run was recorded at: the game's waits must be the recorded ones;
+    // and a run that could not save makes a replay that cannot either.
+    options.savesRefused = false;
     for (const qtod::RecordedSetting& setting : replay.settings) {
       std::string ignored;
       if (setting.name == "pace") qtod::ApplySetting(options, setting.name, setting.value, ignored);
+      if (setting.name == "saves") options.savesRefused = setting.value == "refused";
     }
   }
   std::unique_ptr<qtod::HostBackend> backend;
@@ -117,12 +128,15 @@ int main(int argc, char** argv) {
   }
   auto program = std::make_unique<qtod::Program>();
   qtod::AttachBackend(*program, *backend, options.commandTail, options.pacePercent);
+  program->machine.savesRefused = options.savesRefused;
   int status = qtod::RunQuarrytod(*program);
-  if (!options.stateAtExit.empty()) {
-    std::ofstream out(options.stateAtExit, std::ios::binary | std::ios::trunc);
-    out << qtod::DumpProgramState(*program) << '\n';
-    if (!out) std::fprintf(stderr, "quarrytod: cannot write %s\n", options.stateAtExit.c_str());
+  bool written = true;
+  if (!options.stateAtExit.empty() &&
+      !qtod::WriteOutputFile(options.stateAtExit, qtod::DumpProgramState(*program) + "\n", error)) {
+    std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
+    written = false;
   }
-  backend->Finish(program->machine);
-  return status;
+  if (!backend->Finish(program->machine)) written = false;
+  // A file the player asked for and did not get makes the run a failure.
+  return written || status != 0 ? status : qtod::kExitOutputFailed;
 }

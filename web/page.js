@@ -646,7 +646,8 @@
 
   // ---- Play without a network -------------------------------------------------------
   // The service worker keeps the page's files; the page says when it is ready to start
-  // again without a network.
+  // again without a network. (A new build's worker, which the browser finds on a visit,
+  // fills a cache of its own and drops the old one.)
   if ('serviceWorker' in navigator && window.isSecureContext) {
     waitingForBrowser(true);
     navigator.serviceWorker.register('service-worker.js')

@@ -38,10 +38,14 @@ void SaveEditedLevel(EditorPart& p) {
     BlankTextRows(p, 21, 4);
     write = Ask(p, "File exists - overwrite? Y/N", std::string("YyNn") + kEscape) == "Y";
   }
-  // The writer keeps the old file whole until the new one is complete.
-  if (write) {
+  // The writer keeps the old file whole until the new one is complete. A folder
+  // that takes no saves fails as a write-protected disk does.
+  if (write && p.machine.savesRefused) {
+    ReportFileError(p, "Save failed", kErrPathAccess);
+  } else if (write) {
     try {
       WriteLevelFile(p.level, name);
+      p.machine.host->FileSaved(name);
     } catch (const BasicError& error) {
       ReportFileError(p, "Save failed", error.number);
     }

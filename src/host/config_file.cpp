@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "host/host_paths.h"
+#include "machine/files.h"
 
 namespace qtod {
 namespace {
@@ -168,6 +169,11 @@ void ApplySettingsText(HostOptions& options, std::string_view text, const std::s
       warnings.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + message);
     }
   };
+  // A byte-order mark, which some editors put before the first line, is no part of it.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   while (!text.empty()) {
     ++lineNumber;
     const std::size_t end = text.find('\n');
@@ -266,9 +272,10 @@ void LoadHostSettings(HostOptions& options, std::vector<std::string>& warnings) 
     if (ownFile && !std::filesystem::exists(path, ec) && !ec) {
       // The first window run leaves the defaults where the player can change them.
       std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-      std::ofstream out(path, std::ios::binary);
-      out << DefaultSettingsText();
-      if (!out) warnings.push_back("cannot write the settings file " + path);
+      std::string error;
+      if (!WriteOutputFile(path, DefaultSettingsText(), error)) {
+        warnings.push_back("the settings file is not made: " + error);
+      }
     } else {
       std::string text;
       bool cut = false;

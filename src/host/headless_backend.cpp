@@ -4,7 +4,6 @@
 // are; the pause; screenshots, state dumps and the loudspeaker as a WAV file.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -14,6 +13,7 @@
 #include "host/timeline.h"
 #include "host/wav_file.h"
 #include "machine/errors.h"
+#include "machine/files.h"
 #include "machine/keyboard.h"
 #include "machine/screen.h"
 
@@ -91,14 +91,15 @@ class HeadlessBackend : public HostBackend {
     stateSource_ = std::move(source);
   }
 
-  void Finish(Machine& m) override {
+  bool Finish(Machine& m) override {
     (void)m;
-    if (wavFile_.empty()) return;
-    std::string error;
-    if (!WriteWavFile(wavFile_, RenderNotes(notes_, kWavSampleRate), kWavSampleRate, error)) {
-      std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
+    if (!wavFile_.empty()) {
+      std::string error;
+      Report(WriteWavFile(wavFile_, RenderNotes(notes_, kWavSampleRate), kWavSampleRate, error),
+             error);
+      wavFile_.clear();
     }
-    wavFile_.clear();
+    return written_;
   }
 
  private:
@@ -169,13 +170,21 @@ class HeadlessBackend : public HostBackend {
     auto image = std::make_unique<ScreenImage>();
     RenderScreen(m, *image);
     std::string error;
-    if (!WritePngFile(file, *image, error)) std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
+    Report(WritePngFile(file, *image, error), error);
   }
 
   void SaveState(const std::string& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out << (stateSource_ ? stateSource_() : std::string("{}")) << '\n';
-    if (!out) std::fprintf(stderr, "quarrytod: cannot write %s\n", file.c_str());
+    std::string error;
+    Report(WriteOutputFile(file, (stateSource_ ? stateSource_() : std::string("{}")) + "\n", error),
+           error);
+  }
+
+  // A file asked for that could not be written is told at once; the run goes on
+  // and ends with a failure.
+  void Report(bool written, const std::string& error) {
+    if (written) return;
+    std::fprintf(stderr, "quarrytod: %s\n", error.c_str());
+    written_ = false;
   }
 
   std::string timeline_;
@@ -192,6 +201,7 @@ class HeadlessBackend : public HostBackend {
   std::string wavFile_;
   std::vector<Note> notes_;
   std::function<std::string()> stateSource_;
+  bool written_ = true;  // every file asked for so far was written
 };
 
 }  // namespace

@@ -15,6 +15,10 @@
 
 namespace qtod {
 
+// The exit status of a run whose game ended well but which could not write a file
+// the player asked for (a recording, a state dump, a WAV file, a screenshot).
+inline constexpr int kExitOutputFailed = 3;
+
 struct HostOptions {
   bool headless = false;
   std::string timeOfDay = "12:00:00";  // headless clock start, HH:MM:SS
@@ -41,6 +45,7 @@ struct HostOptions {
   bool showHelp = false;      // --help: show HostOptionsHelp() and end
   std::string dataDir;        // --data: the run directory, named outright
   std::string startFolder;    // the folder started in, when the run directory is another
+  bool savesRefused = false;  // the run directory is the shipped data: no level is saved
   std::string commandTail;    // leading blanks removed, letters upper-cased
 };
 

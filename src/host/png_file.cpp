@@ -1,4 +1,5 @@
-// Screenshots through libpng: the 0xRRGGBB pixels of a rendered screen as RGB rows.
+// Screenshots through libpng: the 0xRRGGBB pixels of a rendered screen as RGB rows,
+// made in memory and written by the safe writer.
 #include "host/png_file.h"
 
 #include <png.h>
@@ -7,12 +8,23 @@
 #include <cstdio>
 #include <vector>
 
+#include "machine/files.h"
+
 namespace qtod {
 namespace {
 
 // The parts of the write that libpng may leave by longjmp hold no C++ objects
 // with destructors.
-bool WriteRows(std::FILE* f, int width, int height, png_bytep* rows) {
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushNothing(png_structp png) {
+  (void)png;
+}
+
+bool EncodeRows(std::string* out, int width, int height, png_bytep* rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -24,7 +36,7 @@ bool WriteRows(std::FILE* f, int width, int height, png_bytep* rows) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, out, AppendBytes, FlushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -49,15 +61,12 @@ bool WritePngFile(const std::string& path, const ScreenImage& image, std::string
       rows[y][x * 3 + 2] = static_cast<png_byte>(p);
     }
   }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) {
-    error = "cannot create " + path;
+  std::string bytes;
+  if (!EncodeRows(&bytes, image.width, image.height, rows.data())) {
+    error = "cannot make the picture for " + path;
     return false;
   }
-  bool ok = WriteRows(f, image.width, image.height, rows.data());
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) error = "cannot write " + path;
-  return ok;
+  return WriteOutputFile(path, bytes, error);
 }
 
 }  // namespace qtod

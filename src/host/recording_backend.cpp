@@ -2,9 +2,12 @@
 // note or make the changes each call brings to the machine.
 #include "host/recording_backend.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <vector>
 
 #include "machine/errors.h"
 #include "machine/files.h"
@@ -29,18 +32,42 @@ std::string Upper(std::string s) {
 // no further than its header's length).
 constexpr std::size_t kDigestedBytes = 1024 * 1024;
 
-// A data file as it is now: its digest and size, or absent.
-RecordedFile LookAtFile(const std::string& name) {
+// A data file as it is now: its digest and size, or absent; its bytes go to `bytes`
+// when it is asked for and the file is no larger than a recorder keeps.
+RecordedFile LookAtFile(const std::string& name, std::string* bytes = nullptr) {
   RecordedFile f;
   f.name = name;
   ReadOnlyFile file(name);
-  std::string bytes;
-  f.present = file.IsOpen() && file.Read(kDigestedBytes, bytes);
+  std::string read;
+  f.present = file.IsOpen() && file.Read(kDigestedBytes, read);
   if (f.present) {
     f.size = file.Size();
-    f.digest = DigestBytes(bytes);
+    f.digest = DigestBytes(read);
+    if (bytes != nullptr && f.size <= kKeptOriginalBytes) *bytes = std::move(read);
   }
   return f;
+}
+
+bool SameFile(const RecordedFile& a, const RecordedFile& b) {
+  return a.present == b.present && (!a.present || (a.digest == b.digest && a.size == b.size));
+}
+
+// The file of that name in a list, whatever the case, or null.
+template <typename Files>
+auto FindFile(Files& files, const std::string& name) -> decltype(files.data()) {
+  const std::string key = Upper(name);
+  for (auto& f : files) {
+    if (Upper(f.name) == key) return &f;
+  }
+  return nullptr;
+}
+
+// Whether a file that differs from the recorded first look is what the recorded
+// run's own last save left there, and the recording can put back what it held.
+bool IsTheRunsOwnSave(const Recording& rec, const RecordedFile& first, const RecordedFile& now) {
+  const SavedFile* saved = FindFile(rec.saves, first.name);
+  return saved != nullptr && now.present && now.digest == saved->digest &&
+         now.size == saved->size && (!first.present || saved->originalKept);
 }
 
 class RecordingBackend : public HostBackend {
@@ -80,11 +107,27 @@ class RecordingBackend : public HostBackend {
   void QueueNote(Machine& m, const Note& note) override { inner_->QueueNote(m, note); }
   void FileLookedAt(const std::string& name) override {
     // Only the first look counts: what the run found before it changed anything.
-    const std::string key = Upper(name);
-    for (const RecordedFile& f : rec_.files) {
-      if (Upper(f.name) == key) return;
+    if (FindFile(rec_.files, name) != nullptr) return;
+    std::string bytes;
+    rec_.files.push_back(LookAtFile(name, &bytes));
+    firstBytes_.push_back(std::move(bytes));
+  }
+  void FileSaved(const std::string& name) override {
+    FileLookedAt(name);
+    const RecordedFile now = LookAtFile(name);
+    const std::size_t first =
+        static_cast<std::size_t>(FindFile(rec_.files, name) - rec_.files.data());
+    SavedFile* saved = FindFile(rec_.saves, name);
+    if (saved == nullptr) {
+      SavedFile f;
+      f.name = rec_.files[first].name;
+      f.originalKept = rec_.files[first].present && rec_.files[first].size <= kKeptOriginalBytes;
+      if (f.originalKept) f.original = firstBytes_[first];
+      rec_.saves.push_back(std::move(f));
+      saved = &rec_.saves.back();
     }
-    rec_.files.push_back(LookAtFile(name));
+    saved->digest = now.digest;
+    saved->size = now.size;
   }
   void SetStateSource(std::function<std::string()> source) override {
     inner_->SetStateSource(std::move(source));
@@ -93,17 +136,17 @@ class RecordingBackend : public HostBackend {
     return inner_->LevelsNote();
   }
 
-  void Finish(Machine& m) override {
-    inner_->Finish(m);
-    if (path_.empty()) return;
+  bool Finish(Machine& m) override {
+    bool written = inner_->Finish(m);
+    if (path_.empty()) return written;
     rec_.totalCalls = calls_;
-    try {
-      WriteWholeFile(path_, FormatRecording(rec_));
-    } catch (const BasicError& e) {
-      std::fprintf(stderr, "quarrytod: cannot write the recording %s (error %d)\n", path_.c_str(),
-                   e.number);
+    std::string error;
+    if (!WriteOutputFile(path_, FormatRecording(rec_), error)) {
+      std::fprintf(stderr, "quarrytod: the recording is lost: %s\n", error.c_str());
+      written = false;
     }
     path_.clear();
+    return written;
   }
 
  private:
@@ -122,7 +165,10 @@ class RecordingBackend : public HostBackend {
   }
 
   void Note(const Machine& m, uint64_t n, const Before& before, double expectedMs) {
-    if (m.nowMs != expectedMs) {
+    // A long stretch without input gets a note of the clock now and then, which the
+    // replay makes as it stands, so the reader can bound every stretch.
+    const uint64_t lastNoted = rec_.events.empty() ? 0 : rec_.events.back().call;
+    if (m.nowMs != expectedMs || n - lastNoted >= kMaxCallsBetweenEvents) {
       RecordedEvent e{RecordedEvent::Kind::Clock, n, 0, 0};
       e.ms = m.nowMs;
       rec_.events.push_back(e);
@@ -140,6 +186,7 @@ class RecordingBackend : public HostBackend {
 
   std::unique_ptr<HostBackend> inner_;
   Recording rec_;
+  std::vector<std::string> firstBytes_;  // what each of rec_.files held, when kept
   std::string path_;
   uint64_t calls_ = 0;
   bool seedTaken_ = false;
@@ -172,9 +219,7 @@ class ReplayBackend : public HostBackend {
   void SetStateSource(std::function<std::string()> source) override {
     if (viewer_) viewer_->SetStateSource(std::move(source));
   }
-  void Finish(Machine& m) override {
-    if (viewer_) viewer_->Finish(m);
-  }
+  bool Finish(Machine& m) override { return viewer_ ? viewer_->Finish(m) : true; }
 
  private:
   // One call of the recorded run: the viewer shows it at its pace (a wait lasts
@@ -239,6 +284,8 @@ Recording RecordingHeader(const HostOptions& options) {
   // The keys are recorded as they were typed, after the arrow mode and the
   // bindings; the mode is noted for whoever reads the recording.
   header.settings.push_back({"arrows", options.keyMap.arrows == ArrowMode::Pc ? "pc" : "keypad"});
+  // A run in a folder that takes no saves: its replay must refuse them too.
+  if (options.savesRefused) header.settings.push_back({"saves", "refused"});
   return header;
 }
 
@@ -254,12 +301,30 @@ std::unique_ptr<HostBackend> MakeReplayBackend(std::unique_ptr<HostBackend> view
 bool CheckRecordedFiles(const Recording& rec, std::string& message) {
   for (const RecordedFile& f : rec.files) {
     const RecordedFile now = LookAtFile(f.name);
+    if (!SameFile(now, f) && IsTheRunsOwnSave(rec, f, now)) continue;
     if (now.present != f.present) {
       message = f.name + (f.present ? " is missing" : " was not there when it was recorded");
       return false;
     }
     if (now.digest != f.digest || now.size != f.size) {
       message = f.name + " differs from the recorded one";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PutBackFilesBeforeTheirSaves(const Recording& rec, std::string& error) {
+  for (const RecordedFile& f : rec.files) {
+    const RecordedFile now = LookAtFile(f.name);
+    if (SameFile(now, f) || !IsTheRunsOwnSave(rec, f, now)) continue;
+    const std::string name = ResolveFileName(f.name);
+    if (!f.present) {
+      if (::unlink(name.c_str()) != 0) {
+        error = "cannot remove " + name + " from the replay's folder";
+        return false;
+      }
+    } else if (!WriteOutputFile(name, FindFile(rec.saves, f.name)->original, error)) {
       return false;
     }
   }

@@ -29,7 +29,14 @@ std::unique_ptr<HostBackend> MakeRecordingBackend(std::unique_ptr<HostBackend> i
 std::unique_ptr<HostBackend> MakeReplayBackend(std::unique_ptr<HostBackend> viewer, Recording rec);
 
 // Compares the recorded data files with those in the run directory now; false with
-// a message naming the first that differs.
+// a message naming the first that differs. A file that holds what the recorded
+// run's own last save left in it fits too, when the recording can put back what
+// it held before (PutBackFilesBeforeTheirSaves).
 bool CheckRecordedFiles(const Recording& rec, std::string& message);
+
+// In the folder a replay runs in (a copy of the run directory): every file that
+// holds the recorded run's own save gets back what the run found in it, or goes
+// when the run found none. False with a message when that cannot be done.
+bool PutBackFilesBeforeTheirSaves(const Recording& rec, std::string& error);
 
 }  // namespace qtod

@@ -41,6 +41,29 @@ bool ParseNumber(std::string_view word, double& out) {
   return ReadDoubleText(word, out);
 }
 
+// The bytes of a kept file as hexadecimal digits after an "x" ("x" alone for none).
+std::string HexText(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out = "x";
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+bool ReadHex(std::string_view text, std::string& bytes) {
+  if (text.empty() || text.front() != 'x' || text.size() % 2 == 0) return false;
+  text.remove_prefix(1);
+  bytes.clear();
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    unsigned value = 0;
+    if (!ParseNumber(text.substr(i, 2), value, 16)) return false;
+    bytes += static_cast<char>(value);
+  }
+  return true;
+}
+
 std::string LineError(int line, const std::string& what) {
   return "recording line " + std::to_string(line) + ": " + what;
 }
@@ -107,6 +130,17 @@ constexpr HeaderLine kHeaderLines[] = {
        r.rec.files.push_back(std::move(f));
        return ok;
      }},
+    {"saved",
+     [](std::string_view, std::string_view rest, HeaderReading& r) {
+       SavedFile f;
+       bool ok = ParseNumber(NextWord(rest), f.digest, 16) && ParseNumber(NextWord(rest), f.size);
+       const std::string_view original = NextWord(rest);
+       f.originalKept = original != "-";
+       ok = ok && !rest.empty() && (!f.originalKept || ReadHex(original, f.original));
+       f.name = std::string(rest);
+       r.rec.saves.push_back(std::move(f));
+       return ok;
+     }},
     {"events",
      [](std::string_view, std::string_view rest, HeaderReading& r) {
        r.inEvents = true;
@@ -163,6 +197,11 @@ const EventLine& EventLineOf(RecordedEvent::Kind kind) {
   return kEventLines[0];
 }
 
+// The call of the last event read so far; 0, the start of the run, before the first.
+uint64_t LastEventCall(const Recording& rec) {
+  return rec.events.empty() ? 0 : rec.events.back().call;
+}
+
 }  // namespace
 
 uint64_t DigestBytes(std::string_view bytes) {
@@ -191,6 +230,10 @@ std::string FormatRecording(const Recording& rec) {
     std::snprintf(buf, sizeof buf, "file %016" PRIx64 " %" PRIu64 " ", f.digest, f.size);
     out += buf + f.name + "\n";
   }
+  for (const SavedFile& f : rec.saves) {
+    std::snprintf(buf, sizeof buf, "saved %016" PRIx64 " %" PRIu64 " ", f.digest, f.size);
+    out += buf + (f.originalKept ? HexText(f.original) : std::string("-")) + " " + f.name + "\n";
+  }
   out += "events\n";
   for (const RecordedEvent& e : rec.events) {
     const EventLine& kind = EventLineOf(e.kind);
@@ -217,6 +260,8 @@ bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
     std::string_view line = text.substr(0, nl);
     text.remove_prefix(nl + 1);
     ++lineNo;
+    // A recording that went through a system with CR LF line ends reads the same.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (ended) {
       error = LineError(lineNo, "text after the end line");
       return false;
@@ -239,6 +284,11 @@ bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
       if (!ParseNumber(NextWord(rest), rec.totalCalls) || !rest.empty() || !reading.inEvents ||
           (!rec.events.empty() && rec.events.back().call > rec.totalCalls)) {
         error = LineError(lineNo, "a damaged end line");
+        return false;
+      }
+      if (rec.totalCalls - LastEventCall(rec) > kMaxCallsBetweenEvents) {
+        error = LineError(lineNo, "the end count " + std::to_string(rec.totalCalls) +
+                                      " lies further after the last event than any run goes");
         return false;
       }
       ended = true;
@@ -266,8 +316,13 @@ bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
       e.kind = kind->kind;
       ok = kind->read(rest, e);
     }
-    if (!ok || !rest.empty() || (!rec.events.empty() && e.call < rec.events.back().call)) {
+    if (!ok || !rest.empty() || e.call < LastEventCall(rec)) {
       error = LineError(lineNo, "a damaged event line");
+      return false;
+    }
+    if (e.call - LastEventCall(rec) > kMaxCallsBetweenEvents) {
+      error = LineError(lineNo, "the call count " + std::to_string(e.call) +
+                                    " lies further after the event before than any run goes");
       return false;
     }
     rec.events.push_back(e);

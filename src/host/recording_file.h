@@ -21,6 +21,12 @@ constexpr const char* kRecordedProgramVersion = "Quarrytod 1.1";
 // The largest recording file --replay reads: hours of play. A larger one is refused.
 constexpr std::size_t kRecordingFileBound = 64 * 1024 * 1024;
 
+// The recorder notes at least every this many backend calls (the clock, when
+// nothing else happened), so a recording whose calls lie further apart, or whose
+// end lies further after its last event, comes from no run: it is refused. So no
+// recording makes a replay run longer than its events imply and one such gap.
+constexpr uint64_t kMaxCallsBetweenEvents = 4096;
+
 // One data file the run read, by its name as the game asked for it.
 struct RecordedFile {
   std::string name;
@@ -28,6 +34,20 @@ struct RecordedFile {
   uint64_t digest = 0;
   uint64_t size = 0;
 };
+
+// A data file the run saved (a level from the editor): what its last save left in
+// it, and the bytes it held when the run first looked at it, so that a replay can
+// put them back; none when it was not there or was larger than the recorder keeps.
+struct SavedFile {
+  std::string name;
+  uint64_t digest = 0;
+  uint64_t size = 0;
+  bool originalKept = false;
+  std::string original;
+};
+// The largest file whose first bytes a recorder keeps for a save over it: a level
+// is never larger.
+constexpr std::size_t kKeptOriginalBytes = 64 * 1024;
 
 // One input event. `call` counts the backend's calls from the start of the run.
 struct RecordedEvent {
@@ -52,6 +72,7 @@ struct Recording {
   uint8_t startFlags = 0;  // the lock states at start, as flag-byte bits
   std::vector<RecordedSetting> settings;
   std::vector<RecordedFile> files;
+  std::vector<SavedFile> saves;
   std::vector<RecordedEvent> events;
   uint64_t totalCalls = 0;  // backend calls in the whole run
 };

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "machine/files.h"
+
 namespace qtod {
 namespace {
 
@@ -65,11 +67,8 @@ bool WriteWavFile(const std::string& path, const std::vector<int16_t>& samples, 
   for (char c : std::string("data")) file.push_back(static_cast<uint8_t>(c));
   PutLE(file, dataBytes, 4);
   for (int16_t s : samples) PutLE(file, static_cast<uint16_t>(s), 2);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f != nullptr && std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  if (f != nullptr && std::fclose(f) != 0) ok = false;
-  if (!ok) error = "cannot write " + path;
-  return ok;
+  return WriteOutputFile(
+      path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), error);
 }
 
 }  // namespace qtod

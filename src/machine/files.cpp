@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,19 +114,21 @@ bool WriteAll(int fd, std::string_view data) {
 
 // The file a save writes: the name itself, or, through a chain of symbolic links,
 // the name the last link gives, whether that file exists yet or not.
-std::string FollowLinks(std::string path) {
+bool FollowLinks(std::string path, std::string& target) {
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      target = path;
+      return true;
+    }
     std::vector<char> to(static_cast<std::size_t>(std::max<off_t>(st.st_size, PATH_MAX)) + 1);
     ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= to.size()) throw BasicError{kErrPathAccess};
+    if (n <= 0 || static_cast<std::size_t>(n) >= to.size()) return false;
     std::string next(to.data(), static_cast<std::size_t>(n));
-    if (next.empty()) throw BasicError{kErrPathAccess};
     // A relative link names its file from the link's own directory.
     path = next.front() == '/' ? next : DirectoryPart(path) + next;
   }
-  throw BasicError{kErrPathAccess};
+  return false;
 }
 
 // The new contents of a save go to ".NAME.new<program id>-<attempt>" beside NAME.
@@ -133,11 +136,14 @@ std::string TemporaryPrefix(const std::string& base) {
   return "." + base + ".new";
 }
 
-// The program id in a temporary file's name, or -1 when the name is not one.
-long TemporaryOwner(std::string_view entry, std::string_view prefix) {
-  if (entry.substr(0, prefix.size()) != prefix) return -1;
-  entry.remove_prefix(prefix.size());
-  std::size_t dash = entry.find('-');
+// The program id in the name of a save's temporary file (".NAME.new<id>-<attempt>",
+// NAME not empty), or -1 when the name is not one.
+long TemporaryOwner(std::string_view entry) {
+  if (entry.size() < 2 || entry.front() != '.') return -1;
+  const std::size_t mark = entry.rfind(".new");
+  if (mark == std::string_view::npos || mark < 2) return -1;
+  entry.remove_prefix(mark + 4);
+  const std::size_t dash = entry.find('-');
   if (dash == 0 || dash == std::string_view::npos || dash > 10 || dash + 1 == entry.size()) {
     return -1;
   }
@@ -153,20 +159,20 @@ long TemporaryOwner(std::string_view entry, std::string_view prefix) {
 // Whether another running program may still be writing a temporary file it made.
 bool OwnerMayBeSaving(long pid) {
   if (pid <= 0 || pid > INT_MAX || pid == ::getpid()) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
-// A save cut short (the program killed between making its new file and putting it
-// in place) leaves that file behind. The next save of the same level removes every
-// such file whose program is gone.
-void RemoveStaleTemporaries(const std::string& dirPart, const std::string& base) {
-  DIR* dir = ::opendir(DirectoryOrHere(dirPart));
+// Removes from the folder the regular files whose names pass `wanted` and are the
+// temporary files of saves whose programs are gone.
+template <typename Wanted>
+void RemoveTemporariesOfGoneSaves(const std::string& folder, Wanted&& wanted) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return;
-  const std::string prefix = TemporaryPrefix(base);
   std::vector<std::string> stale;
   while (dirent* entry = ::readdir(dir)) {
-    const long owner = TemporaryOwner(entry->d_name, prefix);
-    if (owner >= 0 && !OwnerMayBeSaving(owner)) stale.emplace_back(entry->d_name);
+    const std::string_view name(entry->d_name);
+    const long owner = TemporaryOwner(name);
+    if (owner >= 0 && wanted(name) && !OwnerMayBeSaving(owner)) stale.emplace_back(name);
   }
   for (const std::string& name : stale) {
     struct stat st;
@@ -176,6 +182,108 @@ void RemoveStaleTemporaries(const std::string& dirPart, const std::string& base)
     }
   }
   ::closedir(dir);
+}
+
+// Why a write did not happen: the game's error number and, for the player, the reason.
+struct WriteFailure {
+  int errorNumber = 0;
+  std::string why;
+};
+
+// What stands under a name that no writer may put a file in place of.
+const char* KindOfNonFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Whether the target may be written: a new name or a regular file. Anything else
+// (a device, a FIFO, a socket, a folder) is refused, so no writer ever renames its
+// file over it.
+bool TargetMayBeReplaced(const std::string& name, const std::string& target,
+                         WriteFailure& failure) {
+  struct stat st;
+  if (::lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+  failure.errorNumber = kErrPathAccess;
+  failure.why = (target == name ? std::string("it is ") : "it leads to " + target + ", ") +
+                KindOfNonFile(st.st_mode) + ", not a regular file";
+  return false;
+}
+
+bool Fail(WriteFailure& failure, int err) {
+  failure.errorNumber = WriteErrorNumber(err);
+  failure.why = std::strerror(err);
+  return false;
+}
+
+// Whether a write waits until its bytes are on the disk: a level save does, so a
+// crash right after it keeps the new level; the host's outputs need not.
+enum class Durability { Synced, Unsynced };
+
+// The safe write itself, to the name as given.
+bool WriteFileSafely(const std::string& name, std::string_view data, Durability durability,
+                     WriteFailure& failure) {
+  const bool synced = durability == Durability::Synced;
+  if (name.empty()) return Fail(failure, ENOENT);
+  std::string target;
+  if (!FollowLinks(name, target)) {
+    failure.errorNumber = kErrPathAccess;
+    failure.why = "its symbolic links lead nowhere (a loop, or a link that cannot be read)";
+    return false;
+  }
+  const std::string dirPart = DirectoryPart(target);
+  const std::string base = BasePart(target);
+  if (base.empty()) return Fail(failure, EISDIR);
+  if (!TargetMayBeReplaced(name, target, failure)) return false;
+  const std::string prefix = TemporaryPrefix(base);
+  RemoveTemporariesOfGoneSaves(
+      dirPart, [&](std::string_view entry) { return entry.substr(0, prefix.size()) == prefix; });
+
+  // The new contents go to a fresh file beside the target (same directory, so the
+  // rename below cannot cross file systems). It keeps the old file's permissions.
+  mode_t mode = 0666;
+  bool keepMode = false;
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    mode = old.st_mode & 0777;
+    keepMode = true;
+  }
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = dirPart + prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0 && errno != EEXIST) return Fail(failure, errno);
+  }
+  if (fd < 0) return Fail(failure, EEXIST);
+
+  int err = 0;
+  if (keepMode && ::fchmod(fd, mode) != 0) err = errno;
+  if (err == 0 && !WriteAll(fd, data)) err = errno;
+  if (err == 0 && synced && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  // Looked at once more just before the rename: what came under the name meanwhile
+  // is not replaced either.
+  if (err == 0 && !TargetMayBeReplaced(name, target, failure)) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    return Fail(failure, err);
+  }
+  if (!synced) return true;
+  // Make the rename itself durable; a failure here no longer risks the data.
+  int dirFd = ::open(DirectoryOrHere(dirPart), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
 }
 
 }  // namespace
@@ -247,51 +355,22 @@ BoundedRead ReadFileWithin(std::string_view name, std::size_t bound, std::string
 }
 
 void WriteWholeFile(std::string_view name, std::string_view data) {
-  // A file that exists under another case is the one replaced; a symbolic link
-  // stays a link, and the file it names is the one replaced or made.
-  std::string target = ResolveFileName(name);
-  if (target.empty()) throw BasicError{kErrDeviceIO};
-  target = FollowLinks(target);
-  const std::string dirPart = DirectoryPart(target);
-  const std::string base = BasePart(target);
-  if (base.empty()) throw BasicError{kErrPathAccess};
-  RemoveStaleTemporaries(dirPart, base);
+  // A file that exists under another case is the one replaced.
+  WriteFailure failure;
+  if (!WriteFileSafely(ResolveFileName(name), data, Durability::Synced, failure)) {
+    throw BasicError{failure.errorNumber};
+  }
+}
 
-  // The new contents go to a fresh file beside the target (same directory, so the
-  // rename below cannot cross file systems). It keeps the old file's permissions.
-  mode_t mode = 0666;
-  bool keepMode = false;
-  struct stat old;
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    mode = old.st_mode & 0777;
-    keepMode = true;
-  }
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = dirPart + TemporaryPrefix(base) + std::to_string(::getpid()) + "-" +
-           std::to_string(attempt);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0 && errno != EEXIST) throw BasicError{WriteErrorNumber(errno)};
-  }
-  if (fd < 0) throw BasicError{kErrPathAccess};
+bool WriteOutputFile(const std::string& path, std::string_view data, std::string& error) {
+  WriteFailure failure;
+  if (WriteFileSafely(path, data, Durability::Unsynced, failure)) return true;
+  error = "cannot write " + path + ": " + failure.why;
+  return false;
+}
 
-  int err = 0;
-  if (keepMode && ::fchmod(fd, mode) != 0) err = errno;
-  if (err == 0 && !WriteAll(fd, data)) err = errno;
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    throw BasicError{WriteErrorNumber(err)};
-  }
-  // Make the rename itself durable; a failure here no longer risks the data.
-  int dirFd = ::open(DirectoryOrHere(dirPart), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+void RemoveStaleSaveTemporaries(const std::string& folder) {
+  RemoveTemporariesOfGoneSaves(folder, [](std::string_view) { return true; });
 }
 
 }  // namespace qtod

@@ -44,8 +44,20 @@ BoundedRead ReadFileWithin(std::string_view name, std::size_t bound, std::string
 
 // Writes a whole file safely: a new file beside the old one, put in its place only
 // once it is complete. A symbolic link stays a link and the file it names (made if
-// it is not there yet) is the one written. Throws BasicError on failure; the old
-// file is then intact.
+// it is not there yet) is the one written. Only a regular file or a new name is
+// written: a device, a FIFO, a socket or a folder under the name, or at the end of
+// its links, is refused and stays as it is. Every file the program and its tools
+// write goes through here.
+// The game's form: name is found without regard to case; throws BasicError on
+// failure (75 for a refused name), the old file then intact.
 void WriteWholeFile(std::string_view name, std::string_view data);
+// The host's and the tools' form, for a path as the user gave it: false with a
+// message naming the file and saying why. It does not wait for the disk.
+bool WriteOutputFile(const std::string& path, std::string_view data, std::string& error);
+
+// A save cut short (the program killed between making its new file and putting it
+// in place) leaves that file, ".NAME.new<program id>-<attempt>", behind. This
+// removes from the folder every such file whose program is gone.
+void RemoveStaleSaveTemporaries(const std::string& folder);
 
 }  // namespace qtod

@@ -122,6 +122,9 @@ struct Machine {
   int pacePercent = 100;
   bool paused = false;
   HostScreen hostScreen = HostScreen::Game;
+  // The disk is write-protected: the run directory is the shipped data, which the
+  // program said it cannot save into, so every level save fails.
+  bool savesRefused = false;
 
   HostBackend* host = nullptr;  // every machine gets its backend before it is used
 };
@@ -166,11 +169,19 @@ class HostBackend {
   // The game looked for one of its data files (it looks before every read): a
   // recorder notes what the file held the first time.
   virtual void FileLookedAt(const std::string& name) { (void)name; }
+  // The game saved one of its data files (a level from the editor): a recorder
+  // notes what the run left in it.
+  virtual void FileSaved(const std::string& name) { (void)name; }
   // The closing screen's two lines on where the player's levels are kept, for a host
   // that keeps them elsewhere than in folders; none: the game's own lines.
   virtual std::optional<std::array<std::string_view, 2>> LevelsNote() const { return std::nullopt; }
   // The run is over: flush anything the backend writes (a headless WAV file).
-  virtual void Finish(Machine& m) { (void)m; }
+  // False when a file the run was asked to write could not be written (the
+  // backend has said so on the error output).
+  virtual bool Finish(Machine& m) {
+    (void)m;
+    return true;
+  }
 };
 
 }  // namespace qtod

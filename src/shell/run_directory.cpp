@@ -196,7 +196,10 @@ bool PreparePlayerFolder(const std::string& folder, const std::string& shareDir,
   return filled;
 }
 
-bool EnterRunDirectory(HostOptions& options, std::string& error, std::string& note) {
+namespace {
+
+// Picks the run directory and goes there (see EnterRunDirectory).
+bool ChangeToRunDirectory(HostOptions& options, std::string& error, std::string& note) {
   using Kind = RunDirectoryChoice::Kind;
   const bool currentHoldsData = options.dataDir.empty() && FolderHoldsGameData(".");
   const std::string shareDir = options.dataDir.empty() && !currentHoldsData
@@ -216,6 +219,9 @@ bool EnterRunDirectory(HostOptions& options, std::string& error, std::string& no
       choice = {Kind::ShareFolder, choice.shareDir, ""};
     }
   }
+  // What the note says is what the editor does: no save goes into the shipped data,
+  // also where the file system would let it (run as root).
+  options.savesRefused = choice.kind == Kind::ShareFolder;
   std::error_code ec;
   const fs::path start = fs::current_path(ec);
   if (::chdir(choice.folder.c_str()) != 0) {
@@ -227,6 +233,44 @@ bool EnterRunDirectory(HostOptions& options, std::string& error, std::string& no
     TakeFilesFromStartFolder(options);
   }
   return true;
+}
+
+}  // namespace
+
+bool EnterRunDirectory(HostOptions& options, std::string& error, std::string& note) {
+  if (!ChangeToRunDirectory(options, error, note)) return false;
+  // What saves cut short by earlier runs left behind goes before anything is saved.
+  RemoveStaleSaveTemporaries(".");
+  return true;
+}
+
+std::string EnterReplayFolder(HostOptions& options, std::string& error) {
+  std::error_code ec;
+  const fs::path runDirectory = fs::current_path(ec);
+  std::string folder = (fs::temp_directory_path(ec) / "quarrytod-replay-XXXXXX").string();
+  if (runDirectory.empty() || ::mkdtemp(folder.data()) == nullptr) {
+    error = "cannot make a folder to replay in: " + std::string(std::strerror(errno));
+    return "";
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(runDirectory, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!IsGameDataFileName(name) || !entry.is_regular_file(ec)) continue;
+    if (!fs::copy_file(entry.path(), fs::path(folder) / name, ec)) break;
+  }
+  if (ec || ::chdir(folder.c_str()) != 0) {
+    error = "cannot copy the run directory to replay in " + folder;
+    RemoveReplayFolder(folder);
+    return "";
+  }
+  // The files the options name stay where they were meant to be.
+  if (options.startFolder.empty()) options.startFolder = runDirectory.string();
+  TakeFilesFromStartFolder(options);
+  return folder;
+}
+
+void RemoveReplayFolder(const std::string& folder) {
+  std::error_code ec;
+  if (!folder.empty()) fs::remove_all(folder, ec);
 }
 
 }  // namespace qtod

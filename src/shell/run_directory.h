@@ -57,6 +57,15 @@ bool PreparePlayerFolder(const std::string& folder, const std::string& shareDir,
 // the options name are taken from there (TakeFilesFromStartFolder). False with
 // a message when --data names a folder that cannot be used. A player's folder that
 // cannot be made leaves the game in the shipped data, with a note saying so.
+// Temporary files of saves cut short by earlier runs are then removed from it.
 bool EnterRunDirectory(HostOptions& options, std::string& error, std::string& note);
+
+// A replay runs in a copy of the run directory's game data in a scratch folder of
+// its own, so nothing the replayed run saves changes a file of the player's. Makes
+// the copy and works there; the files the options name are still taken from the
+// run directory (or the start folder). Gives the folder, or "" with a message.
+std::string EnterReplayFolder(HostOptions& options, std::string& error);
+// Removes the replay's folder and all it holds.
+void RemoveReplayFolder(const std::string& folder);
 
 }  // namespace qtod

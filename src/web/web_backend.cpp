@@ -149,9 +149,10 @@ class WebBackend : public RealTimeBackend {
 
   void QueueNote(Machine& m, const Note& note) override { page::SoundNote(note, m.nowMs); }
 
-  void Finish(Machine& m) override {
+  bool Finish(Machine& m) override {
     screen_.Show(m, true);
     page::ProgramEnded(m.exitStatus, false);
+    return true;
   }
 
  private:
@@ -272,10 +273,11 @@ class WebTimelineBackend : public HostBackend {
     machine_->SetStateSource([this] { return StateForEvent(); });
   }
 
-  void Finish(Machine& m) override {
-    machine_->Finish(m);
+  bool Finish(Machine& m) override {
+    const bool written = machine_->Finish(m);
     screen_.Show(m, true);
     page::ProgramEnded(m.exitStatus, !ended_);
+    return written;
   }
 
  private:

@@ -208,9 +208,14 @@ class WindowBackend : public RealTimeBackend {
     }
   }
 
+  bool Finish(Machine& m) override {
+    HoldClosingScreen(m);
+    return true;
+  }
+
   // The closing screen stays in the window until a key, a button, the close button
   // or the hold's end, whichever comes first.
-  void Finish(Machine& m) override {
+  void HoldClosingScreen(Machine& m) {
     if (!screen_.IsOpen() || m.mode != ScreenMode::Text) return;
     ForcePresent(m);
     const Uint32 until =

@@ -51,6 +51,16 @@ TEST(SettingsFile, BindingsApplyAndABadLineIsReportedByFileAndLine) {
   EXPECT_EQ(Bound(o, PhysicalKey::Left).kind, KeyAction::Kind::Usual);
 }
 
+// Some editors put a byte-order mark before the first line; it is no part of it.
+TEST(SettingsFile, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  HostOptions o;
+  std::vector<std::string> warnings;
+  ApplySettingsText(o, "\xEF\xBB\xBFpace = 150\r\nvolume = 40\n", "bom.ini", warnings);
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
+  EXPECT_EQ(o.pacePercent, 150);
+  EXPECT_EQ(o.volume, 40);
+}
+
 TEST(SettingsFile, EverySettingReadsItsValuesAndRefusesOthers) {
   struct Case {
     const char* line;

@@ -96,6 +96,12 @@ TEST(RecordingFile, DamageNamesItsLine) {
       {good.substr(0, good.size() - 1), "line 17: cut short (no line end)"},
       {good.substr(0, good.find("99 close")), "line 16: cut short (no end line)"},
       {good + "1 key 0 0\n", "line 18: text after the end line"},
+      // Counts no run reaches: more calls without an event than the recorder lets
+      // pass, before the first event, between two, or before the end.
+      {replaceLine(12, "4100 key 112 25"), "line 12: the call count 4100 lies further"},
+      {replaceLine(15, "8000 clock 1234.5"), "line 15: the call count 8000 lies further"},
+      {replaceLine(17, "end 18446744073709551615"),
+       "line 17: the end count 18446744073709551615 lies further after the last event"},
   };
   for (const Case& c : cases) {
     Recording rec;
@@ -103,6 +109,19 @@ TEST(RecordingFile, DamageNamesItsLine) {
     EXPECT_FALSE(ParseRecording(c.text, rec, error)) << c.expected;
     EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
   }
+}
+
+// A recording carried through a system that ends its lines with CR LF reads the same.
+TEST(RecordingFile, CarriageReturnsBeforeTheLineEndsAreNoPartOfTheLines) {
+  const std::string good = FormatRecording(SampleRecording());
+  std::string crlf;
+  for (char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Recording back;
+  std::string error;
+  ASSERT_TRUE(ParseRecording(crlf, back, error)) << error;
+  EXPECT_EQ(back.commandTail, "/L05 EXTRA WORDS");
+  EXPECT_EQ(back.files[1].name, "my level.SCR");
+  EXPECT_EQ(FormatRecording(back), good);
 }
 
 TEST(RecordingFile, DigestTellsOneChangedByte) {

@@ -3,6 +3,7 @@
 // directory, or is damaged, is refused with a message instead of being played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -91,6 +92,81 @@ TEST_F(Recordings, AChangedLevelFileIsRefusedUnlessAskedAnyway) {
       dir.path(), {"--replay", "run.rec", "--replay-anyway", "--state-at-exit", "a.json"});
   EXPECT_NE(anyway.out.find("warning: TOD01.SCR differs"), std::string::npos) << anyway.out;
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "a.json"));
+}
+
+// Ten quiet minutes on the title make thousands of calls without input: the
+// recorder notes the clock in between, so the recording passes the reader's bound
+// and replays to the same end.
+TEST_F(Recordings, ALongQuietStretchIsRecordedAndReplayed) {
+  ASSERT_EQ(RunProgram(dir.path(), {"--keys", "{WAIT 600000}{ESC}", "--record", "quiet.rec",
+                                    "--state-at-exit", "quiet.json"})
+                .status,
+            0);
+  Recording rec;
+  std::string error;
+  ASSERT_TRUE(ParseRecording(dir.Read("quiet.rec"), rec, error)) << error;
+  EXPECT_GT(rec.totalCalls, 2 * kMaxCallsBetweenEvents);
+  const RunResult replay = Replay("again.json", "quiet.rec");
+  EXPECT_EQ(replay.status, 0) << replay.out;
+  EXPECT_EQ(dir.Read("again.json"), dir.Read("quiet.json"));
+}
+
+// A short recording with an end count no run reaches is refused at once, instead
+// of running on for ever.
+TEST_F(Recordings, AnEndCountNoRunReachesIsRefused) {
+  dir.Write("huge.rec",
+            "quarrytod-recording 1\nprogram Quarrytod 1.1\nseed 43200\ntail \nflags 32\n"
+            "setting pace 100\nevents\nend 18446744073709551615\n");
+  const RunResult r = Replay("huge.json", "huge.rec");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("huge.rec: recording line 8: the end count 18446744073709551615"),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "huge.json"));
+}
+
+// The run plays level 01, then saves the editor's empty board over it. A replay
+// runs in a copy of the run directory: it changes no file of the player's, and in
+// the folder it was recorded in (where level 01 now holds the run's own save) it
+// is accepted and puts the old level 01 back in its copy, so it plays the same.
+TEST_F(Recordings, AReplayedSaveLeavesThePlayersLevelsAlone) {
+  const std::string shipped = dir.Read("TOD01.SCR");
+  std::string keys = kTimeline;
+  // From the game-over panel through the options screen back to the title, then
+  // into the editor and its save.
+  keys.erase(keys.rfind("EY") + 2);
+  keys +=
+      "{WAIT 1000}{SPACE}{WAIT 1000}E{WAIT 500}Y{WAIT 1000}U{WAIT 500}D{WAIT 100}S{WAIT 100}"
+      "3{WAIT 100}{ENTER}{WAIT 100}Y{WAIT 100}Y{WAIT 500}E{WAIT 100}Y{WAIT 1000}{ESC}";
+  ASSERT_EQ(RunProgram(dir.path(), {"--keys", keys, "--record", "save.rec", "--state-at-exit",
+                                    "saved.json", "/L03"})
+                .status,
+            0);
+  const std::string saved = dir.Read("TOD01.SCR");
+  ASSERT_NE(saved, shipped);
+  EXPECT_NE(dir.Read("save.rec").find("\nsaved "), std::string::npos);
+  std::vector<std::string> names = dir.Names();
+
+  RunResult here = Replay("here.json", "save.rec");
+  EXPECT_EQ(here.status, 0) << here.out;
+  EXPECT_EQ(here.out.find("warning"), std::string::npos) << here.out;
+  EXPECT_EQ(dir.Read("here.json"), dir.Read("saved.json"));
+  EXPECT_EQ(dir.Read("TOD01.SCR"), saved);
+
+  // The player's own board under the name: only a warning, and the board stays.
+  std::string own = shipped;
+  own[1] = own[1] == '.' ? '@' : '.';
+  dir.Write("TOD01.SCR", own);
+  RunResult anyway = RunProgram(
+      dir.path(), {"--replay", "save.rec", "--replay-anyway", "--state-at-exit", "own.json"});
+  EXPECT_NE(anyway.out.find("warning: TOD01.SCR differs"), std::string::npos) << anyway.out;
+  EXPECT_EQ(dir.Read("TOD01.SCR"), own);
+  names.push_back("here.json");
+  names.push_back("own.json");
+  std::vector<std::string> now = dir.Names();
+  std::sort(names.begin(), names.end());
+  std::sort(now.begin(), now.end());
+  EXPECT_EQ(now, names);
 }
 
 TEST_F(Recordings, DamagedRecordingsEndWithTheirLine) {

@@ -112,4 +112,38 @@ if(EXISTS ${other_home})
   fail("a current folder with game data still made a player's folder")
 endif()
 
+# A player's folder that cannot be made (a file or a dangling link in its place, or
+# no home at all: a relative HOME is none): the game says it runs from the share
+# folder, where levels cannot be saved, and so it is, also for root. The editor's
+# save of level 01 fails and the shipped level stays as it was.
+file(READ ${share}/TOD01.SCR shipped_before HEX)
+set(blocked ${WORK_DIR}/blocked)
+foreach(blocker file link relative)
+  fresh_folder(${blocked})
+  file(MAKE_DIRECTORY ${blocked}/.local/share)
+  set(blocked_home ${blocked})
+  if(blocker STREQUAL "file")
+    file(WRITE ${blocked}/.local/share/quarrytod "not a folder")
+  elseif(blocker STREQUAL "link")
+    file(CREATE_LINK ${WORK_DIR}/nowhere ${blocked}/.local/share/quarrytod SYMBOLIC)
+  else()
+    set(blocked_home "relative/home")
+  endif()
+  run_game(blocked_${blocker} ${game} ${blocked} ${blocked_home} ""
+           --keys "${save}{WAIT 20}E{WAIT 20}Y{WAIT 20}{ESC}")
+  if(NOT blocked_${blocker}_STATUS EQUAL 0)
+    fail("the run with a ${blocker} for a home ended with ${blocked_${blocker}_STATUS}")
+  endif()
+  expect_match("quarrytod: .*the game runs from ${share}, where levels cannot be saved\n"
+               "${blocked_${blocker}_OUT}" "a ${blocker} for the player's folder")
+  file(READ ${share}/TOD01.SCR shipped_after HEX)
+  if(NOT shipped_after STREQUAL shipped_before)
+    fail("with a ${blocker} for the player's folder the editor saved into ${share}")
+  endif()
+  file(GLOB left_in_share ${share}/.*)
+  if(left_in_share)
+    fail("a save left files in the share folder: ${left_in_share}")
+  endif()
+endforeach()
+
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -178,6 +178,53 @@ TEST(WriteWholeFile, ALoopOfLinksFailsWithAnError) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("TOD08.SCR")));
 }
 
+// Only a regular file or a new name is written: anything else under the name, or at
+// the end of its link, stays as it was, and the message names the file and what
+// stands there. The game's form gives error 75, as a write-protected file would.
+TEST(WriteOutputFile, RefusesEveryTargetThatIsNoFile) {
+  for (testing::OddTarget target : testing::kOddTargets) {
+    TempDir dir;
+    const testing::OddTargetLook look = testing::Look(target);
+    if (!testing::MakeOddTarget(dir.File("out"), target)) GTEST_SKIP() << "no device nodes here";
+    std::string error;
+    EXPECT_FALSE(WriteOutputFile(dir.File("out"), "data", error)) << look.name;
+    EXPECT_NE(error.find("cannot write " + dir.File("out") + ": "), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string(look.kind) + ", not a regular file"), std::string::npos)
+        << error;
+    if (look.link) {
+      EXPECT_NE(error.find("it leads to "), std::string::npos) << error;
+    }
+    try {
+      WriteWholeFile(dir.File("OUT"), "data");
+      ADD_FAILURE() << look.name << " written";
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.number, kErrPathAccess) << look.name;
+    }
+    EXPECT_TRUE(testing::OddTargetIntact(dir.File("out"), target)) << look.name;
+    // Nothing else was left beside it.
+    EXPECT_EQ(dir.Names().size(), look.link ? 2u : 1u) << look.name;
+  }
+}
+
+// At start-up every save's temporary file whose program is gone goes, whatever file
+// it was for; other names, other programs' and folders stay.
+TEST(RemoveStaleSaveTemporaries, RemovesOnlyTheFilesOfGoneSaves) {
+  TempDir dir;
+  const std::vector<std::string> stale = {".TOD04.SCR.new999999999-0", ".TOD11.SCR.new999999998-3",
+                                          ".run.rec.new999999999-1"};
+  const std::vector<std::string> kept = {".TOD04.SCR.new1-0", ".TOD04.SCR.newest",
+                                         "TOD04.SCR.new999999999-0", ".new999999999-0",
+                                         "TOD04.SCR"};
+  for (const std::string& name : stale) dir.Write(name, "half a level");
+  for (const std::string& name : kept) dir.Write(name, "something else");
+  std::filesystem::create_directory(dir.File(".TOD05.SCR.new999999999-1"));
+  RemoveStaleSaveTemporaries(dir.path().string());
+  for (const std::string& name : stale)
+    EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File(".TOD05.SCR.new999999999-1")));
+}
+
 // A save killed before it put its new file in place leaves ".TOD04.SCR.new<id>-<n>"
 // behind; the next save of that level removes it unless its program still runs.
 TEST(WriteWholeFile, RemovesTheTemporaryFilesOfInterruptedSaves) {

@@ -1,6 +1,7 @@
 // Whole runs of the real program on the headless machine, in a run directory of
 // fixture files: standard output, exit status and screenshots.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -65,6 +66,19 @@ TEST_F(Runs, EscapeOnTheTitleMenuEndsThroughTheClosingScreen) {
   EXPECT_EQ(r.out.substr(0, start.size()), start);
   ASSERT_GE(r.out.size(), kClosingLastLines.size());
   EXPECT_EQ(r.out.substr(r.out.size() - kClosingLastLines.size()), kClosingLastLines);
+}
+
+// A save killed midway in an earlier run left its temporary file: the next start
+// removes it, though no level of that number is saved, and keeps one whose program
+// still runs (this test's own, made by another id than the program's).
+TEST_F(Runs, StartUpRemovesTheTemporaryFilesOfSavesCutShort) {
+  dir.Write(".TOD05.SCR.new999999999-0", "half a level");
+  const std::string running = ".TOD06.SCR.new" + std::to_string(::getpid()) + "-0";
+  dir.Write(running, "a save going on");
+  RunResult r = RunGame(dir, {"--keys", "{ESC}"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / ".TOD05.SCR.new999999999-0"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / running));
 }
 
 TEST_F(Runs, OptionHelpPrintsItsSixLines) {

@@ -117,6 +117,19 @@ std::string Base64Encode(const std::string& bytes) {
   return out;
 }
 
+// The data of a board link: the bytes as one stored block of raw DEFLATE (what
+// the page makes is packed smaller, but any raw DEFLATE stream will do), in base64url
+// without padding.
+std::string BoardLinkData(const std::string& bytes) {
+  const std::size_t n = bytes.size();
+  std::string packed = {'\x01', static_cast<char>(n & 0xFF), static_cast<char>(n >> 8),
+                        static_cast<char>(~n & 0xFF), static_cast<char>((~n >> 8) & 0xFF)};
+  std::string data = Base64Encode(packed + bytes);
+  for (char& c : data) c = c == '+' ? '-' : c == '/' ? '_' : c;
+  while (!data.empty() && data.back() == '=') data.pop_back();
+  return data;
+}
+
 // A whole number of the state dump ("PlayerCol"), or -1.
 int StateNumber(const std::string& state, const std::string& name) {
   const std::size_t at = state.find("\"" + name + "\": ");
@@ -421,18 +434,14 @@ TEST_F(PageTest, BoardLinkCarriesALevel) {
 }
 
 // A link that is not base64url, one that does not unpack, one that unpacks to what is
-// no level file and one longer than any level's link: each is named on the page, and
-// the game starts as without it.
+// no level file, one that unpacks to more than a level file and one longer than any
+// level's link: each is named on the page, and the game starts as without it.
 TEST_F(PageTest, DamagedBoardLinkIsRefused) {
-  // "hello" in one stored block of raw DEFLATE.
-  const std::string stored = std::string("\x01\x05\x00\xFA\xFF", 5) + "hello";
-  std::string notALevel = Base64Encode(stored);
-  for (char& c : notALevel) c = c == '+' ? '-' : c == '/' ? '_' : c;
-  while (!notALevel.empty() && notALevel.back() == '=') notALevel.pop_back();
   const std::pair<std::string, std::string> kCases[] = {
       {"AB*D", "is not base64url"},
       {"SGVsbG8", "does not unpack"},
-      {notALevel, "cannot read it as a level"},
+      {BoardLinkData("hello"), "cannot read it as a level"},
+      {BoardLinkData(std::string(5000, '.')), "holds more than a level file"},
       {std::string(9000, 'A'), "longer than a board link can be"},
   };
   for (const auto& [data, why] : kCases) {
@@ -445,6 +454,32 @@ TEST_F(PageTest, DamagedBoardLinkIsRefused) {
     EXPECT_NE(dom.find("data-board=\"refused\""), std::string::npos) << data.substr(0, 20);
     EXPECT_NE(dom.find("data-program=\"running\""), std::string::npos) << data.substr(0, 20);
   }
+}
+
+// Opening a link offers the board: played, it is level 00 of this visit (its own
+// bottom row, not the shipped level's); kept, it joins the levels under the first
+// free number and is written to the browser's storage.
+TEST_F(PageTest, LinkedBoardIsPlayedOrKept) {
+  std::string level = ShippedLevel("TOD00.SCR");
+  const std::string bottom = "\"@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@\"";
+  const std::string mine = "@@@@@@@@@@@@@@@@@@@@!!!!!!!!!!@@@@@@@@@@";
+  ASSERT_NE(level.find(bottom), std::string::npos);
+  level.replace(level.find(bottom), bottom.size(), "\"" + mine + "\"");
+  const std::string query = "?board=" + BoardLinkData(level);
+
+  const std::string played = RunPresser(
+      query, std::string(R"([[0,"click","board-play"],)") + kPlayLevel00 + R"([500,"state"]])");
+  const std::string state = ElementText(played, "state");
+  EXPECT_EQ(BoardRow(state, 40), mine) << BoardOf(state);
+  EXPECT_NE(state.find("\"LevelNumber\": \"00\""), std::string::npos);
+
+  const std::string kept =
+      RunPresser(query, R"([[0,"click","board-keep"],[0,"until","storage","data-kept"],)"
+                        R"([0,"take","level-list","text"],[0,"take","status","text"]])");
+  EXPECT_NE(ElementText(kept, "took-level-list").find("TOD15.SCR"), std::string::npos)
+      << ElementText(kept, "took-level-list");
+  EXPECT_NE(ElementText(kept, "took-status").find("kept as TOD15.SCR"), std::string::npos)
+      << ElementText(kept, "took-status");
 }
 
 }  // namespace

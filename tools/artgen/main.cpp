@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/files.h"
 #include "scene.h"
 
 namespace fs = std::filesystem;
@@ -64,11 +65,16 @@ bool ComposeTitle(const std::string& artDir, const ArtSources& src, Picture& pic
   return true;
 }
 
+// The help text and the levels are a few kilobytes each; nothing copied is larger.
+constexpr std::size_t kLargestCopiedFile = 1024 * 1024;
+
 bool CopyInto(const fs::path& from, const fs::path& outDir, std::string& error) {
-  std::error_code ec;
-  fs::copy_file(from, outDir / from.filename(), fs::copy_options::overwrite_existing, ec);
-  if (ec) error = "cannot copy " + from.string() + ": " + ec.message();
-  return !ec;
+  std::string bytes;
+  if (qtod::ReadFileWithin(from.string(), kLargestCopiedFile, bytes) != qtod::BoundedRead::Done) {
+    error = "cannot copy " + from.string() + ": not a readable file of at most 1 MB";
+    return false;
+  }
+  return qtod::WriteOutputFile((outDir / from.filename()).string(), bytes, error);
 }
 
 }  // namespace

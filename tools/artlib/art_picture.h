@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "level/tiles.h"
+#include "machine/files.h"
 
 namespace qtod::art {
 
@@ -65,20 +66,15 @@ inline bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
   return true;
 }
 
-inline bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(f);
-}
-
 // Writes base.bp1 .. base.bp4 into dir; false with a message on failure.
 inline bool WritePlaneFiles(const Picture& pic, const std::string& dir, const std::string& base,
                             std::string& error) {
   for (int k = 0; k < 4; ++k) {
     std::string name = PlaneFileName(dir, base, k);
-    if (!WriteFileBytes(name, PlaneFileBytes(pic, k))) {
-      error = "cannot write " + name;
+    const std::vector<uint8_t> bytes = PlaneFileBytes(pic, k);
+    if (!WriteOutputFile(
+            name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            error)) {
       return false;
     }
   }

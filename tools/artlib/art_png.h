@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art_picture.h"
+#include "machine/files.h"
 #include "machine/screen.h"
 
 namespace qtod::art {
@@ -25,6 +26,23 @@ struct RgbImage {
   uint32_t Get(int x, int y) const { return px[size_t(y) * width + x]; }
 };
 
+// Makes the PNG in memory (libpng asks for its size first), then writes it safely.
+inline bool WritePngImage(const std::string& path, png_image& image, const void* pixels,
+                          const void* colormap, std::string& error) {
+  png_alloc_size_t size = 0;
+  std::string bytes;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, colormap)) {
+    bytes.resize(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, colormap)) size = 0;
+  }
+  if (size == 0 || size > bytes.size()) {
+    error = path + ": " + image.message;
+    return false;
+  }
+  bytes.resize(size);
+  return WriteOutputFile(path, bytes, error);
+}
+
 // Writes pixels of the given libpng format (rows top to bottom, no padding).
 inline bool WritePngPixels(const std::string& path, int width, int height, uint32_t format,
                            const std::vector<uint8_t>& pixels, std::string& error) {
@@ -34,11 +52,7 @@ inline bool WritePngPixels(const std::string& path, int width, int height, uint3
   image.width = width;
   image.height = height;
   image.format = format;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) {
-    error = path + ": " + image.message;
-    return false;
-  }
-  return true;
+  return WritePngImage(path, image, pixels.data(), nullptr, error);
 }
 
 inline bool WriteRgbPng(const std::string& path, const RgbImage& img, std::string& error) {
@@ -82,11 +96,7 @@ inline bool WritePicturePng(const std::string& path, const Picture& pic, std::st
     colormap[n * 3 + 1] = c >> 8 & 0xFF;
     colormap[n * 3 + 2] = c & 0xFF;
   }
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pic.px.data(), 0, colormap)) {
-    error = path + ": " + image.message;
-    return false;
-  }
-  return true;
+  return WritePngImage(path, image, pic.px.data(), colormap, error);
 }
 
 inline bool ReadRgbPng(const std::string& path, RgbImage& out, std::string& error) {

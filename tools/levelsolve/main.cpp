@@ -36,6 +36,7 @@
 #include "host/quiet_backend.h"
 #include "host/recording_backend.h"
 #include "level/tiles.h"
+#include "machine/files.h"
 #include "machine/keyboard.h"
 #include "shell/shell.h"
 
@@ -615,10 +616,10 @@ void Quietly(F&& fn) {
 // program playing it in the run directory, from start-up to its end.
 bool WriteProof(const std::string& timeline, const std::string& outFile) {
   if (outFile.size() < 4 || outFile.compare(outFile.size() - 4, 4, ".rec") != 0) {
-    FILE* f = std::fopen(outFile.c_str(), "w");
-    if (!f) return false;
-    std::fprintf(f, "%s\n", timeline.c_str());
-    return std::fclose(f) == 0;
+    std::string error;
+    if (WriteOutputFile(outFile, timeline + "\n", error)) return true;
+    std::fprintf(stderr, "qtod_levelsolve: %s\n", error.c_str());
+    return false;
   }
   HostOptions options;
   options.headless = true;
@@ -631,8 +632,7 @@ bool WriteProof(const std::string& timeline, const std::string& outFile) {
   auto program = std::make_unique<Program>();
   AttachBackend(*program, *host, options.commandTail, options.pacePercent);
   Quietly([&] { RunQuarrytod(*program); });
-  host->Finish(program->machine);
-  return true;
+  return host->Finish(program->machine);
 }
 
 int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold,
