@@ -25,10 +25,9 @@ void CutSpriteSheet(DisplayPart& p);
 std::span<const uint16_t> SpriteFor(const DisplayPart& p, std::string_view character);
 
 // Tile and text drawing.
+constexpr int kStatusRow = 22;  // the tile row of the play status line on a board page
 void DrawTile(DisplayPart& p, std::string_view character, int x, int y);
-inline void DrawTile(DisplayPart& p, char c, int x, int y) {
-  DrawTile(p, std::string_view(&c, 1), x, y);
-}
+void DrawTile(DisplayPart& p, char c, int x, int y);
 void DrawBoardCell(DisplayPart& p, int column, int row, std::string_view character);
 inline void DrawBoardCell(DisplayPart& p, int column, int row, char c) {
   DrawBoardCell(p, column, row, std::string_view(&c, 1));
@@ -42,7 +41,12 @@ struct CellDrawer {
   void* target;
   void operator()(int column, int row, char tile) const { draw(target, column, row, tile); }
 };
-CellDrawer BoardCellDrawer(DisplayPart& p);
+inline CellDrawer BoardCellDrawer(DisplayPart& p) {
+  return CellDrawer{[](void* target, int column, int row, char tile) {
+                      DrawBoardCell(*static_cast<DisplayPart*>(target), column, row, tile);
+                    },
+                    &p};
+}
 
 // Event tunes 1..8.
 void PlayTune(DisplayPart& p, int number);

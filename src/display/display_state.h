@@ -1,5 +1,6 @@
 // The display's shared state: the image buffers cut from the sprite sheet, the
-// window onto the board (current page, top row, left column) and the sound switch.
+// window onto the board (current page, top row, left column), the sound switch and
+// what the status line of play shows.
 #pragma once
 
 #include <array>
@@ -38,6 +39,16 @@ struct DisplayState {
   int16_t CurrentPage = 1;
   int16_t ViewTop = 1;
   int16_t ViewLeft = 1;
+
+  // The status line as the tick last drew it: whether these hold (-1) or it must be
+  // drawn in full (0), its page, the score, the spare lives and the wall-walk
+  // charges (icons drawn, 0 for the blank cell). A tick draws only what changed
+  // since; whatever draws over the status row or redraws a page forgets it.
+  int16_t StatusShown = 0;
+  int16_t StatusPage = 0;
+  int32_t StatusScore = 0;
+  int16_t StatusSpareLives = 0;
+  int16_t StatusWallWalks = 0;
 };
 
 // Every field of a DisplayState under its own name, in order, for the state dump and
@@ -60,6 +71,15 @@ void VisitFields(S& d, F&& f) {
   f("CurrentPage", d.CurrentPage);
   f("ViewTop", d.ViewTop);
   f("ViewLeft", d.ViewLeft);
+  f("StatusShown", d.StatusShown);
+  f("StatusPage", d.StatusPage);
+  f("StatusScore", d.StatusScore);
+  f("StatusSpareLives", d.StatusSpareLives);
+  f("StatusWallWalks", d.StatusWallWalks);
+}
+
+inline void ForgetStatusLine(DisplayState& d) {
+  d.StatusShown = 0;
 }
 
 // What the display routines work on: the services' state and the display's own.

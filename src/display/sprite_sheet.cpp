@@ -18,30 +18,12 @@ constexpr int kSheetLocation = 200;  // location number of an error while loadin
 
 static_assert(kSheetSquareCount == kTileSpriteCount);
 
-// The index into TileSprites of every character, -1 for one without a sprite,
-// worked out once from the cutting order; square n fills TileSprites[n]. A tile
-// drawn as another (the dug hole looks like an empty cell) shares its sprite.
-constexpr std::array<int8_t, 256> kTileIndex = [] {
-  std::array<int8_t, 256> index{};
-  index.fill(-1);
-  for (int i = 0; i < kTileSpriteCount; ++i) {
-    index[static_cast<unsigned char>(kSheetSquares[i].character)] = static_cast<int8_t>(i);
-  }
-  for (const TileInfo& t : kTiles) {
-    index[static_cast<unsigned char>(t.character)] = index[static_cast<unsigned char>(t.drawnAs)];
-  }
-  return index;
-}();
-
-int TileIndex(char c) {
-  return kTileIndex[static_cast<unsigned char>(c)];
-}
-
 }  // namespace
 
+// Square n of the sheet fills TileSprites[n].
 std::span<const uint16_t> SpriteFor(const DisplayPart& p, std::string_view character) {
   if (character.size() != 1) return {};
-  int index = TileIndex(character[0]);
+  const int index = SheetSquareOf(character[0]);
   if (index < 0) return {};
   return p.display.TileSprites[index];
 }
@@ -68,6 +50,9 @@ void CutSpriteSheet(DisplayPart& p) {
   CaptureImage(m, 228, 175, 262, 181, d.WallWalkFlagOn);
   CaptureImage(m, 228, 159, 254, 165, d.DrawModeOff);
   CaptureImage(m, 228, 167, 254, 173, d.DrawModeOn);
+  // Cells that show the pictures cut before do not show these.
+  ForgetTileTags(m);
+  ForgetStatusLine(d);
 
   ClearScreen(m);
   PaletteDefault(m);

@@ -9,10 +9,10 @@
 
 namespace qtod {
 
-TestPlayEnd TestPlay(EditorPart& p) {
+TestPlayEnd TestPlay(PlayPart& p, EditorState& editor) {
   Machine& m = p.machine;
   const LevelState level = p.level;
-  const EditorState editor = p.editor;
+  const EditorState kept = editor;
   const DisplayState display = p.display;
   const GameState game = p.game;
   const auto planes = m.planes;
@@ -24,7 +24,7 @@ TestPlayEnd TestPlay(EditorPart& p) {
   const TestPlayEnd end = PlayBoard(p, LevelFileDataOf(p.level));
 
   p.level = level;
-  p.editor = editor;
+  editor = kept;
   p.display = display;
   p.game = game;
   m.planes = planes;

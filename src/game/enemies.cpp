@@ -78,7 +78,8 @@ void EnemyStep(PlayPart& p, int n) {
     g.Score += kBurialPoints;
     PlayTune(p, 5);
     e.Alive = 'N';
-    e.RespawnTimer = static_cast<int16_t>(5 * IntegerPart(RandomFraction(p.machine) * 10) + 5);
+    e.RespawnTimer =
+        static_cast<int16_t>(5 * IntegerPartOfFraction(RandomFraction(p.machine) * 10) + 5);
     SetPlayCell(p, e.Col, e.Row, tile::kDigWall);
   }
 }

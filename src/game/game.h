@@ -69,7 +69,13 @@ void ChooseEnemyDirection(MovementState p, int n);
 void EnemyStep(PlayPart& p, int n);
 
 // View paging.
-bool IsRowShown(const PlayPart& p, int row);
+// Whether a board row lies in the band of the visible board page.
+inline bool IsRowShown(const PlayPart& p, int row) {
+  const int page = p.display.CurrentPage;
+  if (page < 1 || page > 3) return false;
+  const int top = p.shell.PageTop[page];
+  return row >= top && row <= top + 19;
+}
 void FlipViewPage(PlayPart& p);
 
 }  // namespace qtod

@@ -63,7 +63,7 @@ bool RowHasBlank(const PlayPart& p, int row) {
 int RandomBlankColumn(PlayPart& p, int row) {
   constexpr int kMaxDraws = 10000;
   for (int draw = 0; draw < kMaxDraws; ++draw) {
-    int k = static_cast<int>(IntegerPart(RandomFraction(p.machine) * kBoardSize)) + 1;
+    int k = static_cast<int>(IntegerPartOfFraction(RandomFraction(p.machine) * kBoardSize)) + 1;
     if (k >= 1 && k <= kBoardSize && p.level.Board[row][k] == tile::kBlank) return k;
   }
   for (int k = 1; k <= kBoardSize; ++k) {
@@ -102,14 +102,19 @@ void MoveEnemies(PlayPart& p) {
     e.PrevCol = e.Col;
     e.PrevRow = e.Row;
     if (e.Alive == 'Y') {
-      double f = RandomFraction(p.machine);
-      if (IntegerPart(f * p.game.EnemyHesitation) == 0) ChooseEnemyDirection(p, n);
+      const double f = RandomFraction(p.machine);
+      const int hesitation = p.game.EnemyHesitation;
+      const long whole =
+          hesitation >= 0 ? IntegerPartOfFraction(f * hesitation) : IntegerPart(f * hesitation);
+      if (whole == 0) ChooseEnemyDirection(p, n);
       EnemyStep(p, n);
     } else {
       e.RespawnTimer -= 1;
       if (e.RespawnTimer <= 0) ReturnEnemy(p, e);
     }
-    if (IsRowShown(p, e.PrevRow) && IsOnLevel(e.PrevCol, e.PrevRow)) {
+    // An enemy that stayed in its cell is drawn there once (see GameTick).
+    const bool moved = e.Row != e.PrevRow || e.Col != e.PrevCol;
+    if (moved && IsRowShown(p, e.PrevRow) && IsOnLevel(e.PrevCol, e.PrevRow)) {
       DrawAtCell(p, ShownAt(p, e.PrevCol, e.PrevRow), e.PrevRow, e.PrevCol);
     }
     if (IsRowShown(p, e.Row) && IsOnLevel(e.Col, e.Row)) {
@@ -132,25 +137,37 @@ void RevealExitLadders(PlayPart& p) {
 }
 
 // Step 11: score, spare lives and wall-walk charges. Letters that would run past
-// the right edge of the screen are not drawn.
+// the right edge of the screen are not drawn. A part whose value is what the line
+// already shows is not drawn again, unless a part before it was: the spare lives
+// can run into the charges' cells.
 void DrawStatusLine(PlayPart& p) {
   const GameState& g = p.game;
+  DisplayState& d = p.display;
   // Rows of icons as long as any status line can show, cut to the count.
   static constexpr std::string_view kLifeIcons = "MMMMMMMMMMMMMMMMMMMMMM";
   static constexpr std::string_view kWalkIcons = "GGGGGGGGGG";
   static_assert(kLifeIcons.size() == kScreenTiles - 18 && kWalkIcons.size() == kScreenTiles - 30);
-  // The score's digits as the print form shows them (its sign and blanks have no
-  // status picture), written without building a string.
-  char digits[24];
-  const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<long>(g.Score));
-  DrawStatusText(p, 6, 22, std::string_view(digits, written.ptr - digits));
+  const int page = p.machine.activePage;
   const int spare = std::clamp(g.Lives - 1, 0, kScreenTiles - 18);
-  DrawStatusText(p, 18, 22, kLifeIcons.substr(0, spare));
-  if (g.WallWalks > 0) {
-    DrawStatusText(p, 30, 22, kWalkIcons.substr(0, std::min<int>(g.WallWalks, kScreenTiles - 30)));
-  } else {
-    DrawStatusText(p, 30, 22, "B");
+  const int walks = g.WallWalks > 0 ? std::min<int>(g.WallWalks, kScreenTiles - 30) : 0;
+
+  bool draw = d.StatusShown == 0 || d.StatusPage != page || d.StatusScore != g.Score;
+  if (draw) {
+    // The score's digits as the print form shows them (its sign and blanks have no
+    // status picture), written without building a string.
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<long>(g.Score));
+    DrawStatusText(p, 6, kStatusRow, std::string_view(digits, written.ptr - digits));
   }
+  draw = draw || d.StatusSpareLives != spare;
+  if (draw) DrawStatusText(p, 18, kStatusRow, kLifeIcons.substr(0, spare));
+  draw = draw || d.StatusWallWalks != walks;
+  if (draw) DrawStatusText(p, 30, kStatusRow, walks > 0 ? kWalkIcons.substr(0, walks) : "B");
+  d.StatusShown = -1;
+  d.StatusPage = static_cast<int16_t>(page);
+  d.StatusScore = g.Score;
+  d.StatusSpareLives = static_cast<int16_t>(spare);
+  d.StatusWallWalks = static_cast<int16_t>(walks);
 }
 
 }  // namespace
@@ -168,8 +185,11 @@ void GameTick(PlayPart& p) {
   PlayerStep(p);
   ReadPlayerKey(p);
 
-  // 5. - 6. The player's old cell, then his sprite at the new one.
-  if (IsRowShown(p, g.PrevRow) && IsOnLevel(g.PrevCol, g.PrevRow)) {
+  // 5. - 6. The player's old cell, then his sprite at the new one. When he stayed
+  // in his cell the sprite alone is drawn: the old cell's tile would be covered at
+  // once. A sprite put on a cell that still shows it is left out altogether.
+  const bool moved = g.PlayerRow != g.PrevRow || g.PlayerCol != g.PrevCol;
+  if (moved && IsRowShown(p, g.PrevRow) && IsOnLevel(g.PrevCol, g.PrevRow)) {
     DrawAtCell(p, ShownAt(p, g.PrevCol, g.PrevRow), g.PrevRow, g.PrevCol);
   }
   DrawAtCell(p, tile::kPlayer, g.PlayerRow, g.PlayerCol);

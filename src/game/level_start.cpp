@@ -240,10 +240,11 @@ void DrawView(PlayPart& p) {
     for (int x = 0; x < kViewColumns; ++x) {
       const int col = d.ViewLeft + x;
       if (col < 0 || col > kBoardFrame) continue;
-      DrawTile(p, PictureOf(p, p.level.Board[row][col]), x, y);
+      DrawTile(p, PictureOf(p.level.Board[row][col]), x, y);
     }
   }
   PutImage(p.machine, 0, 160, p.display.GameStatusStrip);
+  ForgetStatusLine(p.display);
 }
 
 void ShowPlayerPage(PlayPart& p) {

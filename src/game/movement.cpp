@@ -8,112 +8,127 @@
 
 namespace qtod {
 
-void RevealInvisibleWall(MovementState p, int column, int row) {
+namespace {
+
+// The step's helpers take the movement state by reference: it is the same for the
+// whole step.
+void RevealAt(const MovementState& p, int column, int row) {
   if (!IsOnGrid(column, row)) return;
   if (p.level.TerrainBoard[row][column] != tile::kInvisWall) return;
   SetPlayCell(p, column, row, tile::kSolWall);
 }
 
-namespace {
+// The mover's place and direction during a step. They live here rather than in the
+// registers, which the step reads at its start and writes at its end, so that the
+// drawing of a changed cell in between does not make every test read them again.
+struct Mover {
+  int col;
+  int row;
+  char dir;
+};
 
-void WalkSideways(MovementState p, char own, char below, int step, int limit) {
-  GameState& g = p.game;
+void WalkSideways(const MovementState& p, Mover& m, char own, char below, int step, int limit) {
   if (!IsHolding(own) && !IsFooting(below)) {
-    g.MoveDir = 'D';
+    m.dir = 'D';
     return;
   }
-  RevealInvisibleWall(p, g.MoveCol, g.MoveRow + 1);
-  if (g.MoveCol == limit) return;
-  const int beside = g.MoveCol + step;
-  if (IsBlocking(p.level.TerrainBoard[g.MoveRow][beside])) {
-    g.MoveDir = 'S';
-    RevealInvisibleWall(p, beside, g.MoveRow);
+  RevealAt(p, m.col, m.row + 1);
+  if (m.col == limit) return;
+  const int beside = m.col + step;
+  if (IsBlocking(p.level.TerrainBoard[m.row][beside])) {
+    m.dir = 'S';
+    RevealAt(p, beside, m.row);
   } else {
-    g.MoveCol = static_cast<int16_t>(beside);
+    m.col = beside;
   }
 }
 
-void Climb(MovementState p, char own) {
-  GameState& g = p.game;
-  const char above = p.level.TerrainBoard[g.MoveRow - 1][g.MoveCol];
+void Climb(const MovementState& p, Mover& m, char own) {
+  const char above = p.level.TerrainBoard[m.row - 1][m.col];
   // An exit ladder cannot be climbed while it is still hidden.
-  if (!IsClimbable(own) || IsBlocking(above) || (own == tile::kExitLadder && g.ExitShown == 0)) {
-    g.MoveDir = 'S';
-    RevealInvisibleWall(p, g.MoveCol, g.MoveRow - 1);
+  if (!IsClimbable(own) || IsBlocking(above) ||
+      (own == tile::kExitLadder && p.game.ExitShown == 0)) {
+    m.dir = 'S';
+    RevealAt(p, m.col, m.row - 1);
     return;
   }
-  g.MoveRow -= 1;
+  m.row -= 1;
 }
 
-void GoDown(MovementState p, char own, char below) {
-  GameState& g = p.game;
+void GoDown(const MovementState& p, Mover& m, char own, char below) {
   const BoardGrid& terrain = p.level.TerrainBoard;
   if (!IsLeavableDownward(own)) return;
   if (IsBlocking(below)) {
-    RevealInvisibleWall(p, g.MoveCol, g.MoveRow + 1);
-    g.MoveDir = 'S';
+    RevealAt(p, m.col, m.row + 1);
+    m.dir = 'S';
   } else {
-    g.MoveRow += 1;
-    // A catwalk catches a figure that falls into it out of open space or a hole.
-    const char left = terrain[g.MoveRow - 1][g.MoveCol];
-    if ((left == tile::kBlank || left == tile::kHole) &&
-        terrain[g.MoveRow][g.MoveCol] == tile::kCatwalk)
-      g.MoveDir = 'S';
+    m.row += 1;
+    // A catwalk catches a figure that falls into it out of open space or a hole;
+    // the cell left is the own cell, the new one the cell below.
+    if ((own == tile::kBlank || own == tile::kHole) && below == tile::kCatwalk) m.dir = 'S';
   }
   // The hole above closes, whether the figure has just left it or stands under it.
-  if (terrain[g.MoveRow - 1][g.MoveCol] == tile::kHole)
-    SetPlayCell(p, g.MoveCol, g.MoveRow - 1, tile::kDigWall);
+  if (terrain[m.row - 1][m.col] == tile::kHole) SetPlayCell(p, m.col, m.row - 1, tile::kDigWall);
 }
 
-void Stand(MovementState p, char own, char below) {
-  GameState& g = p.game;
+void Stand(const MovementState& p, Mover& m, char own, char below) {
   if (IsHolding(own) || IsFooting(below)) {
-    g.MoveDir = 'S';
-    RevealInvisibleWall(p, g.MoveCol, g.MoveRow + 1);
+    m.dir = 'S';
+    RevealAt(p, m.col, m.row + 1);
   } else {
-    g.MoveDir = 'D';
+    m.dir = 'D';
   }
+}
+
+// One step of the mover, then its place and direction in the registers.
+void Step(const MovementState& p, Mover& m) {
+  // A figure is always inside the level; a position outside it is left alone so
+  // that no test ever reaches past the frame.
+  if (IsOnLevel(m.col, m.row)) {
+    const char own = p.level.TerrainBoard[m.row][m.col];
+    const char below = p.level.TerrainBoard[m.row + 1][m.col];
+    switch (m.dir) {
+      case 'L':
+      case 'R':
+        WalkSideways(p, m, own, below, m.dir == 'L' ? -1 : +1, m.dir == 'L' ? 1 : kBoardSize);
+        break;
+      case 'U':
+        Climb(p, m, own);
+        break;
+      case 'D':
+        GoDown(p, m, own, below);
+        break;
+      case 'S':
+        Stand(p, m, own, below);
+        break;
+      default:
+        break;
+    }
+  }
+  GameState& g = p.game;
+  g.MoveCol = static_cast<int16_t>(m.col);
+  g.MoveRow = static_cast<int16_t>(m.row);
+  g.MoveDir = m.dir;
 }
 
 }  // namespace
 
+void RevealInvisibleWall(MovementState p, int column, int row) {
+  RevealAt(p, column, row);
+}
+
 void MoveOneStep(MovementState p) {
-  GameState& g = p.game;
-  // A figure is always inside the level; a position outside it is left alone so
-  // that no test ever reaches past the frame.
-  if (!IsOnLevel(g.MoveCol, g.MoveRow)) return;
-  const char own = p.level.TerrainBoard[g.MoveRow][g.MoveCol];
-  const char below = p.level.TerrainBoard[g.MoveRow + 1][g.MoveCol];
-  switch (g.MoveDir) {
-    case 'L':
-      WalkSideways(p, own, below, -1, 1);
-      break;
-    case 'R':
-      WalkSideways(p, own, below, +1, kBoardSize);
-      break;
-    case 'U':
-      Climb(p, own);
-      break;
-    case 'D':
-      GoDown(p, own, below);
-      break;
-    case 'S':
-      Stand(p, own, below);
-      break;
-    default:
-      break;
-  }
+  const GameState& g = p.game;
+  Mover m{g.MoveCol, g.MoveRow, g.MoveDir};
+  Step(p, m);
 }
 
 void StepMover(MovementState p, int16_t& col, int16_t& row, char& dir) {
-  GameState& g = p.game;
-  g.MoveCol = col;
-  g.MoveRow = row;
-  g.MoveDir = dir;
-  MoveOneStep(p);
-  col = g.MoveCol;
-  row = g.MoveRow;
-  dir = g.MoveDir;
+  Mover m{col, row, dir};
+  Step(p, m);
+  col = static_cast<int16_t>(m.col);
+  row = static_cast<int16_t>(m.row);
+  dir = m.dir;
 }
 
 }  // namespace qtod

@@ -9,13 +9,6 @@
 
 namespace qtod {
 
-bool IsRowShown(const PlayPart& p, int row) {
-  const int page = p.display.CurrentPage;
-  if (page < 1 || page > 3) return false;
-  const int top = p.shell.PageTop[page];
-  return row >= top && row <= top + 19;
-}
-
 namespace {
 
 // The moving figures leave every page, and the new page shows them again.
@@ -27,6 +20,8 @@ void ChangePage(PlayPart& p, int leavingPage) {
   SetActivePage(m, leavingPage);
   PutImage(m, 0, 160, p.display.GameStatusStrip);
   FilledBox(m, 161, 162, 212, 164, 0);
+  // The status line is drawn in full on the new page.
+  ForgetStatusLine(p.display);
 
   DrawBoardCell(p, g.PrevCol, g.PrevRow, ShownAt(p, g.PrevCol, g.PrevRow));
   DrawBoardCell(p, g.PlayerCol, g.PlayerRow, ShownAt(p, g.PlayerCol, g.PlayerRow));

@@ -11,7 +11,7 @@
 
 namespace qtod {
 
-inline void SetPlayCell(MovementState p, int column, int row, char tile) {
+inline void SetPlayCell(const MovementState& p, int column, int row, char tile) {
   p.level.Board[row][column] = tile;
   p.level.TerrainBoard[row][column] = tile;
   p.drawCell(column, row, tile);
@@ -26,15 +26,15 @@ inline int EnemySlotsInUse(const PlayPart& p) {
 // What a shown tile looks like in play: the tile itself, or a Blank for a tile
 // without a picture (the blanks of a short row in a hand-made file), so that such
 // a cell never keeps an old picture or a figure that has left it.
-inline char PictureOf(const PlayPart& p, char tile) {
-  return SpriteFor(p, std::string_view(&tile, 1)).empty() ? tile::kBlank : tile;
+constexpr char PictureOf(char tile) {
+  return SheetSquareOf(tile) < 0 ? tile::kBlank : tile;
 }
 
 // The picture of a cell's shown tile, or a space (no sprite) for a position off
 // the board, so that a stale position never reads outside it.
 inline char ShownAt(const PlayPart& p, int column, int row) {
   if (!IsOnGrid(column, row)) return ' ';
-  return PictureOf(p, p.level.Board[row][column]);
+  return PictureOf(p.level.Board[row][column]);
 }
 
 }  // namespace qtod

@@ -184,6 +184,25 @@ inline constexpr std::array<SheetSquare, kSheetSquareCount> kSheetSquares = [] {
   return squares;
 }();
 
+// The square of the sheet each character is drawn with (an index into
+// kSheetSquares), -1 for one without a picture. A tile drawn as another (the dug
+// hole looks like an empty cell) shares that one's square.
+inline constexpr std::array<int8_t, 256> kSquareOfCharacter = [] {
+  std::array<int8_t, 256> index{};
+  index.fill(-1);
+  for (int i = 0; i < kSheetSquareCount; ++i) {
+    index[static_cast<unsigned char>(kSheetSquares[i].character)] = static_cast<int8_t>(i);
+  }
+  for (const TileInfo& t : kTiles) {
+    index[static_cast<unsigned char>(t.character)] = index[static_cast<unsigned char>(t.drawnAs)];
+  }
+  return index;
+}();
+
+constexpr int SheetSquareOf(char c) {
+  return kSquareOfCharacter[static_cast<unsigned char>(c)];
+}
+
 // The row of a tile character, or nullptr.
 constexpr const TileInfo* FindTile(char tile) {
   for (const TileInfo& t : kTiles)

@@ -27,6 +27,8 @@ constexpr int kPlaneBytes = 0x10000;  // one plane of the 64 KiB display window
 constexpr int kRowBytes = 40;         // bytes per pixel row of one plane
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
+constexpr int kCellColumns = kScreenWidth / 8;  // 8 by 8 cells of a graphics page
+constexpr int kCellRows = kScreenHeight / 8;
 constexpr int kKeyBufferSize = 64;
 // A wait for a key without a time limit.
 constexpr double kNoTimeLimit = 1e300;
@@ -89,6 +91,9 @@ struct Machine {
   // text screen; the window clears them as it shows the screen.
   std::array<CellMarks, kPageCount> pageChanges{};
   CellMarks textChanges{};
+  // The tile image each cell of each graphics page shows, as the tag PutTileImage
+  // last put it there with, or 0 once anything else has written into the cell.
+  std::array<std::array<uint8_t, kCellColumns * kCellRows>, kPageCount> cellTags{};
 
   // Keyboard.
   std::array<KeyStroke, kKeyBufferSize> keyBuffer{};

@@ -15,6 +15,13 @@ void SeedRandom(Machine& m, uint32_t seed);
 double RandomFraction(Machine& m);
 // Greatest whole number not above the value.
 long IntegerPart(double value);
+// IntegerPart of a value known to be a fraction of a count: a random fraction
+// times a count that is not negative, so finite, not below 0 and well inside the
+// range of long. It makes none of IntegerPart's checks; for any other value the
+// result is undefined.
+inline long IntegerPartOfFraction(double value) {
+  return static_cast<long>(value);  // truncation is the floor for a value not below 0
+}
 // Nearest whole number, halves to the even neighbour.
 long RoundHalfEven(double value);
 

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "machine/errors.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kPageBytes = kRowBytes * kScreenHeight;  // 8000 bytes of one plane per page
 constexpr int kGraphicsColumns = 40;
+constexpr int kTileImageWords = ImageBufferWords(8, 8);
 
 void Changed(Machine& m) {
   ++m.screenVersion;
@@ -147,15 +149,18 @@ void ClearTextScreen(Machine& m) {
 }
 
 // An 8 by 8 image (a board tile) at a byte boundary: each pixel row is one byte
-// per plane. Its 32 bytes are read out first, so the stores into the planes stand
-// alone.
-void PutTile(Machine& m, int start, const ImageBytes& src) {
-  uint8_t tile[32];
-  for (int at = 0; at < 32; ++at) tile[at] = src[at];
+// per plane, four bytes to a row in the buffer.
+void PutTile(Machine& m, int start, const uint8_t* tile) {
   for (int plane = 0; plane < 4; ++plane) {
     uint8_t* line = m.planes[plane].data() + start;
     for (int row = 0; row < 8; ++row) line[row * kRowBytes] = tile[4 * row + plane];
   }
+}
+
+// The image bytes of a buffer after its two size words, where the host's byte order
+// keeps them in order in memory.
+const uint8_t* BytesInPlace(const uint16_t* buffer) {
+  return reinterpret_cast<const uint8_t*>(buffer + 2);
 }
 
 // Any image, plane by plane and row by row, from display byte start on; shift is
@@ -374,14 +379,37 @@ void PutImage(Machine& m, int x, int y, std::span<const uint16_t> buffer) {
   if (m.activePage >= 0 && m.activePage < kPageCount) {
     const int start = PixelOffset(m.activePage, x, y);
     const ImageBytes src(buffer);
-    if (width == 8 && height == 8 && x % 8 == 0) {
-      PutTile(m, start, src);
+    if (width == 8 && height == 8 && x % 8 == 0 && std::endian::native == std::endian::little) {
+      PutTile(m, start, BytesInPlace(buffer.data()));
     } else {
       PutRows(m, start, x % 8, width, height, src);
     }
     MarkPagePixels(m, m.activePage, x, y, x + width - 1, y + height - 1);
   }
   Changed(m);
+}
+
+void PutTileImage(Machine& m, int col, int row, const uint16_t* image, uint8_t tag) {
+  const int page = m.activePage;
+  uint8_t& held = m.cellTags[page][row * kCellColumns + col];
+  if (held == tag) return;
+  const int start = page * kPageStride + row * 8 * kRowBytes + col;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The image is read whole before the planes are written, so that no store into
+    // them can be taken to change the bytes still to be read.
+    uint8_t tile[32];
+    std::memcpy(tile, BytesInPlace(image), sizeof tile);
+    PutTile(m, start, tile);
+  } else {
+    PutRows(m, start, 0, 8, 8, ImageBytes(std::span(image, kTileImageWords)));
+  }
+  held = tag;
+  m.pageChanges[page][row][col] = true;
+  Changed(m);
+}
+
+void ForgetTileTags(Machine& m) {
+  for (auto& page : m.cellTags) page.fill(0);
 }
 
 void FilledBox(Machine& m, int x1, int y1, int x2, int y2, int attribute) {

@@ -44,6 +44,15 @@ void PaletteDefault(Machine& m);
 void CaptureImage(Machine& m, int x1, int y1, int x2, int y2, std::span<uint16_t> buffer);
 // Draws an image buffer opaquely with its top-left pixel at (x, y) on the active page.
 void PutImage(Machine& m, int x, int y, std::span<const uint16_t> buffer);
+// The tile path of play: puts an 8 by 8 image buffer into cell (col, row) of the
+// active page and marks that cell, with none of PutImage's checks. The caller sees
+// to it that col is 0..39, row 0..24, the active page one of the eight and image an
+// 8 by 8 buffer (size words 8 and 8, then 32 bytes). tag (1..255) names the image:
+// when the cell still holds that tag the put is left out, as it would change no
+// byte, so the image a tag names must stay the same while any cell holds the tag.
+void PutTileImage(Machine& m, int col, int row, const uint16_t* image, uint8_t tag);
+// Forgets what every cell holds, for when the images the tags name are made again.
+void ForgetTileTags(Machine& m);
 void FilledBox(Machine& m, int x1, int y1, int x2, int y2, int attribute);
 void DrawLine(Machine& m, double x1, double y1, double x2, double y2, int attribute);
 

@@ -89,8 +89,12 @@ void MarkPagePixels(Machine& m, int page, int x1, int y1, int x2, int y2) {
   y2 = std::min(y2, kScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return;
   CellMarks& marks = m.pageChanges[page];
+  auto& tags = m.cellTags[page];
   for (int row = y1 / kCellPixels; row <= y2 / kCellPixels; ++row) {
-    for (int col = x1 / kCellPixels; col <= x2 / kCellPixels; ++col) marks[row].set(col);
+    for (int col = x1 / kCellPixels; col <= x2 / kCellPixels; ++col) {
+      marks[row][col] = true;
+      tags[row * kCellColumns + col] = 0;  // no longer the tile that was put there whole
+    }
   }
 }
 

@@ -16,7 +16,8 @@ constexpr int kCellPixels = 8;
 constexpr int kGraphicsCellColumns = kScreenWidth / kCellPixels;  // 40
 constexpr int kPictureMaxWidth = kTextColumns * kCellPixels;      // the text screen's 640
 
-// Marks the cells of a page that the inclusive pixel rectangle touches (clipped).
+// Marks the cells of a page that the inclusive pixel rectangle touches (clipped);
+// they no longer hold the tile PutTileImage last put there.
 void MarkPagePixels(Machine& m, int page, int x1, int y1, int x2, int y2);
 // Marks every cell of a page.
 void MarkWholePage(Machine& m, int page);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor_harness.h"
 #include "level/level_test_support.h"
 #include "level/tiles.h"
 #include "support/json.h"
@@ -68,8 +69,8 @@ class EditorProgramRun : public ::testing::Test {
   }
 
   // The program's state as a dump in the run directory gives it.
-  std::unique_ptr<qtod::EditorPart> State(const std::string& name) const {
-    return qtod::testing::ReadStateDump<qtod::EditorPart>(Read(name));
+  std::unique_ptr<qtod::editortest::EditorProgram> State(const std::string& name) const {
+    return qtod::testing::ReadStateDump<qtod::editortest::EditorProgram>(Read(name));
   }
 
   qtod::testing::TempDir dir_;

@@ -245,6 +245,33 @@ TEST_F(TickTest, DrawsScoreSpareLivesAndCharges) {
   EXPECT_TRUE(flow.Shows(1, 31, 22, 'G'));
 }
 
+// The line is drawn again only when a value changes, but in full on a new page and
+// after the strip was drawn over it.
+TEST_F(TickTest, DrawsTheStatusLineInFullOnANewPageAndAfterAWholeRedraw) {
+  auto expectLine = [&](int page) {
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(flow.Shows(page, 6 + i, 22, "1250"[i])) << i;
+    EXPECT_TRUE(flow.Shows(page, 18, 22, 'M'));
+    EXPECT_TRUE(flow.Shows(page, 19, 22, 'M'));
+    EXPECT_TRUE(flow.Shows(page, 30, 22, 'G'));
+  };
+  p.game.Score = 1250;
+  GameTick(p);
+  expectLine(1);
+
+  DrawView(p);  // the strip covers the line
+  ASSERT_FALSE(flow.Shows(1, 6, 22, '1'));
+  GameTick(p);
+  expectLine(1);
+
+  // Falling past row 15 flips to page 2, which has shown no status line yet.
+  p.game.PlayerRow = 15;
+  p.game.PlayerCol = 20;
+  p.game.PlayerDir = 'D';
+  GameTick(p);
+  ASSERT_EQ(p.display.CurrentPage, 2);
+  expectLine(2);
+}
+
 TEST_F(TickTest, ADeathLetsTheRestOfTheTickRun) {
   UnderPlayer(tile::kDeath, tile::kDeath);
   p.level.Board[5][10] = p.level.TerrainBoard[5][10] = tile::kBlank;

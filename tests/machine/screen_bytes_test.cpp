@@ -144,6 +144,41 @@ TEST(ImageBytes, PutMatchesThePixelRule) {
   }
 }
 
+// The tile path puts the same bytes as the pixel rule and marks its one cell; a put
+// of the tag a cell still holds writes nothing, and any other write into the cell
+// makes the next put of that tag write again.
+TEST(ImageBytes, TilePutMatchesThePixelRuleAndSkipsOnlyWhatTheCellStillShows) {
+  const std::pair<int, int> cells[] = {{0, 0}, {39, 24}, {17, 22}, {0, 24}, {39, 0}};
+  uint32_t seed = 100;
+  for (int page : {0, 2, 7}) {
+    for (auto [col, row] : cells) {
+      const std::string what = "page " + std::to_string(page) + " cell " + std::to_string(col) +
+                               "," + std::to_string(row);
+      auto fast = NoisyMachine(++seed);
+      fast->activePage = page;
+      auto rule = std::make_unique<Machine>(*fast);
+      const std::vector<uint16_t> image = NoisyImage(8, 8, ++seed);
+      PutTileImage(*fast, col, row, image.data(), 5);
+      PutByPixels(*rule, 8 * col, 8 * row, image);
+      EXPECT_EQ(FirstDifference(*fast, *rule), "") << what;
+      for (int r = 0; r < kTextRows; ++r) {
+        EXPECT_EQ(fast->pageChanges[page][r].count(), r == row ? 1u : 0u) << what << " row " << r;
+      }
+      EXPECT_TRUE(fast->pageChanges[page][row][col]) << what;
+
+      // The cell still shows tag 5: a put of it is left out, even of other bytes.
+      const std::vector<uint16_t> other = NoisyImage(8, 8, ++seed);
+      PutTileImage(*fast, col, row, other.data(), 5);
+      EXPECT_EQ(FirstDifference(*fast, *rule), "") << what;
+      // A pixel written into the cell: the same tag is put again.
+      SetPixel(*fast, page, 8 * col + 3, 8 * row + 4, 9);
+      PutTileImage(*fast, col, row, other.data(), 5);
+      PutByPixels(*rule, 8 * col, 8 * row, other);
+      EXPECT_EQ(FirstDifference(*fast, *rule), "") << what << " after a pixel";
+    }
+  }
+}
+
 TEST(ImageBytes, CaptureMatchesThePixelRuleAndKeepsThePaddingByte) {
   const int pages[] = {0, 2, 7};
   uint32_t seed = 100;
