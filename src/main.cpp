@@ -9,8 +9,10 @@
 
 #include "host/config_file.h"
 #include "host/host.h"
+#include "host/quiet_backend.h"
 #include "host/recording_backend.h"
 #include "machine/files.h"
+#include "shell/hint_search.h"
 #include "shell/run_directory.h"
 #include "shell/shell.h"
 
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<qtod::HostBackend> backend;
   if (replaying && options.headless) {
-    backend = qtod::MakeReplayBackend(nullptr, std::move(replay));
+    backend = qtod::MakeReplayBackend(std::make_unique<qtod::QuietBackend>(), std::move(replay));
   } else {
 #ifdef __EMSCRIPTEN__
     backend = qtod::MakeWebBackend(options, error);
@@ -128,6 +130,8 @@ int main(int argc, char** argv) {
   }
   auto program = std::make_unique<qtod::Program>();
   qtod::AttachBackend(*program, *backend, options.commandTail, options.pacePercent);
+  qtod::SolverHintSearch hints;  // play's hint key asks it for the way
+  program->hintSearch = &hints;
   program->machine.savesRefused = options.savesRefused;
   int status = qtod::RunQuarrytod(*program);
   bool written = true;

@@ -7,9 +7,12 @@
 
 namespace qtod {
 
-// Each part's state is built on the parts below it (services, display, play,
-// editor), so a routine takes the smallest of them that holds what it uses, and
-// the whole program is passed to any of them.
-struct Program : EditorPart {};
+// Each part's state is built on the parts below it (services, display, play), so
+// a routine takes the smallest of them that holds what it uses, and the whole
+// program is passed to any of them; the editor's commands take an EditorPart, a
+// view of the display's part, the level and the editor's state.
+struct Program : PlayPart {
+  EditorState editor;
+};
 
 }  // namespace qtod

@@ -18,7 +18,7 @@ namespace {
 
 // One block cell gets the tile. A teleporter cell first loses its pair, as under
 // draw mode (its partner end becomes Blank and is drawn), so the table stays whole.
-void PutBlockCell(EditorPart& p, int column, int row, char tile) {
+void PutBlockCell(EditorPart p, int column, int row, char tile) {
   if (p.level.Board[row][column] == tile::kTeleporter) UnlinkTeleporterAt(p, column, row);
   char& cell = p.level.Board[row][column];
   if (cell == tile::kEnemy) --p.editor.EnemiesPlaced;
@@ -29,7 +29,7 @@ void PutBlockCell(EditorPart& p, int column, int row, char tile) {
 
 }  // namespace
 
-void BlockCommand(EditorPart& p, BlockMode mode) {
+void BlockCommand(EditorPart p, BlockMode mode) {
   using namespace editor_text;
   EditorState& e = p.editor;
   DisplayState& d = p.display;

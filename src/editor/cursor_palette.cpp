@@ -34,19 +34,19 @@ std::string LegendCaption(std::string_view name) {
   return caption;
 }
 
-void RedrawCursorCell(EditorPart& p) {
+void RedrawCursorCell(EditorPart p) {
   editor_text::DrawCellFromBoard(p, p.editor.CursorCol, p.editor.CursorRow);
 }
 
 // Makes the current page the active and the shown one and gives it the legend.
-void ShowWindowPage(EditorPart& p) {
+void ShowWindowPage(EditorPart p) {
   SetPages(p.machine, p.display.CurrentPage, p.display.CurrentPage);
   ShowTileLegend(p);
 }
 
 }  // namespace
 
-void MoveCursor(EditorPart& p, std::string_view key) {
+void MoveCursor(EditorPart p, std::string_view key) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
   int colStep = 0;
@@ -96,7 +96,7 @@ void MoveCursor(EditorPart& p, std::string_view key) {
   FollowCursor(p);
 }
 
-void FollowCursor(EditorPart& p) {
+void FollowCursor(EditorPart p) {
   EditorState& e = p.editor;
   DisplayState& d = p.display;
   e.CursorCol = static_cast<int16_t>(std::clamp<int>(e.CursorCol, 1, kBoardSize));
@@ -119,7 +119,7 @@ void FollowCursor(EditorPart& p) {
   }
 }
 
-void SelectTile(EditorPart& p, std::string_view key) {
+void SelectTile(EditorPart p, std::string_view key) {
   if (key.size() != 1) return;
   const char k = editor_text::UpperCase(key[0]);
   if (PlaceableTile(k) == nullptr) return;
@@ -127,14 +127,14 @@ void SelectTile(EditorPart& p, std::string_view key) {
   ShowTileLegend(p);
 }
 
-void ShowTileLegend(EditorPart& p) {
+void ShowTileLegend(EditorPart p) {
   if (p.editor.LegendSuppressed == -1) return;
   DrawTile(p, p.editor.CurrentTile, 37, 21);
   const TileInfo* t = PlaceableTile(p.editor.CurrentTile);
   if (t != nullptr) editor_text::PrintAt(p, 24, 29, LegendCaption(t->name));
 }
 
-void ShowEditorFlags(EditorPart& p) {
+void ShowEditorFlags(EditorPart p) {
   const DisplayState& d = p.display;
   PutImage(p.machine, 78, 189, p.level.NoWallWalk != 0 ? d.WallWalkFlagOn : d.WallWalkFlagOff);
   PutImage(p.machine, 35, 180, p.editor.DrawMode != 0 ? d.DrawModeOn : d.DrawModeOff);

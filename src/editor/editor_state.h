@@ -49,10 +49,38 @@ void VisitFields(S& e, F&& f) {
   f("EditorFileName", e.EditorFileName);
 }
 
-// What the editor works on: play's state below (the editor tries its level in
-// play and views its pages) and the editor's own.
-struct EditorPart : PlayPart {
-  EditorState editor;
+// What the editor's commands work on, and all they reach: the machine, the shell's
+// page windows, the display's pictures and window onto the board, the board being
+// edited and the editor's own state. It holds no play variables. Like the movement
+// rules' MovementState it is a view onto the program's state, taken by value; it
+// stands for the display's part wherever a display or services routine wants one.
+// Only the session (RunEditor, EditorStep, TestPlay), which plays the board and
+// shows the page viewer, is given play's part beside the editor's state.
+struct EditorPart {
+  EditorPart(DisplayPart& below, LevelState& level, EditorState& editor)
+      : machine(below.machine),
+        shell(below.shell),
+        display(below.display),
+        level(level),
+        editor(editor),
+        below(below) {}
+  // The program's state, or any part that holds the display's, a level and an editor.
+  template <class Whole>
+  requires std::is_base_of_v<DisplayPart, Whole> && requires(Whole& w) {
+    w.level;
+    w.editor;
+  }
+  EditorPart(Whole& whole)  // NOLINT(google-explicit-constructor)
+      : EditorPart(whole, whole.level, whole.editor) {}
+
+  operator DisplayPart&() const { return below; }  // NOLINT(google-explicit-constructor)
+
+  Machine& machine;
+  ShellState& shell;
+  DisplayState& display;
+  LevelState& level;
+  EditorState& editor;
+  DisplayPart& below;
 };
 
 }  // namespace qtod

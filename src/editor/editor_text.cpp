@@ -9,21 +9,21 @@
 
 namespace qtod::editor_text {
 
-void PrintAt(EditorPart& p, int row, int column, std::string_view text) {
+void PrintAt(EditorPart p, int row, int column, std::string_view text) {
   Locate(p.machine, row, column);
   PrintText(p.machine, text, false);
 }
 
-void BlankTextRows(EditorPart& p, int firstRow, int count) {
+void BlankTextRows(EditorPart p, int firstRow, int count) {
   const std::string blanks(40, ' ');
   for (int row = firstRow; row < firstRow + count; ++row) PrintAt(p, row, 1, blanks);
 }
 
-void ClearStatusPanel(EditorPart& p) {
+void ClearStatusPanel(EditorPart p) {
   FilledBox(p.machine, 0, 160, 319, 199, 0);
 }
 
-std::string Ask(EditorPart& p, std::string_view text, std::string_view keys) {
+std::string Ask(EditorPart p, std::string_view text, std::string_view keys) {
   return PromptForKey(p, text, keys, 40, 23, "N");
 }
 
@@ -31,7 +31,7 @@ char UpperCase(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-char PollForKey(EditorPart& p, std::string_view allowed) {
+char PollForKey(EditorPart p, std::string_view allowed) {
   for (;;) {
     std::string key = PollKey(p.machine);
     if (key.empty()) {
@@ -45,7 +45,7 @@ char PollForKey(EditorPart& p, std::string_view allowed) {
   }
 }
 
-void DrawCellFromBoard(EditorPart& p, int column, int row) {
+void DrawCellFromBoard(EditorPart p, int column, int row) {
   const char cell = p.level.Board[row][column];
   const bool hasPicture = !SpriteFor(p, std::string_view(&cell, 1)).empty();
   DrawBoardCell(p, column, row, hasPicture ? cell : tile::kBlank);
@@ -62,12 +62,12 @@ std::string TwoCharField(int value) {
   return text;
 }
 
-void SetCursorFields(EditorPart& p) {
+void SetCursorFields(EditorPart p) {
   p.editor.XText = TwoDigits(p.editor.CursorCol);
   p.editor.YText = TwoDigits(p.editor.CursorRow);
 }
 
-void BeginTwoCellChoice(EditorPart& p, std::string_view firstLine, std::string_view secondLine) {
+void BeginTwoCellChoice(EditorPart p, std::string_view firstLine, std::string_view secondLine) {
   PaletteBlack(p.machine);
   for (int page = 1; page <= 3; ++page) {
     SetActivePage(p.machine, page);
@@ -81,7 +81,7 @@ void BeginTwoCellChoice(EditorPart& p, std::string_view firstLine, std::string_v
   p.editor.YText = "  ";
 }
 
-void ShowPositions(EditorPart& p, std::string_view fixedHeading, std::string_view fixedLine,
+void ShowPositions(EditorPart p, std::string_view fixedHeading, std::string_view fixedLine,
                    std::string_view cursorHeading) {
   EditorState& e = p.editor;
   e.XText = TwoCharField(e.CursorCol);

@@ -8,7 +8,7 @@
 
 namespace qtod {
 
-void EraseBoard(EditorPart& p, std::string_view ask) {
+void EraseBoard(EditorPart p, std::string_view ask) {
   using namespace editor_text;
   std::string answer = "Y";
   if (ask == "Y") {
@@ -38,7 +38,7 @@ void EraseBoard(EditorPart& p, std::string_view ask) {
   RedrawEditorPanel(p);
 }
 
-void RedrawEditorPanel(EditorPart& p) {
+void RedrawEditorPanel(EditorPart p) {
   for (int page = 1; page <= 3; ++page) {
     SetActivePage(p.machine, page);
     editor_text::ClearStatusPanel(p);

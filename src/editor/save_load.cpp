@@ -25,13 +25,13 @@ const std::string kEscapeKey(1, kEscape);
 // A save or a load that fails costs the designer nothing: a beep, the error's
 // number on the prompt row until Space, and the board, its counts and its
 // teleporter table as they were.
-void ReportFileError(EditorPart& p, std::string_view failed, int errorNumber) {
+void ReportFileError(EditorPart p, std::string_view failed, int errorNumber) {
   Beep(p.machine);
   BlankTextRows(p, 21, 4);
   Ask(p, std::string(failed) + " - error " + std::to_string(errorNumber) + " - press <SPACE>", " ");
 }
 
-void SaveEditedLevel(EditorPart& p) {
+void SaveEditedLevel(EditorPart p) {
   const std::string& name = p.editor.EditorFileName;
   bool write = true;
   if (FileExists(p, name) != 0) {
@@ -57,7 +57,7 @@ void SaveEditedLevel(EditorPart& p) {
   p.editor.DrawMode = 0;
 }
 
-void LoadEditedLevel(EditorPart& p) {
+void LoadEditedLevel(EditorPart p) {
   EditorState& e = p.editor;
   LevelState& l = p.level;
   const std::string& name = e.EditorFileName;
@@ -111,7 +111,7 @@ void LoadEditedLevel(EditorPart& p) {
 
 }  // namespace
 
-void SaveLoadLevel(EditorPart& p) {
+void SaveLoadLevel(EditorPart p) {
   EditorState& e = p.editor;
   ClearStatusPanel(p);
   const std::string action = Ask(p, "<S>ave <L>oad", std::string("SsLl") + kEscape);
@@ -147,7 +147,7 @@ void SaveLoadLevel(EditorPart& p) {
   }
 }
 
-std::string SelectLevelNumber(EditorPart& p, int row) {
+std::string SelectLevelNumber(EditorPart p, int row) {
   char tens = '0';
   char units = '0';
   const std::string keys = std::string("1379") + kEscape + kEnter;

@@ -20,7 +20,7 @@ namespace {
 using namespace editor_text;
 
 // The six status fields: cursor column and row, level, Players, Enemies, teleporters.
-void DrawStatusFields(EditorPart& p) {
+void DrawStatusFields(EditorPart p) {
   const EditorState& e = p.editor;
   DrawStatusText(p, 20, 21, e.XText);
   DrawStatusText(p, 20, 22, e.YText);
@@ -30,7 +30,7 @@ void DrawStatusFields(EditorPart& p) {
   DrawStatusText(p, 25, 23, TwoDigits(e.TeleporterCount));
 }
 
-void QuitQuestion(EditorPart& p) {
+void QuitQuestion(EditorPart p) {
   ClearStatusPanel(p);
   if (Ask(p, "Quit - Are You Sure? <Y/N>", "") == "Y") {
     p.shell.QuitFlag = -1;
@@ -44,7 +44,7 @@ void QuitQuestion(EditorPart& p) {
 }
 
 // Draw mode puts CurrentTile on the cursor cell, within the Player and Enemy limits.
-void PlaceCurrentTile(EditorPart& p) {
+void PlaceCurrentTile(EditorPart p) {
   EditorState& e = p.editor;
   if (p.level.Board[e.CursorRow][e.CursorCol] == tile::kTeleporter)
     UnlinkTeleporterAt(p, e.CursorCol, e.CursorRow);
@@ -86,7 +86,8 @@ void PlaceCurrentTile(EditorPart& p) {
 
 }  // namespace
 
-void RunEditor(EditorPart& p) {
+void RunEditor(PlayPart& play, EditorState& editor) {
+  const EditorPart p(play, play.level, editor);
   EditorState& e = p.editor;
   DisplayState& d = p.display;
   e.CurrentTile = tile::kBlank;
@@ -121,11 +122,12 @@ void RunEditor(EditorPart& p) {
 
   do {
     DrawBoardCell(p, e.CursorCol, e.CursorRow, glyph::kCursor);
-    EditorStep(p);
+    EditorStep(play, editor);
   } while (p.shell.QuitFlag != -1);
 }
 
-void EditorStep(EditorPart& p) {
+void EditorStep(PlayPart& play, EditorState& editor) {
+  const EditorPart p(play, play.level, editor);
   EditorState& e = p.editor;
   DrawStatusFields(p);
   ShowEditorFlags(p);
@@ -141,10 +143,10 @@ void EditorStep(EditorPart& p) {
       QuitQuestion(p);
       break;
     case 'H':
-      ViewPages(p, "Y");
+      ViewPages(play, "Y");
       break;
     case 'V':
-      ViewPages(p, "N");
+      ViewPages(play, "N");
       break;
     case 'D':
       SaveLoadLevel(p);
@@ -165,7 +167,10 @@ void EditorStep(EditorPart& p) {
       LinkTeleporters(p);
       break;
     case 'G':
-      TestPlay(p);
+      TestPlay(play, editor);
+      break;
+    case 'W':
+      ProveBoard(play, editor);
       break;
     case ' ':
       e.DrawMode = e.DrawMode == 0 ? -1 : 0;

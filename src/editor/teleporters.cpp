@@ -25,7 +25,7 @@ void EmptySlot(LevelState& l, int slot) {
 }
 
 // A cell that becomes a teleporter end gives up the Player or Enemy it held.
-void TakeForTeleporter(EditorPart& p, int column, int row) {
+void TakeForTeleporter(EditorPart p, int column, int row) {
   char& cell = p.level.Board[row][column];
   if (cell == tile::kEnemy) --p.editor.EnemiesPlaced;
   if (cell == tile::kPlayer) --p.editor.PlayersPlaced;
@@ -34,7 +34,7 @@ void TakeForTeleporter(EditorPart& p, int column, int row) {
 
 }  // namespace
 
-void LinkTeleporters(EditorPart& p) {
+void LinkTeleporters(EditorPart p) {
   using namespace editor_text;
   EditorState& e = p.editor;
   LevelState& l = p.level;
@@ -112,7 +112,7 @@ void LinkTeleporters(EditorPart& p) {
   PaletteDefault(p.machine);
 }
 
-void UnlinkTeleporterAt(EditorPart& p, int column, int row) {
+void UnlinkTeleporterAt(EditorPart p, int column, int row) {
   LevelState& l = p.level;
   EditorState& e = p.editor;
   if (!IsOnLevel(column, row)) return;
@@ -139,7 +139,7 @@ void UnlinkTeleporterAt(EditorPart& p, int column, int row) {
   CompactTeleporters(p);
 }
 
-void CompactTeleporters(EditorPart& p) {
+void CompactTeleporters(EditorPart p) {
   LevelState& l = p.level;
   // Every later slot in use passes through the empty slot in turn, so the slot ends
   // with the last one; the pairs behind the gap come out in reverse order, each
@@ -154,7 +154,7 @@ void CompactTeleporters(EditorPart& p) {
   }
 }
 
-bool TeleporterTableKeepsRule(const EditorPart& p) {
+bool TeleporterTableKeepsRule(EditorPart p) {
   const LevelState& l = p.level;
   const int count = p.editor.TeleporterCount;
   if (count < 0 || count > kTeleporterSlots || count % 2 != 0) return false;
@@ -175,7 +175,7 @@ bool TeleporterTableKeepsRule(const EditorPart& p) {
   return true;
 }
 
-void RepairTeleporterTable(EditorPart& p) {
+void RepairTeleporterTable(EditorPart p) {
   LevelState& l = p.level;
   std::array<std::array<bool, kBoardSize + 1>, kBoardSize + 1> named{};
   std::array<std::pair<int16_t, int16_t>, kTeleporterSlots + 1> kept{};

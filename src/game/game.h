@@ -25,6 +25,9 @@ void SetBoardFrame(PlayPart& p);
 // life is lost or the player presses Escape. The caller keeps what it wants back.
 enum class TestPlayEnd { Won, Lost, Left };
 TestPlayEnd PlayBoard(PlayPart& p, const LevelFileData& board);
+// What PlayBoard does before the board starts: a fresh game's lives and charges, the
+// session's delay and hesitation (a fresh session's when none was begun), the frame.
+void PrepareBoardPlay(PlayPart& p);
 
 // Level start. SetUpLevel is LoadLevel's work after the file is read: the boards,
 // the start marks, the tables and the three pages, from a level as its file holds it.
@@ -54,11 +57,11 @@ struct MovementState {
 };
 
 // Movement rules.
-void MoveOneStep(MovementState p);
+void MoveOneStep(const MovementState& p);
 // One step of a mover (the player or an enemy): its place and direction go into the
 // movement registers, MoveOneStep moves them, and they are taken back.
-void StepMover(MovementState p, int16_t& col, int16_t& row, char& dir);
-void RevealInvisibleWall(MovementState p, int column, int row);
+void StepMover(const MovementState& p, int16_t& col, int16_t& row, char& dir);
+void RevealInvisibleWall(const MovementState& p, int column, int row);
 
 // Player.
 void PlayerStep(PlayPart& p);
@@ -68,7 +71,7 @@ void WallWalk(PlayPart& p);
 
 // Enemies.
 // Reads the shown board and the player's place only.
-void ChooseEnemyDirection(MovementState p, int n);
+void ChooseEnemyDirection(const MovementState& p, int n);
 void EnemyStep(PlayPart& p, int n);
 
 // View paging.

@@ -25,17 +25,25 @@ constexpr uint8_t kFlagInsert = 0x80, kFlagCapsLock = 0x40, kFlagNumLock = 0x20,
 
 // Puts one keystroke into the buffer (dropped when the buffer is full).
 void PushKeyStroke(Machine& m, KeyStroke key);
-// A key of the numeric keypad (0..9) as the keyboard gives it: the digit while
+// A key of the numeric keypad (digit 0..9) as the keyboard gives it: the digit while
 // NumLock is on, the matching cursor key (0 then scan code) while it is off.
+KeyStroke KeypadKeyStroke(int digit, bool numLock);
+// Pushes that keystroke under the machine's NumLock state.
 void PushKeypadKey(Machine& m, int digit);
 
 // Returns at once: "" when no key waits, one character for an ordinary key, "\0"
 // followed by the scan code for a key without a character, or the next character
 // of a function key's text.
 std::string PollKey(Machine& m);
+// The same, but with keepF1 F1 comes as itself ("\0" and its scan code) whatever
+// text it was given: play's hint key works also after the editor programmed it.
+std::string PollKey(Machine& m, bool keepF1);
 // Waits for the next keystroke and removes it from the buffer (no function-key
 // texts), without reacting to Ctrl-Break.
 KeyStroke ReadKeyStroke(Machine& m);
+// Takes the oldest keystroke from the buffer when one waits, without waiting and
+// without pumping the backend; false when the buffer is empty.
+bool TakeWaitingKeyStroke(Machine& m, KeyStroke& key);
 // Gives F n (1..10) a text to produce when pressed; empty removes it.
 void SetFunctionKeyText(Machine& m, int n, const std::string& text);
 

@@ -69,7 +69,7 @@ void TitleMenu(Program& p) {
       PlaySession(p);
     } else {
       m.hostScreen = HostScreen::Editor;  // the window's title names the editor
-      RunEditor(p);
+      RunEditor(p, p.editor);
       m.hostScreen = HostScreen::Game;
     }
   }

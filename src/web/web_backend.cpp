@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/config_file.h"
+#include "host/forwarding_backend.h"
 #include "host/host.h"
 #include "host/timeline.h"
 #include "host/wall_clock.h"
@@ -131,6 +132,11 @@ class WebBackend : public RealTimeBackend {
       // The keys after the pause's start belong to the pause: the next one ends it.
       if (ApplyWebInputEvent(m, options_.keyMap, event)) Pause(m);
     }
+    // A note laid over the screen goes when its time is up.
+    if (page::Now() >= overlayEndMs_) {
+      page::ShowPaused(nullptr);
+      overlayEndMs_ = kNoTimeLimit;
+    }
     screen_.MaybeShow(m, WallMs());
   }
 
@@ -169,22 +175,52 @@ class WebBackend : public RealTimeBackend {
   // The machine stands still (its clock, its notes, its keys) under the "PAUSED"
   // banner until a key is pressed; that press is not typed.
   void Pause(Machine& m) {
+    const HostPicture banner = PausedBanner();
+    Hold(m, banner);
+  }
+
+  // A hint's overlay holds the machine as a pause does; F1 once more asks for more.
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    const std::string code = Hold(m, OverlayPicture(overlay));
+    return code == "F1" ? OverlayEnd::Again : OverlayEnd::Key;
+  }
+
+  // An overlay laid over the screen while the program goes on; the sound goes on.
+  void ShowOverlay(Machine& m, const HostOverlay& overlay) override {
+    screen_.Show(m, true);
+    if (overlay.lines.empty() && overlay.cells.empty()) {
+      page::ShowPaused(nullptr);
+    } else {
+      const HostPicture picture = OverlayPicture(overlay);
+      page::ShowPaused(&picture, false);
+    }
+    overlayEndMs_ = overlay.seconds > 0 ? page::Now() + overlay.seconds * 1000.0 : kNoTimeLimit;
+  }
+
+  // Holds the machine under a picture until a key is pressed; returns its code.
+  std::string Hold(Machine& m, const HostPicture& picture) {
     const double began = page::Now();
+    const bool wasPaused = m.paused;
     m.paused = true;
     screen_.Show(m, true);
-    const HostPicture banner = PausedBanner();
-    page::ShowPaused(&banner);
+    page::ShowPaused(&picture);
     WebKeyEvent event;
-    while (m.paused) {
+    std::string code;
+    while (true) {
       if (!page::NextKeyEvent(keyCode_, event)) {
         page::WaitForKeyEvent(-1);
         continue;
       }
       m.flagByte = static_cast<uint8_t>((m.flagByte & 0xF0) | (event.shifts & 0x0F));
-      if (EndsWebPause(event)) m.paused = false;
+      if (EndsWebPause(event)) {
+        code = event.code;
+        break;
+      }
     }
+    m.paused = wasPaused;
     page::ShowPaused(nullptr);
     pausedMs_ += page::Now() - began;
+    return code;
   }
 
   // A hidden tab holds the game still: its clock leaves out the time spent hidden.
@@ -217,64 +253,48 @@ class WebBackend : public RealTimeBackend {
 
   HostOptions options_;
   double startMs_;
+  double overlayEndMs_ = kNoTimeLimit;  // page time a shown note is taken away
   std::string keyCode_;
   PageScreen screen_;
   std::function<std::string()> stateSource_;
 };
 
 // The headless machine with its key timeline, shown on the page.
-class WebTimelineBackend : public HostBackend {
+class WebTimelineBackend : public ForwardingBackend {
  public:
   WebTimelineBackend(std::unique_ptr<HostBackend> machine, int stateEvents)
-      : machine_(std::move(machine)), stateEvents_(stateEvents), startMs_(page::Now()) {
+      : ForwardingBackend(std::move(machine)), stateEvents_(stateEvents), startMs_(page::Now()) {
     lastYieldMs_ = startMs_;
   }
 
-  bool OpenGraphics(Machine& m) override { return machine_->OpenGraphics(m); }
-
   void Pump(Machine& m) override {
-    current_ = &m;
-    machine_->Pump(m);
-    KeepPace(m);
+    Paced(m, [&] { ForwardingBackend::Pump(m); });
   }
-
   void Sleep(Machine& m, double ms) override {
-    current_ = &m;
-    machine_->Sleep(m, ms);
-    KeepPace(m);
+    Paced(m, [&] { ForwardingBackend::Sleep(m, ms); });
   }
-
   void Idle(Machine& m, double ms) override {
-    current_ = &m;
-    machine_->Idle(m, ms);
-    KeepPace(m);
+    Paced(m, [&] { ForwardingBackend::Idle(m, ms); });
   }
-
   void IdleUntil(Machine& m, double stepMs, double untilMs) override {
-    current_ = &m;
-    machine_->IdleUntil(m, stepMs, untilMs);
-    KeepPace(m);
+    Paced(m, [&] { ForwardingBackend::IdleUntil(m, stepMs, untilMs); });
   }
-
   void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
-    current_ = &m;
-    machine_->SleepUntilKey(m, stepMs, untilMs);
-    KeepPace(m);
+    Paced(m, [&] { ForwardingBackend::SleepUntilKey(m, stepMs, untilMs); });
   }
 
-  void FileLookedAt(const std::string& name) override { machine_->FileLookedAt(name); }
-
-  int32_t SecondsSinceMidnight() override { return machine_->SecondsSinceMidnight(); }
-  uint8_t HostLockBits() override { return machine_->HostLockBits(); }
-  void QueueNote(Machine& m, const Note& note) override { machine_->QueueNote(m, note); }
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    current_ = &m;
+    return ForwardingBackend::HoldOverlay(m, overlay);
+  }
 
   void SetStateSource(std::function<std::string()> source) override {
     stateSource_ = std::move(source);
-    machine_->SetStateSource([this] { return StateForEvent(); });
+    ForwardingBackend::SetStateSource([this] { return StateForEvent(); });
   }
 
   bool Finish(Machine& m) override {
-    const bool written = machine_->Finish(m);
+    const bool written = ForwardingBackend::Finish(m);
     screen_.Show(m, true);
     page::ProgramEnded(m.exitStatus, !ended_);
     return written;
@@ -293,6 +313,14 @@ class WebTimelineBackend : public HostBackend {
     return state;
   }
 
+  // One call of the machine's, then the pace kept.
+  template <typename Call>
+  void Paced(Machine& m, Call&& call) {
+    current_ = &m;
+    call();
+    KeepPace(m);
+  }
+
   // The run keeps the pace of its machine clock: the page waits out the time the
   // clock is ahead of the page's, and gets its turn now and then when it is behind.
   void KeepPace(Machine& m) {
@@ -309,7 +337,6 @@ class WebTimelineBackend : public HostBackend {
     lastYieldMs_ = page::Now();
   }
 
-  std::unique_ptr<HostBackend> machine_;
   std::function<std::string()> stateSource_;
   int stateEvents_;
   int stateEventsSeen_ = 0;

@@ -1,9 +1,10 @@
 // The window backend on SDL2: the window (its picture is drawn by sdl_screen), SDL
-// key events and gamepads through the key map (the keystrokes by sdl_keys), the
+// key events and gamepads through the key map (the keystrokes by host/pc_keys), the
 // emulated lock keys, the pause, sleeps on the real clock that wake only when
 // something is due, and the loudspeaker as a square wave on the audio device. With
 // sdl_screen, sdl_keys, sdl_input and sdl_look, the only files that talk to SDL.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,7 @@
 
 #include "host/host.h"
 #include "host/key_mapping.h"
+#include "host/pc_keys.h"
 #include "host/wall_clock.h"
 #include "host/wav_file.h"
 #include "machine/errors.h"
@@ -63,26 +65,73 @@ double RefreshMs(SDL_Window* window) {
   return 1000.0 / hz;
 }
 
+// Starts SDL's video with what it and the libraries under it print held back, so
+// that without a display the player reads first what to do about it; returns
+// whether it started, and what was printed meanwhile in *noise.
+bool StartVideoHoldingNoise(std::string& noise) {
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  std::FILE* held = saved >= 0 ? std::tmpfile() : nullptr;
+  if (held != nullptr) ::dup2(::fileno(held), STDERR_FILENO);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (held != nullptr) {
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    std::rewind(held);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, held)) > 0;)
+      noise.append(buffer, n);
+    std::fclose(held);
+  }
+  if (saved >= 0) ::close(saved);
+  return started;
+}
+
+// The first thing a player without a display reads: what to set, or what was set
+// and could not be reached.
+std::string NoDisplayAdvice() {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = SDL_getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      named += (named.empty() ? "" : " or ") + std::string(variable) + "=" + value;
+    }
+  }
+  const std::string without = ", or use --headless to run without a window";
+  if (named.empty()) {
+    return "no display found: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to open the "
+           "window" +
+           without;
+  }
+  return "no display found at " + named + ": check that it is running and reachable" + without;
+}
+
 class WindowBackend : public RealTimeBackend {
  public:
   explicit WindowBackend(const HostOptions& options)
       : options_(options), start_(std::chrono::steady_clock::now()) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    std::string noise, noDisplay;
+    if (StartVideoHoldingNoise(noise)) {
       videoInit_ = true;
       const char* driver = SDL_GetCurrentVideoDriver();
       if (VideoDriverShowsNothing(driver != nullptr ? driver : "", SDL_getenv("SDL_VIDEODRIVER"))) {
         // SDL fell back to a driver nobody can see: that is no display at all.
-        std::fprintf(stderr, "quarrytod: no display (SDL found only its %s video driver)\n",
-                     driver);
+        noDisplay = std::string("SDL found only its ") + driver + " video driver";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoInit_ = false;
-      } else if (screen_.Open(options)) {
-        SetWindowIcon(screen_.Window());
-        refreshMs_ = RefreshMs(screen_.Window());
       }
     } else {
-      std::fprintf(stderr, "quarrytod: no display: %s\n", SDL_GetError());
+      noDisplay = SDL_GetError();
+    }
+    if (!noDisplay.empty()) {
+      std::fprintf(stderr, "quarrytod: %s\nquarrytod: %s\n", NoDisplayAdvice().c_str(),
+                   noDisplay.c_str());
+    }
+    std::fputs(noise.c_str(), stderr);
+    if (videoInit_ && screen_.Open(options)) {
+      SetWindowIcon(screen_.Window());
+      refreshMs_ = RefreshMs(screen_.Window());
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       audioInit_ = true;
@@ -188,10 +237,10 @@ class WindowBackend : public RealTimeBackend {
   }
 
   // Test hooks: events as the window system would deliver them.
-  void PostClose() {
+  void PostClose(Uint32 afterMs) {
     SDL_Event e{};
     e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
+    PushLater(e, afterMs);
   }
 
   void PostKey(const std::string& name, bool shift, bool ctrl, Uint32 afterMs) {
@@ -202,11 +251,18 @@ class WindowBackend : public RealTimeBackend {
     e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
     e.key.keysym.mod = static_cast<Uint16>((shift ? KMOD_LSHIFT : 0) | (ctrl ? KMOD_LCTRL : 0));
     if (screen_.IsOpen()) e.key.windowID = SDL_GetWindowID(screen_.Window());
+    PushLater(e, afterMs);
+  }
+
+  // The event now, or afterMs later from SDL's timer thread, as if it came while the
+  // program waits. Events put off go in the order of their moments, whatever the
+  // load on the computer: one thread pushes them all.
+  static void PushLater(const SDL_Event& e, Uint32 afterMs) {
     if (afterMs == 0) {
-      SDL_PushEvent(&e);
+      SDL_Event now = e;
+      SDL_PushEvent(&now);
       return;
     }
-    // Later, from SDL's timer thread, as a key pressed while the program waits.
     auto* later = new SDL_Event(e);
     SDL_AddTimer(
         afterMs,
@@ -297,21 +353,52 @@ class WindowBackend : public RealTimeBackend {
   // what it has) and its key buffer. The window shows the banner and says so in its
   // title until a key, a gamepad button or a mouse click ends the pause; that press
   // is not typed. Closing the window ends the pause and the run.
-  void Pause(Machine& m) {
+  void Pause(Machine& m) { Hold(m); }
+
+  // A hint's overlay holds the machine as a pause does; F1 once more asks for more.
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    if (!screen_.IsOpen()) return OverlayEnd::Key;
+    screen_.SetOverlay(&overlay);
+    const SDL_Event e = Hold(m);
+    screen_.SetOverlay(nullptr);
+    ForcePresent(m);
+    CloseIfAsked();
+    const bool f1 = e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1;
+    return f1 ? OverlayEnd::Again : OverlayEnd::Key;
+  }
+
+  // An overlay shown while the program goes on (a search's progress, a note with the
+  // level's result). The window's events stay queued for the next pump, so no key
+  // arrives here.
+  void ShowOverlay(Machine& m, const HostOverlay& overlay) override {
+    if (!screen_.IsOpen()) return;
+    const bool none = overlay.lines.empty() && overlay.cells.empty();
+    screen_.SetOverlay(none ? nullptr : &overlay);
+    overlayEndMs_ = overlay.seconds > 0 ? HostMs() + overlay.seconds * 1000.0 : kNoTimeLimit;
+    SDL_PumpEvents();
+    ForcePresent(m);
+  }
+
+  // Holds the machine until a press ends the hold; returns the event that did.
+  SDL_Event Hold(Machine& m) {
     pauseRequested_ = false;
     const auto began = std::chrono::steady_clock::now();
+    const bool wasPaused = m.paused;
     m.paused = true;
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
     ShowWindowTitle(screen_.Window(), m, shownTitle_);
     ForcePresent(m);
-    SDL_Event e;
-    while (m.paused && !closeRequested_) {
+    SDL_Event e{};
+    SDL_Event ending{};
+    bool held = true;
+    while (held && !closeRequested_) {
       if (!SDL_WaitEventTimeout(&e, kPauseWaitMs)) continue;
       const bool pressed = (e.type == SDL_KEYDOWN && !e.key.repeat && !IsModifier(e.key)) ||
                            e.type == SDL_MOUSEBUTTONDOWN || Gamepads::IsButtonPress(e);
       if (pressed) {
         if (gamepads_) gamepads_->Handle(e);
-        m.paused = false;
+        ending = e;
+        held = false;
       } else if (e.type == SDL_KEYDOWN) {
         if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
           ToggleFullscreen();
@@ -323,14 +410,15 @@ class WindowBackend : public RealTimeBackend {
       } else if (gamepads_) {
         gamepads_->Handle(e);  // a pad plugged in or out, a stick moved: nothing is typed
       }
-      if (m.paused) ForcePresent(m);
+      if (held) ForcePresent(m);
     }
-    m.paused = false;
+    m.paused = wasPaused;
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
     std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - began;
     pausedMs_ += spent.count();
     ShowWindowTitle(screen_.Window(), m, shownTitle_);
     ForcePresent(m);  // without the banner
+    return ending;
   }
 
   static bool IsModifier(const SDL_KeyboardEvent& k) {
@@ -356,19 +444,13 @@ class WindowBackend : public RealTimeBackend {
     MaybePresent(m);
   }
 
-  // What a physical key or button does under the key map; true when it was done
-  // here, false when the key is left to type as itself.
-  bool PressPhysicalKey(Machine& m, PhysicalKey key) {
+  // What a gamepad control does under the key map.
+  void PressGamepadControl(Machine& m, PhysicalKey key) {
     const KeyAction action = ResolveKey(options_.keyMap, key);
-    switch (action.kind) {
-      case KeyAction::Kind::Usual:
-        return false;
-      case KeyAction::Kind::Pause:
-        pauseRequested_ = true;
-        return true;
-      default:
-        TypeKeyAction(m, action);
-        return true;
+    if (action.kind == KeyAction::Kind::Pause) {
+      pauseRequested_ = true;
+    } else {
+      TypeKeyAction(m, action);
     }
   }
 
@@ -392,7 +474,7 @@ class WindowBackend : public RealTimeBackend {
         break;
       default:
         if (gamepads_) {
-          if (std::optional<PhysicalKey> key = gamepads_->Handle(e)) PressPhysicalKey(m, *key);
+          if (std::optional<PhysicalKey> key = gamepads_->Handle(e)) PressGamepadControl(m, *key);
         }
         break;
     }
@@ -401,8 +483,6 @@ class WindowBackend : public RealTimeBackend {
   void KeyDown(Machine& m, const SDL_KeyboardEvent& k) {
     const SDL_Scancode code = k.keysym.scancode;
     const Uint16 mod = k.keysym.mod;
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    const bool alt = (mod & KMOD_ALT) != 0;
     SetShiftStates(m, mod);
     // Lock keys toggle the emulated states only; the host's own lights stay as they are.
     if (code == SDL_SCANCODE_NUMLOCKCLEAR || code == SDL_SCANCODE_CAPSLOCK ||
@@ -414,20 +494,12 @@ class WindowBackend : public RealTimeBackend {
       }
       return;
     }
-    if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && alt) {
+    if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT)) {
       if (!k.repeat) ToggleFullscreen();
       return;
     }
-    // A binding or the arrow mode decides first; with Ctrl or Alt held a key types
-    // as itself (the Pause key pauses whatever is held).
-    if (std::optional<PhysicalKey> key = PhysicalKeyOfScancode(code)) {
-      if ((!ctrl && !alt) || *key == PhysicalKey::Pause) {
-        if (k.repeat && *key == PhysicalKey::Pause) return;
-        if (PressPhysicalKey(m, *key)) return;
-      }
-    }
-    if (code == SDL_SCANCODE_PAUSE) return;  // an unbound Pause and Ctrl-Break type nothing
-    TypeScancode(m, code, mod);
+    const std::optional<PhysicalKey> key = PhysicalKeyOfScancode(code);
+    if (key && PressKeyboardKey(m, options_.keyMap, *key, k.repeat)) pauseRequested_ = true;
   }
 
   void ToggleFullscreen() { screen_.ToggleFullscreen(); }
@@ -437,6 +509,11 @@ class WindowBackend : public RealTimeBackend {
     // The window's own moments (blinking, refreshes) go by the wall clock.
     const double wall = WallMs();
     const bool blinkOn = BlinkPhaseOn(wall);
+    // A note laid over the picture goes when its time is up.
+    if (screen_.HasOverlay() && HostMs() >= overlayEndMs_) {
+      screen_.SetOverlay(nullptr);
+      overlayEndMs_ = kNoTimeLimit;
+    }
     if (!screen_.Behind(m, blinkOn) || wall - lastPresentMs_ < refreshMs_) return;
     lastPresentMs_ = wall;
     if (screen_.Present(m, blinkOn)) ++presents_;
@@ -451,6 +528,7 @@ class WindowBackend : public RealTimeBackend {
   std::unique_ptr<Gamepads> gamepads_;
   bool closeRequested_ = false;
   bool pauseRequested_ = false;
+  double overlayEndMs_ = kNoTimeLimit;  // host time a shown note is taken away
   std::string shownTitle_ = "Quarrytod";
   double refreshMs_ = 1000.0 / kDefaultRefreshHz;
   double lastPresentMs_ = -1e9;
@@ -489,8 +567,8 @@ bool WindowIsOpenForTest(HostBackend& backend) {
   return w != nullptr && w->HasWindow();
 }
 
-void PostWindowCloseForTest(HostBackend& backend) {
-  if (WindowBackend* w = AsWindow(backend)) w->PostClose();
+void PostWindowCloseForTest(HostBackend& backend, int afterMs) {
+  if (WindowBackend* w = AsWindow(backend)) w->PostClose(static_cast<Uint32>(std::max(0, afterMs)));
 }
 
 void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl,

@@ -1,20 +1,23 @@
 // Test hooks of the window backend, for its tests only (no effect on another
-// backend): whether its window is open, and a window close, a key press (SDL key
-// name, e.g. "A", "Keypad 7", "F1"; afterMs later when given) or a loss of the
-// focus delivered as the window system would; the window's title; the gamepads it
-// has open; and a virtual gamepad.
+// backend): whether its window is open; a window close or a key press (SDL key
+// name, e.g. "A", "Keypad 7", "F1"), each afterMs later when given (those put off
+// come in the order of their moments), or a loss of the focus, delivered as the
+// window system would; the window's title; the gamepads it has open; a virtual
+// gamepad; and the physical key of an SDL key name.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/key_mapping.h"
 #include "machine/machine.h"
 
 namespace qtod {
 
 bool WindowIsOpenForTest(HostBackend& backend);
-void PostWindowCloseForTest(HostBackend& backend);
+void PostWindowCloseForTest(HostBackend& backend, int afterMs = 0);
 void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl,
                           int afterMs = 0);
 void PostWindowFocusLossForTest(HostBackend& backend);
@@ -27,6 +30,8 @@ int AttachVirtualGamepadForTest();
 void SetVirtualGamepadButtonForTest(int pad, const std::string& button, bool down);
 void SetVirtualGamepadStickForTest(int pad, int x, int y);
 void DetachVirtualGamepadForTest(int pad);
+// The physical key the window takes an SDL key of this name for (no window needed).
+std::optional<PhysicalKey> WindowPhysicalKeyForTest(const std::string& sdlKeyName);
 
 // What the window backend has done so far: the presents it made, the times it went
 // to sleep, the window pixels its last present sent, and whether it draws in software.

@@ -118,7 +118,7 @@ void EditorTest::Keys(const std::string& timeline) {
 
 bool EditorTest::RunEditorOn(const std::string& timeline) {
   Keys(timeline);
-  return Until([&] { RunEditor(*p); });
+  return Until([&] { RunEditor(*p, p->editor); });
 }
 
 void EditorTest::FreshEditor() {

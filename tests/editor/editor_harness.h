@@ -38,6 +38,12 @@ class CountingHost : public HostBackend {
   std::unique_ptr<HostBackend> inner_;
 };
 
+// The program's state as the editor's tests hold it: play's part, which the
+// session plays the board on, and the editor's state beside it.
+struct EditorProgram : PlayPart {
+  EditorState editor;
+};
+
 // Inserts a short wait after every key of a timeline, so that a long script never
 // overfills the keyboard buffer.
 std::string Spaced(const std::string& keys);
@@ -84,7 +90,7 @@ class EditorTest : public ::testing::Test {
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;
 
-  std::unique_ptr<EditorPart> p = std::make_unique<EditorPart>();
+  std::unique_ptr<EditorProgram> p = std::make_unique<EditorProgram>();
   std::filesystem::path dir;
 
  private:

@@ -12,7 +12,7 @@ namespace {
 
 using EditorErase = EditorTest;
 
-void FillSomeLevel(EditorPart& p) {
+void FillSomeLevel(EditorPart p) {
   p.level.Board[2][3] = tile::kPlayer;
   p.level.Board[12][30] = tile::kEnemy;
   p.level.Board[35][35] = tile::kLadder;
@@ -77,7 +77,7 @@ TEST_F(EditorErase, ErasedLevelSavesTwentyEmptySlots) {
   FillSomeLevel(*p);
   Keys(Spaced("CY{WAIT 5}DS{ENTER}Y"));
   EXPECT_FALSE(Until([&] {
-    for (;;) EditorStep(*p);
+    for (;;) EditorStep(*p, p->editor);
   }));
   const std::string bytes = ReadFile("TOD00.SCR");
   EXPECT_EQ(bytes, LevelBytes({}, {}, -1));

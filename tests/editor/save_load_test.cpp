@@ -199,7 +199,7 @@ TEST_F(EditorSaveLoad, MissingBoardBeepsAndKeepsTheBoard) {
 }
 
 // A board with a player, enemies and a linked pair, as a designer has it unsaved.
-void DrawUnsavedBoard(EditorPart& p) {
+void DrawUnsavedBoard(EditorPart p) {
   LevelState& l = p.level;
   l.Board[3][3] = tile::kPlayer;
   l.Board[4][4] = tile::kEnemy;

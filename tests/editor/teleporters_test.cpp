@@ -29,7 +29,7 @@ std::string Path(int col, int row, int toCol, int toRow) {
   return keys;
 }
 
-void SetPair(EditorPart& p, int slot, int c1, int r1, int c2, int r2) {
+void SetPair(EditorPart p, int slot, int c1, int r1, int c2, int r2) {
   p.level.TeleporterCol[slot] = static_cast<int16_t>(c1);
   p.level.TeleporterRow[slot] = static_cast<int16_t>(r1);
   p.level.TeleporterCol[slot + 1] = static_cast<int16_t>(c2);
@@ -138,7 +138,7 @@ TEST_F(EditorTeleporters, TenPairsFillTheTableAndTheEleventhBeeps) {
   keys += "T";
   Keys(Spaced(keys) + "{WAIT 5}");
   EXPECT_FALSE(Until([&] {
-    for (;;) EditorStep(*p);
+    for (;;) EditorStep(*p, p->editor);
   }));
   EXPECT_EQ(p->editor.TeleporterCount, 20);
   EXPECT_EQ(Beeps(), 1);
@@ -179,7 +179,7 @@ TEST_F(EditorTeleporters, DrawModeOverAnEndRemovesThePair) {
   p->editor.DrawMode = -1;
   p->editor.CurrentTile = tile::kLadder;
   Keys("6");
-  EXPECT_TRUE(Until([&] { EditorStep(*p); }));
+  EXPECT_TRUE(Until([&] { EditorStep(*p, p->editor); }));
   EXPECT_EQ(p->level.Board[17][30], tile::kLadder);
   EXPECT_EQ(p->level.Board[3][5], tile::kBlank);
   EXPECT_TRUE(CellShows(1, 4, 2, tile::kBlank));  // the far end drawn at once
@@ -198,7 +198,7 @@ TEST_F(EditorTeleporters, RefusedPlacementStillRemovesThePair) {
   p->editor.DrawMode = -1;
   p->editor.CurrentTile = tile::kPlayer;
   Keys("2");
-  EXPECT_TRUE(Until([&] { EditorStep(*p); }));
+  EXPECT_TRUE(Until([&] { EditorStep(*p, p->editor); }));
   EXPECT_EQ(p->level.Board[3][5], tile::kBlank);
   EXPECT_EQ(p->level.Board[17][30], tile::kBlank);
   EXPECT_EQ(p->editor.DrawMode, 0);
@@ -211,7 +211,7 @@ TEST_F(EditorTeleporters, LinkingInDrawModeRemovesTheNewPairAtOnce) {
   p->editor.DrawMode = -1;
   p->editor.CurrentTile = tile::kGold;
   Keys(Spaced("T66{ENTER}"));
-  EXPECT_TRUE(Until([&] { EditorStep(*p); }));
+  EXPECT_TRUE(Until([&] { EditorStep(*p, p->editor); }));
   EXPECT_EQ(p->level.Board[1][1], tile::kGold);
   EXPECT_EQ(p->level.Board[1][3], tile::kBlank);
   EXPECT_EQ(p->editor.TeleporterCount, 0);
@@ -271,7 +271,7 @@ TEST_F(EditorTeleporters, TheRuleHoldsThroughAnySequenceOfCommands) {
     Until([&] {
       for (;;) {
         DrawBoardCell(*p, p->editor.CursorCol, p->editor.CursorRow, glyph::kCursor);
-        EditorStep(*p);
+        EditorStep(*p, p->editor);
         ++steps;
         const ::testing::AssertionResult rule = TableRuleHolds();
         ok = static_cast<bool>(rule);
