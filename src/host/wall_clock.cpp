@@ -48,4 +48,15 @@ void RealTimeBackend::WaitForKey(Machine& m, double stepMs, double untilMs) {
   KeepInStep(m);
 }
 
+void RealTimeBackend::HoldPaused(Machine& m) {
+  const double began = HostMs();
+  m.paused = true;
+  PauseBegins(m);
+  while (!TakePauseEvent(m)) {
+  }
+  m.paused = false;
+  pausedMs_ += HostMs() - began;
+  PauseEnds(m);
+}
+
 }  // namespace qtod

@@ -21,6 +21,7 @@
 #include "host/host.h"
 #include "host/key_mapping.h"
 #include "host/pc_keys.h"
+#include "host/presenter.h"
 #include "host/wall_clock.h"
 #include "host/wav_file.h"
 #include "machine/errors.h"
@@ -38,7 +39,6 @@ namespace {
 
 constexpr int kAudioRate = 44100;
 constexpr int kDefaultRefreshHz = 60;
-constexpr double kBlinkHalfPeriodMs = 267.0;
 constexpr double kMaxSilenceGapMs = 2000.0;
 constexpr int kPauseWaitMs = 250;  // a paused window looks for events this often
 
@@ -47,10 +47,6 @@ bool SameName(std::string_view a, std::string_view b) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-bool BlinkPhaseOn(double nowMs) {
-  return static_cast<long>(nowMs / kBlinkHalfPeriodMs) % 2 == 0;
 }
 
 // How long one refresh of the window's display lasts.
@@ -80,7 +76,7 @@ class WindowBackend : public RealTimeBackend {
         videoInit_ = false;
       } else if (screen_.Open(options)) {
         SetWindowIcon(screen_.Window());
-        refreshMs_ = RefreshMs(screen_.Window());
+        presenter_.SetFrameMs(RefreshMs(screen_.Window()));
       }
     } else {
       std::fprintf(stderr, "quarrytod: no display: %s\n", SDL_GetError());
@@ -287,49 +283,51 @@ class WindowBackend : public RealTimeBackend {
 
   double NextShowMoment(const Machine& m, double wall) const override {
     if (!screen_.IsOpen()) return kNoTimeLimit;
-    if (screen_.Behind(m, BlinkPhaseOn(wall))) return lastPresentMs_ + refreshMs_;
-    if (HasBlinkingText(m)) {
-      return (std::floor(wall / kBlinkHalfPeriodMs) + 1) * kBlinkHalfPeriodMs;
-    }
-    return kNoTimeLimit;
+    return presenter_.NextShowMoment(m, screen_, wall);
   }
 
-  // The machine stands still: its clock, its note queue (the sound device holds
-  // what it has) and its key buffer. The window shows the banner and says so in its
-  // title until a key, a gamepad button or a mouse click ends the pause; that press
-  // is not typed. Closing the window ends the pause and the run.
+  // The machine stands still (see RealTimeBackend::HoldPaused). The window shows the
+  // banner and says so in its title until a key, a gamepad button or a mouse click
+  // ends the pause; that press is not typed. Closing the window ends the pause and
+  // the run.
   void Pause(Machine& m) {
     pauseRequested_ = false;
-    const auto began = std::chrono::steady_clock::now();
-    m.paused = true;
+    HoldPaused(m);
+  }
+
+  void PauseBegins(Machine& m) override {
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
     ShowWindowTitle(screen_.Window(), m, shownTitle_);
     ForcePresent(m);
+  }
+
+  bool TakePauseEvent(Machine& m) override {
+    if (closeRequested_) return true;
     SDL_Event e;
-    while (m.paused && !closeRequested_) {
-      if (!SDL_WaitEventTimeout(&e, kPauseWaitMs)) continue;
-      const bool pressed = (e.type == SDL_KEYDOWN && !e.key.repeat && !IsModifier(e.key)) ||
-                           e.type == SDL_MOUSEBUTTONDOWN || Gamepads::IsButtonPress(e);
-      if (pressed) {
-        if (gamepads_) gamepads_->Handle(e);
-        m.paused = false;
-      } else if (e.type == SDL_KEYDOWN) {
-        if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-          ToggleFullscreen();
-        }
-        SetShiftStates(m, e.key.keysym.mod);
-      } else if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) {
-        HandleEvent(m, e);  // closing, the window's size
-        pauseRequested_ = false;
-      } else if (gamepads_) {
-        gamepads_->Handle(e);  // a pad plugged in or out, a stick moved: nothing is typed
-      }
-      if (m.paused) ForcePresent(m);
+    if (!SDL_WaitEventTimeout(&e, kPauseWaitMs)) return false;
+    const bool pressed = (e.type == SDL_KEYDOWN && !e.key.repeat && !IsModifier(e.key)) ||
+                         e.type == SDL_MOUSEBUTTONDOWN || Gamepads::IsButtonPress(e);
+    if (pressed) {
+      if (gamepads_) gamepads_->Handle(e);
+      return true;
     }
-    m.paused = false;
+    if (e.type == SDL_KEYDOWN) {
+      if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+        ToggleFullscreen();
+      }
+      SetShiftStates(m, e.key.keysym.mod);
+    } else if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) {
+      HandleEvent(m, e);  // closing, the window's size
+      pauseRequested_ = false;
+    } else if (gamepads_) {
+      gamepads_->Handle(e);  // a pad plugged in or out, a stick moved: nothing is typed
+    }
+    ForcePresent(m);
+    return closeRequested_;
+  }
+
+  void PauseEnds(Machine& m) override {
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
-    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - began;
-    pausedMs_ += spent.count();
     ShowWindowTitle(screen_.Window(), m, shownTitle_);
     ForcePresent(m);  // without the banner
   }
@@ -353,7 +351,7 @@ class WindowBackend : public RealTimeBackend {
   // Presents the whole screen now, whatever was shown last.
   void ForcePresent(Machine& m) {
     screen_.ShowAllAgain();
-    lastPresentMs_ = -1e300;
+    presenter_.PresentNextAtOnce();
     MaybePresent(m);
   }
 
@@ -417,14 +415,10 @@ class WindowBackend : public RealTimeBackend {
 
   void ToggleFullscreen() { screen_.ToggleFullscreen(); }
 
-  // At most one present per refresh of the display, and none when nothing changed.
+  // At most one present per refresh of the display, and none when nothing changed;
+  // the window's own moments (blinking, refreshes) go by the wall clock.
   void MaybePresent(Machine& m) {
-    // The window's own moments (blinking, refreshes) go by the wall clock.
-    const double wall = WallMs();
-    const bool blinkOn = BlinkPhaseOn(wall);
-    if (!screen_.Behind(m, blinkOn) || wall - lastPresentMs_ < refreshMs_) return;
-    lastPresentMs_ = wall;
-    if (screen_.Present(m, blinkOn)) ++presents_;
+    if (presenter_.MaybePresent(m, screen_, WallMs())) ++presents_;
   }
 
   HostOptions options_;
@@ -437,8 +431,7 @@ class WindowBackend : public RealTimeBackend {
   bool closeRequested_ = false;
   bool pauseRequested_ = false;
   std::string shownTitle_ = "Quarrytod";
-  double refreshMs_ = 1000.0 / kDefaultRefreshHz;
-  double lastPresentMs_ = -1e9;
+  Presenter presenter_{1000.0 / kDefaultRefreshHz};
   long presents_ = 0;
   long sleeps_ = 0;
 };
