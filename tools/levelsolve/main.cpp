@@ -45,6 +45,7 @@
 #include "host/host.h"
 #include "host/quiet_backend.h"
 #include "host/recording_backend.h"
+#include "machine/files.h"
 #include "shell/shell.h"
 #include "solver/solver.h"
 
@@ -94,10 +95,10 @@ void Quietly(F&& fn) {
 bool WriteProof(const std::string& timeline, const std::string& timeOfDay,
                 const std::string& outFile) {
   if (outFile.size() < 4 || outFile.compare(outFile.size() - 4, 4, ".rec") != 0) {
-    FILE* f = std::fopen(outFile.c_str(), "w");
-    if (!f) return false;
-    std::fprintf(f, "%s\n", timeline.c_str());
-    return std::fclose(f) == 0;
+    std::string error;
+    if (WriteOutputFile(outFile, timeline + "\n", error)) return true;
+    std::fprintf(stderr, "qtod_levelsolve: %s\n", error.c_str());
+    return false;
   }
   HostOptions options;
   options.headless = true;
@@ -111,8 +112,7 @@ bool WriteProof(const std::string& timeline, const std::string& timeOfDay,
   auto program = std::make_unique<Program>();
   AttachBackend(*program, *host, options.commandTail, options.pacePercent);
   Quietly([&] { RunQuarrytod(*program); });
-  host->Finish(program->machine);
-  return true;
+  return host->Finish(program->machine);
 }
 
 int SolveBoards(const std::string& dir, int level, int through, const SolveOptions& options,
