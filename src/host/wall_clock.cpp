@@ -50,11 +50,12 @@ void RealTimeBackend::WaitForKey(Machine& m, double stepMs, double untilMs) {
 
 void RealTimeBackend::HoldPaused(Machine& m) {
   const double began = HostMs();
+  const bool wasPaused = m.paused;  // a hold within a pause leaves it paused
   m.paused = true;
   PauseBegins(m);
   while (!TakePauseEvent(m)) {
   }
-  m.paused = false;
+  m.paused = wasPaused;
   pausedMs_ += HostMs() - began;
   PauseEnds(m);
 }

@@ -58,8 +58,9 @@ class RealTimeBackend : public HostBackend {
   // whole steps of stepMs, at least one, to the moment the wait ended.
   void WaitForKey(Machine& m, double stepMs, double untilMs);
 
-  // The pause: the machine stands still (its clock, its notes, its keys) until an
-  // event of the host ends it, and its clock leaves out the time paused. The backend
+  // The pause (and any hold like it): the machine stands still (its clock, its
+  // notes, its keys) until an event of the host ends it, and its clock leaves out
+  // the time paused. The backend
   // shows it as it begins and ends (a banner, a title, the sound held), and
   // TakePauseEvent waits for the host's next event and takes it: true when that
   // ends the pause (a key or a button pressed, the window closed).

@@ -111,6 +111,11 @@ class WebBackend : public RealTimeBackend {
       // The keys after the pause's start belong to the pause: the next one ends it.
       if (ApplyWebInputEvent(m, options_.keyMap, event)) Pause(m);
     }
+    // A note laid over the screen goes when its time is up.
+    if (page::Now() >= overlayEndMs_) {
+      page::ShowPaused(nullptr);
+      overlayEndMs_ = kNoTimeLimit;
+    }
     presenter_.MaybePresent(m, screen_, WallMs());
   }
 
@@ -146,14 +151,44 @@ class WebBackend : public RealTimeBackend {
     page::WaitForKeyEvent(timeoutMs);
   }
 
-  // The machine stands still (see RealTimeBackend::HoldPaused) under the "PAUSED"
+  // The machine stands still (its clock, its notes, its keys) under the "PAUSED"
   // banner until a key is pressed; that press is not typed.
-  void Pause(Machine& m) { HoldPaused(m); }
+  void Pause(Machine& m) {
+    const HostPicture banner = PausedBanner();
+    Hold(m, banner);
+  }
+
+  // A hint's overlay holds the machine as a pause does; F1 once more asks for more.
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    const std::string code = Hold(m, OverlayPicture(overlay));
+    return code == "F1" ? OverlayEnd::Again : OverlayEnd::Key;
+  }
+
+  // An overlay laid over the screen while the program goes on; the sound goes on.
+  void ShowOverlay(Machine& m, const HostOverlay& overlay) override {
+    screen_.Present(m, true);
+    if (overlay.lines.empty() && overlay.cells.empty()) {
+      page::ShowPaused(nullptr);
+    } else {
+      const HostPicture picture = OverlayPicture(overlay);
+      page::ShowPaused(&picture, false);
+    }
+    overlayEndMs_ = overlay.seconds > 0 ? page::Now() + overlay.seconds * 1000.0 : kNoTimeLimit;
+  }
+
+  // Holds the machine under a picture until a key is pressed (see
+  // RealTimeBackend::HoldPaused); returns the key's code.
+  std::string Hold(Machine& m, const HostPicture& picture) {
+    heldPicture_ = &picture;
+    holdEnding_.clear();
+    HoldPaused(m);
+    heldPicture_ = nullptr;
+    return holdEnding_;
+  }
 
   void PauseBegins(Machine& m) override {
     screen_.Present(m, true);
-    const HostPicture banner = PausedBanner();
-    page::ShowPaused(&banner);
+    page::ShowPaused(heldPicture_);
   }
 
   bool TakePauseEvent(Machine& m) override {
@@ -163,7 +198,9 @@ class WebBackend : public RealTimeBackend {
       return false;
     }
     m.flagByte = static_cast<uint8_t>((m.flagByte & 0xF0) | (event.shifts & 0x0F));
-    return EndsWebPause(event);
+    if (!EndsWebPause(event)) return false;
+    holdEnding_ = std::string(event.code);
+    return true;
   }
 
   void PauseEnds(Machine& m) override {
@@ -201,7 +238,10 @@ class WebBackend : public RealTimeBackend {
 
   HostOptions options_;
   double startMs_;
+  double overlayEndMs_ = kNoTimeLimit;  // page time a shown note is taken away
   std::string keyCode_;
+  const HostPicture* heldPicture_ = nullptr;  // what a hold shows
+  std::string holdEnding_;                    // the code of the key that ended it
   PageScreen screen_;
   Presenter presenter_{kPresentIntervalMs};
   std::function<std::string()> stateSource_;
@@ -229,6 +269,11 @@ class WebTimelineBackend : public ForwardingBackend {
   }
   void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
     Paced(m, [&] { ForwardingBackend::SleepUntilKey(m, stepMs, untilMs); });
+  }
+
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    current_ = &m;
+    return ForwardingBackend::HoldOverlay(m, overlay);
   }
 
   void SetStateSource(std::function<std::string()> source) override {

@@ -341,13 +341,43 @@ class WindowBackend : public RealTimeBackend {
     return presenter_.NextShowMoment(m, screen_, wall);
   }
 
-  // The machine stands still (see RealTimeBackend::HoldPaused). The window shows the
-  // banner and says so in its title until a key, a gamepad button or a mouse click
-  // ends the pause; that press is not typed. Closing the window ends the pause and
-  // the run.
-  void Pause(Machine& m) {
+  // The machine stands still: its clock, its note queue (the sound device holds
+  // what it has) and its key buffer. The window shows the banner and says so in its
+  // title until a key, a gamepad button or a mouse click ends the pause; that press
+  // is not typed. Closing the window ends the pause and the run.
+  void Pause(Machine& m) { Hold(m); }
+
+  // A hint's overlay holds the machine as a pause does; F1 once more asks for more.
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    if (!screen_.IsOpen()) return OverlayEnd::Key;
+    screen_.SetOverlay(&overlay);
+    const SDL_Event e = Hold(m);
+    screen_.SetOverlay(nullptr);
+    ForcePresent(m);
+    CloseIfAsked();
+    const bool f1 = e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1;
+    return f1 ? OverlayEnd::Again : OverlayEnd::Key;
+  }
+
+  // An overlay shown while the program goes on (a search's progress, a note with the
+  // level's result). The window's events stay queued for the next pump, so no key
+  // arrives here.
+  void ShowOverlay(Machine& m, const HostOverlay& overlay) override {
+    if (!screen_.IsOpen()) return;
+    const bool none = overlay.lines.empty() && overlay.cells.empty();
+    screen_.SetOverlay(none ? nullptr : &overlay);
+    overlayEndMs_ = overlay.seconds > 0 ? HostMs() + overlay.seconds * 1000.0 : kNoTimeLimit;
+    SDL_PumpEvents();
+    ForcePresent(m);
+  }
+
+  // Holds the machine until a press ends the hold (see RealTimeBackend::HoldPaused);
+  // returns the event that did.
+  SDL_Event Hold(Machine& m) {
     pauseRequested_ = false;
+    holdEnding_ = SDL_Event{};
     HoldPaused(m);
+    return holdEnding_;
   }
 
   void PauseBegins(Machine& m) override {
@@ -364,6 +394,7 @@ class WindowBackend : public RealTimeBackend {
                          e.type == SDL_MOUSEBUTTONDOWN || Gamepads::IsButtonPress(e);
     if (pressed) {
       if (gamepads_) gamepads_->Handle(e);
+      holdEnding_ = e;
       return true;
     }
     if (e.type == SDL_KEYDOWN) {
@@ -470,9 +501,14 @@ class WindowBackend : public RealTimeBackend {
 
   void ToggleFullscreen() { screen_.ToggleFullscreen(); }
 
-  // At most one present per refresh of the display, and none when nothing changed;
-  // the window's own moments (blinking, refreshes) go by the wall clock.
+  // At most one present per refresh of the display, and none when nothing changed.
   void MaybePresent(Machine& m) {
+    // A note laid over the picture goes when its time is up.
+    if (screen_.HasOverlay() && HostMs() >= overlayEndMs_) {
+      screen_.SetOverlay(nullptr);
+      overlayEndMs_ = kNoTimeLimit;
+    }
+    // The window's own moments (blinking, refreshes) go by the wall clock.
     if (presenter_.MaybePresent(m, screen_, WallMs())) ++presents_;
   }
 
@@ -485,8 +521,10 @@ class WindowBackend : public RealTimeBackend {
   std::unique_ptr<Gamepads> gamepads_;
   bool closeRequested_ = false;
   bool pauseRequested_ = false;
+  double overlayEndMs_ = kNoTimeLimit;  // host time a shown note is taken away
   std::string shownTitle_ = "Quarrytod";
   Presenter presenter_{1000.0 / kDefaultRefreshHz};
+  SDL_Event holdEnding_{};  // the press that ended the last hold
   long presents_ = 0;
   long sleeps_ = 0;
 };

@@ -16,6 +16,7 @@
 
 #include "host/host.h"
 #include "host/presenter.h"
+#include "host/window_look.h"
 #include "machine/screen_changes.h"
 
 namespace qtod {
@@ -46,6 +47,9 @@ class WindowScreen : public ShownScreen {
   // Brings the window up to the machine's screen, sending the window system only
   // what changed; returns whether it presented anything.
   bool Present(Machine& m, bool blinkPhaseOn) override;
+  // A hint's overlay laid over the picture from the next present on (none: taken away).
+  void SetOverlay(const HostOverlay* overlay);
+  bool HasOverlay() const { return hasOverlay_; }
   // Window pixels the last present sent.
   long LastPresentPixels() const { return lastPresentPixels_; }
   // What the window shows, as 0xRRGGBB pixels row by row (for tests).
@@ -54,7 +58,8 @@ class WindowScreen : public ShownScreen {
  private:
   bool OpenRenderer(bool softwareOnly);
   SDL_Rect PicturePlace(int outputW, int outputH) const;
-  // Each lays the paused banner over the picture while the machine is paused.
+  // Each lays the overlay, or else the paused banner while the machine is paused,
+  // over the picture.
   bool PresentSoftware(const std::vector<PictureRect>& rects, bool paused);
   bool PresentAccelerated(const std::vector<PictureRect>& rects, bool paused);
   // Scales one rectangle of the picture into the window surface; returns where it went.
@@ -84,6 +89,8 @@ class WindowScreen : public ShownScreen {
   std::vector<int> sourceY_;
   std::vector<uint32_t> texels_;  // accelerated path: a rectangle on its way to a texture
   long lastPresentPixels_ = 0;
+  bool hasOverlay_ = false;
+  HostPicture overlay_;
 };
 
 }  // namespace qtod
