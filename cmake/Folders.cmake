@@ -1,6 +1,7 @@
 # The game's folder libraries, one per folder of src/, each linking only the folders
 # below it:
-#   machine < services < level < display < game < editor < shell (with program.h)
+#   machine < services < level < display < game < solver < editor < shell
+#   (with program.h)
 #   machine < host < shell; host < window; host, level < web
 # machine is the emulated PC the game calls; host is the host's services and the
 # backends that need no outside library (headless, quiet, recording, replay);
@@ -79,10 +80,18 @@ qtod_folder_library(game SOURCES
   enemies.cpp game_tick.cpp level_start.cpp movement.cpp options.cpp paging.cpp
   player_keys.cpp player_step.cpp session.cpp wall_walk.cpp
   LINKS qtod_display qtod_level)
+# The solver searches the weights it is given on threads of their own.
+find_package(Threads)
+qtod_folder_library(solver SOURCES
+  board_score.cpp search.cpp search_state.cpp
+  LINKS qtod_game)
+if(Threads_FOUND)
+  target_link_libraries(qtod_solver PUBLIC Threads::Threads)
+endif()
 qtod_folder_library(editor SOURCES
   blocks.cpp cursor_palette.cpp editor_text.cpp erase_panel.cpp save_load.cpp
   session.cpp teleporters.cpp test_play.cpp
-  LINKS qtod_game)
+  LINKS qtod_solver)
 qtod_folder_library(shell SOURCES
   command_line.cpp entry.cpp help_pages.cpp run_directory.cpp startup.cpp
   state_dump.cpp title_menu.cpp
