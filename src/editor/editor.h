@@ -38,8 +38,9 @@ void CompactTeleporters(EditorPart p);
 // Test-play of the board in memory; everything of the editor comes back as it was.
 TestPlayEnd TestPlay(PlayPart& play, EditorState& editor);
 
-// Erase and panel ("Y" asks first).
-void EraseBoard(EditorPart p, std::string_view ask);
+// Erase and panel.
+enum class EraseQuestion { kAsk, kWithoutAsking };
+void EraseBoard(EditorPart p, EraseQuestion question);
 void RedrawEditorPanel(EditorPart p);
 
 }  // namespace qtod

@@ -71,12 +71,12 @@ void EnemyStep(PlayPart& p, int n) {
 
   if (e.Alive == 'Y' && e.Col == g.PlayerCol && e.Row == g.PlayerRow) {
     g.PlayerDied = -1;
-    PlayTune(p, 3);
+    PlayTune(p, Tune::kDeath);
   }
   if (IsOnLevel(e.Col, e.Row) && p.level.TerrainBoard[e.Row][e.Col] == tile::kHole &&
       e.Dir == 'D') {
     g.Score += kBurialPoints;
-    PlayTune(p, 5);
+    PlayTune(p, Tune::kEnemyBuried);
     e.Alive = 'N';
     e.RespawnTimer =
         static_cast<int16_t>(5 * IntegerPartOfFraction(RandomFraction(p.machine) * 10) + 5);

@@ -33,11 +33,13 @@ void ShowPlayerPage(PlayPart& p);
 // Main loop.
 void GameTick(PlayPart& p);
 
-// Options screen and page viewer ("Y" help pages, "N" board bands).
+// Options screen and page viewer.
 void OptionsScreen(PlayPart& p);
 // A new game's lives, score, charges and start level, as the options screen sets them.
 void ResetGame(PlayPart& p);
-void ViewPages(PlayPart& p, std::string_view helpPages);
+// The pages the viewer shows: the help pages, or the board in its three bands.
+enum class PageSet { kHelp, kBoard };
+void ViewPages(PlayPart& p, PageSet pages);
 
 // What the movement rules work on: the level, the play variables, and the seam
 // through which a cell they change reaches the screen. Play passes its part

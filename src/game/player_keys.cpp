@@ -23,13 +23,13 @@ void Dig(PlayPart& p, int side) {
   const char beside = p.level.Board[g.PlayerRow][column];
   const char under = p.level.Board[g.PlayerRow + 1][column];
   if (!CanDigBelow(beside, under)) return;
-  PlayTune(p, 2);
+  PlayTune(p, Tune::kDig);
   SetPlayCell(p, column, g.PlayerRow + 1, tile::kHole);
 }
 
 void WallWalkKey(PlayPart& p) {
   if (p.level.NoWallWalk == -1) {
-    PlayTune(p, 8);
+    PlayTune(p, Tune::kWallWalkRefused);
   } else if (p.game.WallWalks > 0) {
     WallWalk(p);
   } else {
@@ -89,11 +89,11 @@ void ReadPlayerKey(PlayPart& p) {
       break;
     case 'H':
     case 'h':
-      ViewPages(p, "Y");
+      ViewPages(p, PageSet::kHelp);
       break;
     case 'V':
     case 'v':
-      ViewPages(p, "N");
+      ViewPages(p, PageSet::kBoard);
       break;
     case kEscapeChar:
       // Only the editor's test-play listens: Escape goes back to the editor.

@@ -63,7 +63,7 @@ void Teleport(PlayPart& p) {
   const int left = p.display.ViewLeft;
   const int top = p.display.ViewTop;
   DrawTile(p, tile::kPlayer, g.PlayerCol - left, g.PlayerRow - top);
-  PlayTune(p, 7);
+  PlayTune(p, Tune::kTeleport);
   for (int n = 1; n <= EnemySlotsInUse(p); ++n) {
     const EnemyRecord& e = lv.EnemyTable[n];
     if (IsRowShown(p, e.Row)) DrawTile(p, tile::kEnemy, e.Col - left, e.Row - top);

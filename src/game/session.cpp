@@ -94,7 +94,7 @@ void ShowLevelDone(PlayPart& p) {
   SetActivePage(m, p.display.CurrentPage);
   PutImage(m, kLevelDonePanelX, kLevelDonePanelY, p.display.LevelDonePanel);
   DrawStatusText(p, 19, 11, p.game.LevelNumber);
-  PlayTune(p, 4);
+  PlayTune(p, Tune::kLevelDone);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ void WallWalk(PlayPart& p) {
   const char shown = p.level.Board[g.PlayerRow][g.PlayerCol];
   if (HasClass(shown, kEndsWallWalk)) {
     g.PlayerDied = -1;
-    PlayTune(p, 3);
+    PlayTune(p, Tune::kDeath);
   }
   g.WallWalks -= 1;
   FilledBox(m, 161, 162, 212, 164, 0);

@@ -110,7 +110,7 @@ TEST(EnemyStep, CatchesThePlayerWhenItsStepEndsOnHim) {
   EnemyStep(*p, 1);
   EXPECT_EQ(p->level.EnemyTable[1].Col, 2);
   EXPECT_EQ(p->game.PlayerDied, -1);
-  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({3}));
+  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({Tune::kDeath}));
 }
 
 TEST(EnemyStep, NoCaptureWhenTheEnemyWalksAwayFromThePlayersCell) {
@@ -167,7 +167,7 @@ TEST(EnemyStep, DroppingIntoAHoleBuriesTheEnemy) {
   EXPECT_GE(e.RespawnTimer, 5);
   EXPECT_LE(e.RespawnTimer, 50);
   EXPECT_EQ(e.RespawnTimer % 5, 0);
-  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({5}));
+  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({Tune::kEnemyBuried}));
 }
 
 TEST(EnemyStep, BurialTimerTakesEachOfTenValues) {
@@ -230,7 +230,8 @@ TEST(EnemyStep, DroppingIntoThePlayersHoleCatchesAndBuries) {
   EXPECT_EQ(p->game.PlayerDied, -1);
   EXPECT_EQ(p->level.EnemyTable[1].Alive, 'N');
   EXPECT_EQ(p->game.Score, 250);
-  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({3, 5}));
+  EXPECT_EQ(test::QueuedFrequencies(p->machine),
+            test::TuneFrequencies({Tune::kDeath, Tune::kEnemyBuried}));
 }
 
 TEST(EnemyStep, ClosedHoleIsDrawnOnEveryPageShowingIt) {

@@ -171,7 +171,7 @@ TEST_P(DigTable, DigsOnlyWhereTheShownTilesAllow) {
   EXPECT_EQ(p->level.Board, wantBoard);
   EXPECT_EQ(p->level.TerrainBoard, wantTerrain);
   EXPECT_EQ(test::QueuedFrequencies(p->machine),
-            c.digs ? test::TuneFrequencies({2}) : std::vector<int>{});
+            c.digs ? test::TuneFrequencies({Tune::kDig}) : std::vector<int>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DigTable, ::testing::ValuesIn(DigCases()),

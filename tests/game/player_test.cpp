@@ -193,7 +193,7 @@ TEST(Teleport, PlaysTheTeleportTuneAndRestoresThePalette) {
   PutTeleporter(*p, 1, 5, 10);
   PutTeleporter(*p, 2, 6, 30);
   WalkInto(*p, 5, 10);
-  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({7}));
+  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({Tune::kTeleport}));
   auto fresh = std::make_unique<PlayPart>();
   PaletteDefault(fresh->machine);
   EXPECT_EQ(p->machine.palette, fresh->machine.palette);

@@ -61,10 +61,10 @@ class TickTest : public ::testing::Test {
   }
 
   // The frequencies of the tunes, in order, as the loudspeaker gets them.
-  std::vector<int> TuneFrequencies(std::initializer_list<int> tunes) {
+  std::vector<int> TuneFrequencies(std::initializer_list<Tune> tunes) {
     MusicState state = m.music;
     std::vector<int> out;
-    for (int t : tunes) {
+    for (Tune t : tunes) {
       for (const Note& n : ParseMusicString(state, TuneString(t))) out.push_back(n.frequency);
     }
     return out;
@@ -128,15 +128,15 @@ struct Pickup {
   int goldTaken;
   int charges;
   bool dies;
-  int tune;
+  Tune tune;
 };
 
 TEST_F(TickTest, TakesWhatLiesUnderThePlayer) {
   const Pickup cases[] = {
-      {tile::kGold, tile::kGold, 100, 1, 0, false, 1},
-      {tile::kBonus, tile::kGold, 1000, 0, 0, false, 1},
-      {tile::kWallWalkToken, tile::kGold, 5000, 0, 1, false, 1},
-      {tile::kDeath, tile::kDeath, 0, 0, 0, true, 3},
+      {tile::kGold, tile::kGold, 100, 1, 0, false, Tune::kPickup},
+      {tile::kBonus, tile::kGold, 1000, 0, 0, false, Tune::kPickup},
+      {tile::kWallWalkToken, tile::kGold, 5000, 0, 1, false, Tune::kPickup},
+      {tile::kDeath, tile::kDeath, 0, 0, 0, true, Tune::kDeath},
   };
   for (const Pickup& c : cases) {
     SetUp();
@@ -164,7 +164,7 @@ TEST_F(TickTest, ShowsTheExitLaddersInTheTickThatTakesTheLastGold) {
   for (auto [row, col] : {std::array{1, 10}, std::array{2, 10}, std::array{30, 10}}) {
     p.level.TerrainBoard[row][col] = tile::kExitLadder;
   }
-  const std::vector<int> tunes = TuneFrequencies({1, 6});
+  const std::vector<int> tunes = TuneFrequencies({Tune::kPickup, Tune::kExitShown});
   GameTick(p);
   EXPECT_EQ(p.game.GoldLeft, 0);
   EXPECT_EQ(p.game.ExitShown, -1);
@@ -280,7 +280,7 @@ TEST_F(TickTest, ADeathLetsTheRestOfTheTickRun) {
   p.game.EnemyHesitation = 1;  // the chase rule every tick
   p.game.GoldLeft = 0;
   p.level.TerrainBoard[1][20] = tile::kExitLadder;
-  const std::vector<int> tunes = TuneFrequencies({3, 6});
+  const std::vector<int> tunes = TuneFrequencies({Tune::kDeath, Tune::kExitShown});
   GameTick(p);
   EXPECT_EQ(p.game.PlayerDied, -1);
   EXPECT_EQ(p.level.EnemyTable[1].Col, 9);  // the enemy still moved towards him

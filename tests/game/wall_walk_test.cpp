@@ -133,7 +133,7 @@ TEST(WallWalk, EndingOnAShownWallOrDeathKills) {
     EXPECT_EQ(w.p->game.PlayerCol, 6);
     EXPECT_EQ(w.p->game.PlayerDied, c.dies ? -1 : 0);
     EXPECT_EQ(test::QueuedFrequencies(w.p->machine),
-              c.dies ? test::TuneFrequencies({3}) : std::vector<int>{});
+              c.dies ? test::TuneFrequencies({Tune::kDeath}) : std::vector<int>{});
     EXPECT_EQ(w.p->game.WallWalks, 0);
     // The walk changes no board cell.
     EXPECT_EQ(w.p->level.TerrainBoard[5][6], c.terrain);
@@ -258,7 +258,7 @@ TEST(WallWalkKey, RefusedLevelOnlyPlaysTheRefusal) {
     EXPECT_EQ(p->game.PlayerCol, 5);
     EXPECT_EQ(p->machine.nowMs, start);
     EXPECT_EQ(p->machine.keyCount, 1);  // the walk never read the next key
-    EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({8}));
+    EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({Tune::kWallWalkRefused}));
   }
 }
 
