@@ -446,126 +446,6 @@
     FS.syncfs(false, () => {});
   }
 
-  // ---- Boards by link ---------------------------------------------------------------
-  function showLink(bytes, what) {
-    waitingForBrowser(true);
-    return QtodLinks.encode(bytes).then((data) => {
-      const link = $('board-link');
-      link.href = QtodLinks.address(data);
-      link.textContent = 'A link to ' + what;
-      $('link-note').textContent = '(' + link.href.length + ' characters)';
-      $('link-box').hidden = false;
-    }).catch((e) => say('No link could be made: ' + e.message, true))
-        .finally(() => waitingForBrowser(false));
-  }
-
-  function linkLevel() {
-    const name = $('level-list').value;
-    if (name) showLink(FS.readFile(RUN + '/' + name), name);
-  }
-
-  function linkEditorsBoard() {
-    requestState().then((state) => {
-      if (JSON.parse(state).machine.hostScreen !== 'editor') {
-        say('Open the level editor (U on the title menu) to link its board.', true);
-        return;
-      }
-      return showLink(QtodLinks.levelFileOfState(state), "the editor's board");
-    });
-  }
-
-  function copyLink() {
-    const href = $('board-link').href;
-    if (navigator.clipboard) {
-      navigator.clipboard.writeText(href).then(() => say('The link is copied.'),
-                                               () => say('Copy the link from its text.', true));
-    }
-  }
-
-  // The lowest level number with no file in the run directory, or null.
-  function freeLevelName() {
-    const taken = new Set(levelNames().map((n) => n.toUpperCase()));
-    for (let n = 0; n < 100; ++n) {
-      const name = 'TOD' + String(n).padStart(2, '0') + '.SCR';
-      if (!taken.has(name)) return name;
-    }
-    return null;
-  }
-
-  // The run directory in memory alone: what the storage holds, with the linked board
-  // as level 00. Nothing of this visit reaches the storage.
-  function runInMemory(board) {
-    const files = FS.readdir(RUN).filter((n) => n !== '.' && n !== '..' && n !== '.shipped')
-                      .map((n) => [n, FS.readFile(RUN + '/' + n)]);
-    FS.unmount(RUN);
-    FS.mount(FS.filesystems.MEMFS, {}, RUN);
-    for (const [name, bytes] of files) FS.writeFile(RUN + '/' + name, bytes);
-    for (const name of levelNames()) {
-      if (name.toUpperCase() === 'TOD00.SCR') FS.unlink(RUN + '/' + name);
-    }
-    FS.writeFile(RUN + '/TOD00.SCR', board);
-    $('storage').textContent = 'The linked board is level 00 for this visit; ' +
-                               'nothing of it is kept in this browser.';
-  }
-
-  // The board of the address, read before the game starts: played as level 00 in a
-  // run directory in memory, or kept in the levels under a free number, as the
-  // player chooses (a key timeline plays it). A damaged link changes nothing.
-  async function takeBoard() {
-    let board;
-    try {
-      board = await QtodLinks.decode(boardData);
-      FS.writeFile('/tmp/linked.SCR', board);
-      const problem = Module.ccall('qtod_level_file_problem', 'number', ['string'],
-                                   ['/tmp/linked.SCR']);
-      FS.unlink('/tmp/linked.SCR');
-      if (problem !== 0) {
-        throw new QtodLinks.LinkProblem('the game cannot read it as a level (error ' + problem + ')');
-      }
-    } catch (e) {
-      const why = e instanceof QtodLinks.LinkProblem ? e.message : String(e);
-      say('This board link is damaged: ' + why + '. The game starts as it would without it.',
-          true);
-      document.body.dataset.board = 'refused';
-      return;
-    }
-    if (timeline !== null) {
-      runInMemory(board);
-      document.body.dataset.board = 'played';
-      return;
-    }
-    const free = freeLevelName();
-    $('board-offer-text').textContent =
-        'This link holds a board (' + board.length + ' bytes). Play it now as level 00, ' +
-        (free ? 'keep it in your levels as ' + free + ', ' : '') + 'or start the game without it?';
-    $('board-keep').hidden = !free;
-    $('board-offer').hidden = false;
-    document.body.dataset.board = 'offered';
-    waitingForBrowser(false);  // the player may take his time
-    const choice = await new Promise((resolve) => {
-      for (const id of ['board-play', 'board-keep', 'board-skip']) {
-        $(id).onclick = () => resolve(id);
-      }
-    });
-    waitingForBrowser(true);
-    $('board-offer').hidden = true;
-    if (choice === 'board-play') {
-      runInMemory(board);
-      say('Playing the linked board: P, then B on the options screen starts level 00.');
-    } else if (choice === 'board-keep') {
-      FS.writeFile(RUN + '/' + free, board);
-      keep();
-      say('The board is kept as ' + free + ': the editor loads it with D, L.');
-    }
-    document.body.dataset.board = choice.slice(6);
-  }
-
-  $('upload-file').addEventListener('change', () => {
-    const file = $('upload-file').files[0];
-    const match = file && /TOD(\d\d)/i.exec(file.name);
-    if (match) $('upload-number').value = Number(match[1]);
-  });
-
   // ---- Buttons ----------------------------------------------------------------------
   // A button gives the focus back, so Space and Enter go on reaching the game.
   function button(id, action) {
@@ -576,9 +456,11 @@
   }
   button('fullscreen', toggleFullScreen);
   button('download', download);
-  button('level-link', linkLevel);
-  button('editor-link', linkEditorsBoard);
-  button('link-copy', copyLink);
+  const boards = QtodBoardLinks({FS: () => FS, RUN, say, levelNames, keep,
+                                 requestState, waitingForBrowser, playsTimeline: timeline !== null});
+  button('level-link', boards.linkLevel);
+  button('editor-link', boards.linkEditorsBoard);
+  button('link-copy', boards.copyLink);
   button('upload', () => upload().catch((e) => say('The upload failed: ' + e, true)));
   window.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', fitScreen);
@@ -635,7 +517,12 @@
     volume = Number(values.volume);
     settings.show(file, values);
   }
-  QtodGamepads(queueKey, (count) => {
+  // A gamepad's press may also start the sound, where the browser lets it.
+  const padPressed = (event) => {
+    startSound();
+    if (timeline === null) queueKey(event);
+  };
+  QtodGamepads(padPressed, (count) => {
     $('gamepad').textContent = count === 0 ? '' :
         count === 1 ? 'A gamepad is ready.' : count + ' gamepads are ready.';
   });
@@ -669,7 +556,7 @@
 
   // The game starts once the board of the address (if any) is settled.
   async function start() {
-    if (boardData !== null) await takeBoard();
+    if (boardData !== null) await boards.takeBoard(boardData);
     FS.chdir(RUN);
     listLevels();
     waitingForBrowser(false);

@@ -14,6 +14,9 @@ namespace qtod {
 // Play session.
 void PlaySession(PlayPart& p);
 void StartSession(PlayPart& p);
+// After PlayLevel's end: the level number, LevelsCompleted and the reward move on,
+// and a completed level shows its panel.
+void EndLevel(PlayPart& p);
 // The solid frame around both boards.
 void SetBoardFrame(PlayPart& p);
 

@@ -80,24 +80,23 @@ bool PlayLevel(PlayPart& p, const LevelFileData* board = nullptr) {
   }
 }
 
-// A level is completed or the game is over: the next level number, and a
-// wall-walk charge for every fifth level end of the run.
+}  // namespace
+
+// A level is completed or the game is over: the next level number, a wall-walk
+// charge for every fifth level end of the run, and after a completed level its
+// panel and tune.
 void EndLevel(PlayPart& p) {
   GameState& g = p.game;
   g.LevelNumber = NextLevelNumber(g.LevelNumber);
   g.LevelsCompleted += 1;
   if (g.LevelsCompleted % 5 == 0) g.WallWalks += 1;
-}
-
-void ShowLevelDone(PlayPart& p) {
+  if (g.GameOver != 0) return;
   Machine& m = p.machine;
   SetActivePage(m, p.display.CurrentPage);
   PutImage(m, kLevelDonePanelX, kLevelDonePanelY, p.display.LevelDonePanel);
   DrawStatusText(p, 19, 11, p.game.LevelNumber);
   PlayTune(p, Tune::kLevelDone);
 }
-
-}  // namespace
 
 void StartSession(PlayPart& p) {
   p.display.ViewLeft = 1;
@@ -152,7 +151,6 @@ void PlaySession(PlayPart& p) {
     do {
       if (!PlayLevel(p)) return;
       EndLevel(p);
-      if (p.game.GameOver == 0) ShowLevelDone(p);
     } while (p.game.GameOver == 0);
   }
 }

@@ -18,17 +18,18 @@
 #include "machine/screen.h"
 
 namespace qtod {
-namespace {
-
-constexpr double kQuietEndMs = 10 * 60 * 1000.0;  // ten minutes after the last event
-constexpr int kWavSampleRate = 22050;
-constexpr int32_t kSecondsPerDay = 24 * 60 * 60;
 
 int32_t ParseTimeOfDay(const std::string& hhmmss) {
   int h = 12, m = 0, s = 0;
   std::sscanf(hhmmss.c_str(), "%d:%d:%d", &h, &m, &s);
   return h * 3600 + m * 60 + s;
 }
+
+namespace {
+
+constexpr double kQuietEndMs = 10 * 60 * 1000.0;  // ten minutes after the last event
+constexpr int kWavSampleRate = 22050;
+constexpr int32_t kSecondsPerDay = 24 * 60 * 60;
 
 class HeadlessBackend : public HostBackend {
  public:

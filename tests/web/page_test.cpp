@@ -430,6 +430,25 @@ TEST_F(PageTest, BoardLinkCarriesALevel) {
   EXPECT_NE(ShippedLevel("TOD00.SCR"), ShippedLevel("TOD05.SCR"));
 }
 
+// The board open in the editor, a few cells drawn, made into a link: the editor loads
+// level 00 of that link's page as the board it was.
+TEST_F(PageTest, EditorsBoardTravelsByLink) {
+  const std::string made = RunPresser(
+      "", R"([[7000,"KeyU"],[800,"F7"],[100,"Space"],[100,"ArrowRight"],[100,"ArrowRight"],)"
+          R"([100,"ArrowDown"],[100,"F4"],[100,"ArrowDown"],[300,"click","editor-link"],)"
+          R"([0,"until","board-link","href"],[0,"take","board-link","href"],[0,"state"]])");
+  const std::string drawn = BoardOf(ElementText(made, "state"));
+  ASSERT_NE(drawn.find("\"^^^"), std::string::npos) << drawn;
+  const std::string link = ElementText(made, "took-board-link");
+  ASSERT_NE(link.find("?board="), std::string::npos) << link;
+
+  const std::string load =
+      "{WAIT 7000}U{WAIT 800}D{WAIT 300}L{WAIT 300}{ENTER}{WAIT 300}Y{WAIT 500}";
+  const std::string dom =
+      DumpDom(link + "&keys=" + UrlEncode(load), temp_.path() / "opened", kBudgetMs);
+  EXPECT_EQ(BoardOf(ElementText(dom, "state")), drawn) << ElementText(dom, "status");
+}
+
 // A link that is not base64url, one that does not unpack, one that unpacks to what is
 // no level file, one that unpacks to more than a level file and one longer than any
 // level's link: each is named on the page, and the game starts as without it.

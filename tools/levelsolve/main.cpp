@@ -6,7 +6,20 @@
 // name ending in .rec, as the recording of that headless run.
 //
 // Usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N] [--ticks N]
-//        [--hold N] [--stay PENALTY] [--doom PENALTY] [--without KEYS] [--verbose]
+//        [--hold N] [--stay PENALTY --doom PENALTY] [--without KEYS] [--no-luck]
+//        [--through NN] [--time HH:MM:SS] [--verbose]
+//
+// Without --stay and --doom each board is searched with the settings of
+// prove_levels.sh in their order until one wins it.
+//
+// --no-luck never takes a bonus or a wall-walk token: the player never stands on
+// one, so a proof does not depend on where the random draw put them.
+//
+// --through NN plays a whole game: after each board won it goes on as the game
+// does (the level end, its reward, the next board's start) from the state the
+// board left (score, lives, charges, the random generator), until board NN is won,
+// and writes one timeline of the whole game. --time sets the clock at start, for
+// the draws; the proof replays with the same --time.
 //
 // --without KEYS withholds play keys from the search: it never types any of them
 // (Z and X dig, T starts the wall walk, 8 2 4 6 5 steer), and F, which no key
@@ -27,7 +40,9 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
@@ -151,7 +166,36 @@ struct Withheld {
   }
   bool Teleporters() const { return Has('F'); }
   bool WallWalk() const { return Has('T'); }
+  bool luck = false;  // bonus and wall-walk tokens are never taken
 };
+
+// A bonus or a wall-walk token that the search must leave where it lies.
+template <class State>
+bool Lucky(const State& p, const Withheld& without, int r, int c) {
+  if (!without.luck) return false;
+  const char shown = p.level.Board[r][c];
+  return shown == tile::kBonus || shown == tile::kWallWalkToken;
+}
+
+// Where the board's bonus and tokens lie at level start (row * 42 + column).
+std::vector<int> LuckyCells(const Program& p, const Withheld& without) {
+  std::vector<int> cells;
+  for (int r = 1; r <= 40; ++r) {
+    for (int c = 1; c <= 40; ++c) {
+      if (Lucky(p, without, r, c)) cells.push_back(r * 42 + c);
+    }
+  }
+  return cells;
+}
+
+// Some bonus or token of the board has been taken.
+bool LuckTaken(const Program& p, const std::vector<int>& cells) {
+  for (int at : cells) {
+    const char shown = p.level.Board[at / 42][at % 42];
+    if (shown != tile::kBonus && shown != tile::kWallWalkToken) return true;
+  }
+  return false;
+}
 
 constexpr bool Blocking(char t) {
   return IsBlocking(t);
@@ -207,7 +251,7 @@ void Distances(const State& p, const Withheld& without, DistanceMap& dist) {
   };
   // Falls on from a cell until something holds the figure; cells passed count too.
   auto settle = [&](int r, int c, int d, bool dug) {
-    if (Terrain(p, r, c) == tile::kDeath) return;
+    if (Terrain(p, r, c) == tile::kDeath || Lucky(p, without, r, c)) return;
     if (dug) {
       if (Footing(Terrain(p, r + 1, c))) return;  // stuck in its own hole
       ++r;
@@ -216,7 +260,7 @@ void Distances(const State& p, const Withheld& without, DistanceMap& dist) {
     int pr, pc;
     for (int guard = 0; guard < 45; ++guard) {
       const char t = Terrain(p, r, c);
-      if (t == tile::kDeath) return;
+      if (t == tile::kDeath || Lucky(p, without, r, c)) return;
       if (t == tile::kTeleporter && without.Teleporters()) return;
       if (t == tile::kTeleporter && Partner(p, r, c, pr, pc)) {
         r = pr;
@@ -504,7 +548,8 @@ bool NextStepTeleports(const TickState& from, Program& work) {
 
 // Where the player's own letter takes him in the next ticks with no key: a key
 // acts from the tick after it, so a move is judged by what follows from it.
-double Lookahead(const TickState& from, Program& work, const Withheld& without) {
+double Lookahead(const TickState& from, Program& work, const Withheld& without,
+                 const std::vector<int>& luckyCells) {
   constexpr int kTicks = 3;
   RestoreTick(from, work);
   Program* p = &work;
@@ -512,7 +557,7 @@ double Lookahead(const TickState& from, Program& work, const Withheld& without) 
   try {
     for (int t = 0; t < kTicks; ++t) {
       GameTick(*p);
-      if (p->game.PlayerDied != 0) return kDeadEnd;
+      if (p->game.PlayerDied != 0 || LuckTaken(*p, luckyCells)) return kDeadEnd;
       if (p->game.LevelWon != 0) return 1e8;
       if (without.Teleporters() && OnTeleporter(*p)) return kDeadEnd;
       best = std::max(best, Value(*p, without) - 0.5 * (t + 1));
@@ -525,7 +570,7 @@ double Lookahead(const TickState& from, Program& work, const Withheld& without) 
 
 // Runs a move from a line; false when the player died or the run ended.
 bool Play(const Line& from, const Move& move, double doomPenalty, const Withheld& without,
-          Program& work, Line& out) {
+          const std::vector<int>& luckyCells, Program& work, Line& out) {
   RestoreTick(*from.state, work);
   out.keys = from.keys;
   out.readAt = from.readAt;
@@ -548,7 +593,7 @@ bool Play(const Line& from, const Move& move, double doomPenalty, const Withheld
         out.readAt.push_back(start + per * i);
       }
       ++out.ticks;
-      if (p.game.PlayerDied != 0) return false;
+      if (p.game.PlayerDied != 0 || LuckTaken(p, luckyCells)) return false;
       if (p.game.LevelWon != 0) break;
       if (without.Teleporters() && OnTeleporter(p)) return false;
     }
@@ -563,14 +608,20 @@ bool Play(const Line& from, const Move& move, double doomPenalty, const Withheld
   SaveTick(p, *out.state);
   out.value = Value(p, without);
   if (p.game.LevelWon == 0) {
-    const double ahead = Lookahead(*out.state, work, without);
+    const double ahead = Lookahead(*out.state, work, without, luckyCells);
     // A line whose own letter walks into death is kept only as a last resort.
     out.value = ahead <= kDeadEnd ? out.value - doomPenalty : std::max(out.value, ahead);
   }
   return true;
 }
 
-std::string Timeline(const Line& win, int level, double firstTickMs) {
+// The keys of a whole run, from the first board's first tick, and when each was read.
+struct Keys {
+  std::vector<char> keys;
+  std::vector<double> readAt;
+};
+
+std::string Timeline(const Keys& win, int level, double firstTickMs) {
   // All keys typed in chunks that keep the keyboard buffer filled but never full:
   // the game reads exactly one key per tick (and per wall-walk step).
   constexpr double kStartMs = 10000;  // the title menu is up long before this
@@ -614,7 +665,8 @@ void Quietly(F&& fn) {
 
 // Writes the winning timeline, or for a .rec name the recording of the headless
 // program playing it in the run directory, from start-up to its end.
-bool WriteProof(const std::string& timeline, const std::string& outFile) {
+bool WriteProof(const std::string& timeline, const std::string& timeOfDay,
+                const std::string& outFile) {
   if (outFile.size() < 4 || outFile.compare(outFile.size() - 4, 4, ".rec") != 0) {
     std::string error;
     if (WriteOutputFile(outFile, timeline + "\n", error)) return true;
@@ -624,6 +676,7 @@ bool WriteProof(const std::string& timeline, const std::string& outFile) {
   HostOptions options;
   options.headless = true;
   options.keys = timeline;
+  options.timeOfDay = timeOfDay;
   std::string error;
   std::unique_ptr<HostBackend> headless = MakeHeadlessBackend(options, error);
   if (!headless) return false;
@@ -635,15 +688,89 @@ bool WriteProof(const std::string& timeline, const std::string& outFile) {
   return host->Finish(program->machine);
 }
 
-int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold,
-          double stayPenalty, double doomPenalty, const Withheld& without, bool verbose,
-          const std::string& outFile) {
+// How a board is searched: the bounds, the weights, what is withheld.
+struct Search {
+  size_t beam = 24;
+  int maxTicks = 4000;
+  int hold = 1;
+  double stayPenalty = 2, doomPenalty = 500;
+  Withheld without;
+  bool verbose = false;
+};
+
+// Searches the board from the working program's state; with a win, the program
+// is left in the won state and the win's keys are added to the run's.
+bool WinBoard(Program& p, const Search& s, Keys& run) {
+  const Withheld& without = s.without;
+  const std::vector<int> luckyCells = LuckyCells(p, without);
+  std::array<double, 42 * 42> visits{};
+  std::vector<Line> lines(1);
+  lines[0].state = std::make_shared<TickState>();
+  SaveTick(p, *lines[0].state);
+  lines[0].value = Value(p, without);
+  for (int round = 0; round * s.hold < s.maxTicks; ++round) {
+    std::vector<Line> next;
+    std::unordered_set<uint64_t> seen;
+    for (const Line& line : lines) {
+      if (without.Teleporters() && NextStepTeleports(*line.state, p)) continue;
+      for (const Move& move : Moves(*line.state, s.hold, without)) {
+        Line child;
+        if (!Play(line, move, s.doomPenalty, without, luckyCells, p, child)) continue;
+        if (child.state->game.LevelWon != 0) {
+          RestoreTick(*child.state, p);
+          run.keys.insert(run.keys.end(), child.keys.begin(), child.keys.end());
+          run.readAt.insert(run.readAt.end(), child.readAt.begin(), child.readAt.end());
+          std::printf("TOD%s won in %d ticks (%zu keys)\n", p.game.LevelNumber.c_str(), child.ticks,
+                      child.keys.size());
+          std::fflush(stdout);
+          return true;
+        }
+        if (!seen.insert(Fingerprint(*child.state)).second) continue;
+        next.push_back(std::move(child));
+      }
+    }
+    if (next.empty()) break;
+    // Places the search has stood on for long count against it, so that a line
+    // waiting in vain (enemies below, say) gives way to one that goes elsewhere.
+    for (Line& line : next) {
+      const GameState& g = line.state->game;
+      line.value -= s.stayPenalty * visits[g.PlayerRow * 42 + g.PlayerCol];
+    }
+    std::sort(next.begin(), next.end(),
+              [](const Line& a, const Line& b) { return a.value > b.value; });
+    if (next.size() > s.beam) next.resize(s.beam);
+    lines = std::move(next);
+    std::unordered_set<int> stood;
+    for (const Line& line : lines) {
+      stood.insert(line.state->game.PlayerRow * 42 + line.state->game.PlayerCol);
+    }
+    for (double& v : visits) v *= kStayMemory;
+    for (int cell : stood) visits[cell] += 1;
+    if (s.verbose && round % 50 == 0) {
+      const GameState& g = lines[0].state->game;
+      std::fprintf(stderr, "round %d ticks %d gold %d value %.0f at %d,%d %c lines %zu\n", round,
+                   lines[0].ticks, g.GoldLeft, lines[0].value, g.PlayerRow, g.PlayerCol,
+                   g.PlayerDir, lines.size());
+    }
+  }
+  return false;
+}
+
+// The weights tried in turn on a board when none are given, as prove_levels.sh
+// tries them: (penalty for standing still, penalty for a doomed line).
+constexpr std::array<std::pair<double, double>, 4> kSettings = {
+    {{2, 500}, {0, 0}, {5, 500}, {0.5, 200}}};
+
+int Solve(const std::string& dir, int level, int through, const Search& search, bool ownWeights,
+          const std::string& timeOfDay, const std::string& outFile) {
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "qtod_levelsolve: cannot enter %s\n", dir.c_str());
     return 2;
   }
   // Nobody at the keyboard: time passes only in sleeps, a wait for a key ends a line.
-  auto host = std::make_unique<QuietBackend>();
+  QuietSettings quiet;
+  quiet.secondsSinceMidnight = ParseTimeOfDay(timeOfDay);
+  auto host = std::make_unique<QuietBackend>(quiet);
   auto start = std::make_unique<Program>();
   Program& p = *start;  // the working program every search node's ticks run on
   p.machine.host = host.get();
@@ -659,79 +786,59 @@ int Solve(const std::string& dir, int level, size_t beam, int maxTicks, int hold
   LoadLevel(p);
   DrawView(p);
   const double firstTickMs = p.machine.nowMs;
-  if (!without.keys.empty()) {
-    const std::string why = NoWinWithout(p, without);
-    if (!why.empty()) {
-      std::printf("TOD%02d: no win without %s: %s\n", level, without.keys.c_str(), why.c_str());
-      return 1;
-    }
-  }
-
-  std::array<double, 42 * 42> visits{};
-  std::vector<Line> lines(1);
-  lines[0].state = std::make_shared<TickState>();
-  SaveTick(p, *lines[0].state);
-  lines[0].value = Value(p, without);
-  for (int round = 0; round * hold < maxTicks; ++round) {
-    std::vector<Line> next;
-    std::unordered_set<uint64_t> seen;
-    for (const Line& line : lines) {
-      if (without.Teleporters() && NextStepTeleports(*line.state, p)) continue;
-      for (const Move& move : Moves(*line.state, hold, without)) {
-        Line child;
-        if (!Play(line, move, doomPenalty, without, p, child)) continue;
-        if (child.state->game.LevelWon != 0) {
-          if (!WriteProof(Timeline(child, level, firstTickMs), outFile)) return 2;
-          std::printf("TOD%02d won in %d ticks (%zu keys)\n", level, child.ticks,
-                      child.keys.size());
-          return 0;
-        }
-        if (!seen.insert(Fingerprint(*child.state)).second) continue;
-        next.push_back(std::move(child));
+  Keys run;
+  while (true) {
+    const Withheld& without = search.without;
+    if (!without.keys.empty()) {
+      const std::string why = NoWinWithout(p, without);
+      if (!why.empty()) {
+        std::printf("TOD%s: no win without %s: %s\n", p.game.LevelNumber.c_str(),
+                    without.keys.c_str(), why.c_str());
+        return 1;
       }
     }
-    if (next.empty()) break;
-    // Places the search has stood on for long count against it, so that a line
-    // waiting in vain (enemies below, say) gives way to one that goes elsewhere.
-    for (Line& line : next) {
-      const GameState& g = line.state->game;
-      line.value -= stayPenalty * visits[g.PlayerRow * 42 + g.PlayerCol];
+    TickState boardStart;
+    SaveTick(p, boardStart);
+    bool won = false;
+    for (size_t k = 0; k < (ownWeights ? 1 : kSettings.size()) && !won; ++k) {
+      Search s = search;
+      if (!ownWeights) std::tie(s.stayPenalty, s.doomPenalty) = kSettings[k];
+      RestoreTick(boardStart, p);
+      won = WinBoard(p, s, run);
     }
-    std::sort(next.begin(), next.end(),
-              [](const Line& a, const Line& b) { return a.value > b.value; });
-    if (next.size() > beam) next.resize(beam);
-    lines = std::move(next);
-    std::unordered_set<int> stood;
-    for (const Line& line : lines) {
-      stood.insert(line.state->game.PlayerRow * 42 + line.state->game.PlayerCol);
+    if (!won) {
+      std::printf("TOD%s: no win found\n", p.game.LevelNumber.c_str());
+      return 1;
     }
-    for (double& v : visits) v *= kStayMemory;
-    for (int cell : stood) visits[cell] += 1;
-    if (verbose && round % 50 == 0) {
-      const GameState& g = lines[0].state->game;
-      std::fprintf(stderr, "round %d ticks %d gold %d value %.0f at %d,%d %c lines %zu\n", round,
-                   lines[0].ticks, g.GoldLeft, lines[0].value, g.PlayerRow, g.PlayerCol,
-                   g.PlayerDir, lines.size());
+    if (through < 0 || std::atoi(p.game.LevelNumber.c_str()) == through) break;
+    // The level's end and the next board's start, as the play session has them.
+    EndLevel(p);
+    LoadLevel(p);
+    if (p.shell.QuitFlag != 0) {
+      std::printf("qtod_levelsolve: no level file left\n");
+      return 1;
     }
+    DrawView(p);
   }
-  std::printf("TOD%02d: no win found\n", level);
-  return 1;
+  return WriteProof(Timeline(run, level, firstTickMs), timeOfDay, outFile) ? 0 : 2;
 }
 
 }  // namespace
 }  // namespace qtod
 
 int main(int argc, char** argv) {
-  std::string dir = ".", out;
-  int level = -1, maxTicks = 4000, hold = 1;
-  size_t beam = 24;
-  double stay = 2.0, doom = 500;
-  bool verbose = false, bad = false;
-  qtod::Withheld without;
+  std::string dir = ".", out, timeOfDay = "12:00:00";
+  int level = -1, through = -1;
+  bool ownWeights = false, bad = false;
+  qtod::Search search;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--verbose") {
-      verbose = true;
+      search.verbose = true;
+      continue;
+    }
+    if (a == "--no-luck") {
+      search.without.luck = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -742,30 +849,35 @@ int main(int argc, char** argv) {
       dir = argv[++i];
     else if (a == "--level")
       level = std::atoi(argv[++i]);
+    else if (a == "--through")
+      through = std::atoi(argv[++i]);
     else if (a == "--beam")
-      beam = std::strtoul(argv[++i], nullptr, 10);
+      search.beam = std::strtoul(argv[++i], nullptr, 10);
     else if (a == "--ticks")
-      maxTicks = std::atoi(argv[++i]);
+      search.maxTicks = std::atoi(argv[++i]);
     else if (a == "--hold")
-      hold = std::atoi(argv[++i]);
+      search.hold = std::atoi(argv[++i]);
     else if (a == "--stay")
-      stay = std::atof(argv[++i]);
+      search.stayPenalty = std::atof(argv[++i]), ownWeights = true;
     else if (a == "--doom")
-      doom = std::atof(argv[++i]);
+      search.doomPenalty = std::atof(argv[++i]), ownWeights = true;
+    else if (a == "--time")
+      timeOfDay = argv[++i];
     else if (a == "--out")
       out = argv[++i];
     else if (a == "--without")
       for (const char* k = argv[++i]; *k; ++k)
-        without.keys += static_cast<char>(std::toupper(static_cast<unsigned char>(*k)));
+        search.without.keys += static_cast<char>(std::toupper(static_cast<unsigned char>(*k)));
     else
       bad = true;
   }
-  if (bad || level < 0 || level > 99 || out.empty() || hold < 1) {
+  if (bad || level < 0 || level > 99 || through > 99 || out.empty() || search.hold < 1) {
     std::fprintf(stderr,
                  "usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N]\n"
-                 "       [--ticks N] [--hold N] [--stay PENALTY] [--doom PENALTY]\n"
-                 "       [--without KEYS] [--verbose]\n");
+                 "       [--ticks N] [--hold N] [--stay PENALTY --doom PENALTY]\n"
+                 "       [--without KEYS] [--no-luck] [--through NN] [--time HH:MM:SS]\n"
+                 "       [--verbose]\n");
     return 2;
   }
-  return qtod::Solve(dir, level, beam, maxTicks, hold, stay, doom, without, verbose, out);
+  return qtod::Solve(dir, level, through, search, ownWeights, timeOfDay, out);
 }
