@@ -59,7 +59,7 @@ struct MovementState {
 void MoveOneStep(MovementState p);
 // One step of a mover (the player or an enemy): its place and direction go into the
 // movement registers, MoveOneStep moves them, and they are taken back.
-void StepMover(MovementState p, int16_t& col, int16_t& row, char& dir);
+void StepMover(MovementState p, int16_t& col, int16_t& row, Direction& dir);
 void RevealInvisibleWall(MovementState p, int column, int row);
 
 // Player.

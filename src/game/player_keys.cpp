@@ -46,28 +46,28 @@ void ReadPlayerKey(PlayPart& p) {
   if (key.size() != 1) return;
   switch (key[0]) {
     case '8':
-      g.PlayerDir = 'U';
+      g.PlayerDir = Direction::kUp;
       break;
     case '6':
-      g.PlayerDir = 'R';
+      g.PlayerDir = Direction::kRight;
       break;
     case '4':
-      g.PlayerDir = 'L';
+      g.PlayerDir = Direction::kLeft;
       break;
     case '2':
-      g.PlayerDir = 'D';
+      g.PlayerDir = Direction::kDown;
       break;
     case '5':
-      g.PlayerDir = 'S';
+      g.PlayerDir = Direction::kStand;
       break;
     case 'Z':
     case 'z':
-      g.PlayerDir = 'S';
+      g.PlayerDir = Direction::kStand;
       if (g.PlayerCol >= 2) Dig(p, -1);
       break;
     case 'X':
     case 'x':
-      g.PlayerDir = 'S';
+      g.PlayerDir = Direction::kStand;
       if (g.PlayerCol <= kBoardSize - 1) Dig(p, +1);
       break;
     case 'N':

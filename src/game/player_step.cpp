@@ -76,7 +76,7 @@ void PlayerStep(PlayPart& p) {
   const BoardGrid& terrain = p.level.TerrainBoard;
   if (!IsOnLevel(g.PlayerCol, g.PlayerRow)) return;
   if (FallsEarly(terrain[g.PlayerRow][g.PlayerCol], terrain[g.PlayerRow + 1][g.PlayerCol])) {
-    g.PlayerDir = 'D';
+    g.PlayerDir = Direction::kDown;
   }
   StepMover(p, g.PlayerCol, g.PlayerRow, g.PlayerDir);
   const char reached = terrain[g.PlayerRow][g.PlayerCol];

@@ -165,8 +165,8 @@ class ViewerTest : public ::testing::Test {
   void SetUp() override {
     test::SetBoards(p, {});
     p.level.EnemyCount = 2;
-    p.level.EnemyTable[1] = EnemyRecord{3, 15, 3, 15, 'S', 'Y', 0};
-    p.level.EnemyTable[2] = EnemyRecord{4, 35, 4, 35, 'S', 'N', 9};
+    p.level.EnemyTable[1] = EnemyRecord{3, 15, 3, 15, Direction::kStand, 'Y', 0};
+    p.level.EnemyTable[2] = EnemyRecord{4, 35, 4, 35, Direction::kStand, 'N', 9};
     p.display.CurrentPage = 3;
     p.display.ViewTop = 21;
     SetPages(m, 3, 3);

@@ -63,7 +63,7 @@ TEST(WallWalk, StartsStandingAndMovesThroughAnything) {
   WatchedWalk w;
   SetBoards(*w.p, {"..!@IA&F%#$....."}, 5, 1);
   w.Start(5, 1);
-  w.p->game.PlayerDir = 'L';
+  w.p->game.PlayerDir = Direction::kLeft;
   Type(*w.p, "6");
   WallWalk(*w.p);
   ASSERT_GE(w.cells.size(), 16u);
@@ -78,7 +78,7 @@ TEST(WallWalk, StopKeysEndItAtOnceAfterThatStep) {
     WallWalk(*w.p);
     EXPECT_EQ(w.host.sleeps, 3) << stop;
     EXPECT_EQ(w.p->game.PlayerCol, 7) << stop;  // the stop key's step stands still
-    EXPECT_EQ(w.p->game.PlayerDir, 'S') << stop;
+    EXPECT_EQ(w.p->game.PlayerDir, Direction::kStand) << stop;
     EXPECT_EQ(w.p->machine.keyCount, 1) << stop;  // the key after it is left for play
     EXPECT_EQ(w.p->game.WallWalks, 0) << stop;
   }
@@ -91,7 +91,7 @@ TEST(WallWalk, FiveOnlyStopsTheMovement) {
   WallWalk(*w.p);
   EXPECT_EQ(w.host.sleeps, 99);
   EXPECT_EQ(w.p->game.PlayerCol, 6);
-  EXPECT_EQ(w.p->game.PlayerDir, 'S');
+  EXPECT_EQ(w.p->game.PlayerDir, Direction::kStand);
 }
 
 TEST(WallWalk, SteersWithTheKeypadDigits) {

@@ -469,13 +469,13 @@ uint64_t Fingerprint(const State& p) {
   auto mix = [&](uint64_t x) { h = (h ^ x) * 1099511628211ull; };
   mix(p.game.PlayerRow);
   mix(p.game.PlayerCol);
-  mix(p.game.PlayerDir);
+  mix(static_cast<uint64_t>(p.game.PlayerDir));
   mix(p.game.GoldLeft);
   mix(p.game.WallWalks);
   for (int n = 1; n <= p.level.EnemyCount; ++n) {
     const EnemyRecord& e = p.level.EnemyTable[n];
     mix(e.Row * 64 + e.Col);
-    mix(e.Dir);
+    mix(static_cast<uint64_t>(e.Dir));
     mix(e.Alive);
     mix(e.RespawnTimer);
   }
@@ -750,7 +750,7 @@ bool WinBoard(Program& p, const Search& s, Keys& run) {
       const GameState& g = lines[0].state->game;
       std::fprintf(stderr, "round %d ticks %d gold %d value %.0f at %d,%d %c lines %zu\n", round,
                    lines[0].ticks, g.GoldLeft, lines[0].value, g.PlayerRow, g.PlayerCol,
-                   g.PlayerDir, lines.size());
+                   static_cast<char>(g.PlayerDir), lines.size());
     }
   }
   return false;
