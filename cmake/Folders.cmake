@@ -50,7 +50,7 @@ qtod_folder_library(machine SOURCES
   screen_changes.cpp sound.cpp textfile.cpp timing.cpp)
 
 set(QTOD_HOST_SOURCES
-  config_file.cpp headless_backend.cpp host.cpp host_paths.cpp key_mapping.cpp
+  config_file.cpp headless_backend.cpp host.cpp host_paths.cpp key_mapping.cpp pc_keys.cpp
   quiet_backend.cpp recording_backend.cpp recording_file.cpp timeline.cpp
   wall_clock.cpp wav_file.cpp web_gamepad.cpp web_keys.cpp window_look.cpp)
 if(EMSCRIPTEN)

@@ -9,6 +9,7 @@
 
 #include "host/config_file.h"
 #include "host/host.h"
+#include "host/quiet_backend.h"
 #include "host/recording_backend.h"
 #include "machine/files.h"
 #include "shell/run_directory.h"
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<qtod::HostBackend> backend;
   if (replaying && options.headless) {
-    backend = qtod::MakeReplayBackend(nullptr, std::move(replay));
+    backend = qtod::MakeReplayBackend(std::make_unique<qtod::QuietBackend>(), std::move(replay));
   } else {
 #ifdef __EMSCRIPTEN__
     backend = qtod::MakeWebBackend(options, error);

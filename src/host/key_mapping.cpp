@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "host/pc_keys.h"
 #include "host/timeline.h"
 #include "machine/keyboard.h"
 
@@ -32,6 +33,23 @@ constexpr FixedName kFixedNames[] = {
     {PhysicalKey::Tab, "Tab"},
     {PhysicalKey::Backspace, "Backspace"},
     {PhysicalKey::Pause, "Pause"},
+    {PhysicalKey::Minus, "Minus"},
+    {PhysicalKey::Equals, "Equals"},
+    {PhysicalKey::LeftBracket, "LeftBracket"},
+    {PhysicalKey::RightBracket, "RightBracket"},
+    {PhysicalKey::Backslash, "Backslash"},
+    {PhysicalKey::Semicolon, "Semicolon"},
+    {PhysicalKey::Apostrophe, "Apostrophe"},
+    {PhysicalKey::Grave, "Grave"},
+    {PhysicalKey::Comma, "Comma"},
+    {PhysicalKey::Period, "Period"},
+    {PhysicalKey::Slash, "Slash"},
+    {PhysicalKey::KeypadPeriod, "KeypadPeriod"},
+    {PhysicalKey::KeypadPlus, "KeypadPlus"},
+    {PhysicalKey::KeypadMinus, "KeypadMinus"},
+    {PhysicalKey::KeypadMultiply, "KeypadMultiply"},
+    {PhysicalKey::KeypadDivide, "KeypadDivide"},
+    {PhysicalKey::KeypadEnter, "KeypadEnter"},
     {PhysicalKey::DpadUp, "DpadUp"},
     {PhysicalKey::DpadDown, "DpadDown"},
     {PhysicalKey::DpadLeft, "DpadLeft"},
@@ -277,29 +295,18 @@ KeyAction UsualKeyAction(PhysicalKey key) {
   if (InRange(key, PhysicalKey::Keypad0, PhysicalKey::Keypad9)) {
     return KeyAction::Keypad(Index(key) - Index(PhysicalKey::Keypad0));
   }
-  if (InRange(key, PhysicalKey::F1, PhysicalKey::F12)) {
-    return *ParseKeyAction("f" + std::to_string(Index(key) - Index(PhysicalKey::F1) + 1));
-  }
-  if (InRange(key, PhysicalKey::LetterA, PhysicalKey::LetterZ) ||
-      InRange(key, PhysicalKey::Digit0, PhysicalKey::Digit9)) {
-    return *ParseKeyAction(Lower(PhysicalKeyName(key)));
-  }
-  if (key == PhysicalKey::Pause || Index(key) >= Index(PhysicalKey::DpadUp)) {
-    return KeyAction::Of(KeyAction::Kind::Nothing);
-  }
-  // The rest of the keyboard's keys name their own keystroke.
-  return *ParseKeyAction(Lower(PhysicalKeyName(key)));
+  const std::optional<KeyStroke> stroke = PcKeyStroke(key, 0);
+  return stroke ? KeyAction::Typing(*stroke) : KeyAction::Of(KeyAction::Kind::Nothing);
 }
 
 void TypeKeyAction(Machine& m, const KeyAction& action) {
   switch (action.kind) {
     case KeyAction::Kind::Keypad:
-      if (action.digit == 0 && !(m.flagByte & kFlagNumLock)) m.flagByte ^= kFlagInsert;
-      PushKeypadKey(m, action.digit);
+      if (action.digit < 0 || action.digit > 9) break;
+      TypeKeyStroke(m, KeypadKeyStroke(action.digit, (m.flagByte & kFlagNumLock) != 0));
       break;
     case KeyAction::Kind::Stroke:
-      if (action.stroke.ch == 0 && action.stroke.scan == scan::kInsert) m.flagByte ^= kFlagInsert;
-      PushKeyStroke(m, action.stroke);
+      TypeKeyStroke(m, action.stroke);
       break;
     default:
       break;  // nothing to type

@@ -1,7 +1,8 @@
 // What a physical key or gamepad control types into the emulated keyboard. Every
 // backend names the keys it sees by the physical keys below (the window from its
 // key and game-controller events, the headless timeline from its named keys, a
-// browser from its key names) and asks the key map what they type: by default the
+// browser from its key names) and asks the key map what they type (a key left to
+// type as itself goes through host/pc_keys.h): by default the
 // arrow block types the keypad digits in its place, the gamepad steers with the
 // keypad digits and digs with Z and X, and a binding from the settings wins over
 // both. The key map is plain data, so a run's settings can be kept with it.
@@ -43,6 +44,24 @@ enum class PhysicalKey : uint8_t {
   LetterZ = LetterA + 25,
   Digit0,
   Digit9 = Digit0 + 9,
+  // The rest of the main block and of the keypad.
+  Minus,
+  Equals,
+  LeftBracket,
+  RightBracket,
+  Backslash,
+  Semicolon,
+  Apostrophe,
+  Grave,
+  Comma,
+  Period,
+  Slash,
+  KeypadPeriod,
+  KeypadPlus,
+  KeypadMinus,
+  KeypadMultiply,
+  KeypadDivide,
+  KeypadEnter,
   // The gamepad: the d-pad, the left stick's four directions and its return to the
   // centre, and the buttons.
   DpadUp,
@@ -145,8 +164,8 @@ KeyAction ResolveKey(const KeyMap& map, PhysicalKey key);
 // have no keyboard state of their own (the headless timeline): keypad keys give Keypad.
 KeyAction UsualKeyAction(PhysicalKey key);
 
-// Types the action's keystroke into the keyboard buffer. A keystroke of the Insert
-// key (keypad 0 with NumLock off included) toggles the Insert state, as on the PC.
+// Types the action's keystroke into the keyboard buffer, through TypeKeyStroke
+// (host/pc_keys.h): the Insert key's toggles the Insert state.
 void TypeKeyAction(Machine& m, const KeyAction& action);
 
 }  // namespace qtod

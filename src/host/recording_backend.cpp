@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/forwarding_backend.h"
 #include "machine/errors.h"
 #include "machine/files.h"
 #include "machine/keyboard.h"
@@ -70,41 +71,39 @@ bool IsTheRunsOwnSave(const Recording& rec, const RecordedFile& first, const Rec
          now.size == saved->size && (!first.present || saved->originalKept);
 }
 
-class RecordingBackend : public HostBackend {
+class RecordingBackend : public ForwardingBackend {
  public:
   RecordingBackend(std::unique_ptr<HostBackend> inner, Recording header, std::string path)
-      : inner_(std::move(inner)), rec_(std::move(header)), path_(std::move(path)) {}
-
-  bool OpenGraphics(Machine& m) override { return inner_->OpenGraphics(m); }
+      : ForwardingBackend(std::move(inner)), rec_(std::move(header)), path_(std::move(path)) {}
 
   void Pump(Machine& m) override {
-    Call(m, m.nowMs, [&] { inner_->Pump(m); });
+    Call(m, m.nowMs, [&] { ForwardingBackend::Pump(m); });
   }
   void Sleep(Machine& m, double ms) override {
-    Call(m, m.nowMs + std::max(ms, 0.0), [&] { inner_->Sleep(m, ms); });
+    Call(m, m.nowMs + std::max(ms, 0.0), [&] { ForwardingBackend::Sleep(m, ms); });
   }
   void Idle(Machine& m, double ms) override {
-    Call(m, m.nowMs + std::max(ms, 0.0), [&] { inner_->Idle(m, ms); });
+    Call(m, m.nowMs + std::max(ms, 0.0), [&] { ForwardingBackend::Idle(m, ms); });
   }
   void IdleUntil(Machine& m, double stepMs, double untilMs) override {
-    Call(m, m.nowMs + std::max(stepMs, 0.0), [&] { inner_->IdleUntil(m, stepMs, untilMs); });
+    Call(m, m.nowMs + std::max(stepMs, 0.0),
+         [&] { ForwardingBackend::IdleUntil(m, stepMs, untilMs); });
   }
   void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
     Call(m, m.nowMs + std::max(std::min(stepMs, untilMs - m.nowMs), 0.0),
-         [&] { inner_->SleepUntilKey(m, stepMs, untilMs); });
+         [&] { ForwardingBackend::SleepUntilKey(m, stepMs, untilMs); });
   }
 
   int32_t SecondsSinceMidnight() override {
-    const int32_t s = inner_->SecondsSinceMidnight();
+    const int32_t s = ForwardingBackend::SecondsSinceMidnight();
     if (!seedTaken_) rec_.seedSeconds = s;
     seedTaken_ = true;
     return s;
   }
   uint8_t HostLockBits() override {
-    rec_.startFlags = inner_->HostLockBits();
+    rec_.startFlags = ForwardingBackend::HostLockBits();
     return rec_.startFlags;
   }
-  void QueueNote(Machine& m, const Note& note) override { inner_->QueueNote(m, note); }
   void FileLookedAt(const std::string& name) override {
     // Only the first look counts: what the run found before it changed anything.
     if (FindFile(rec_.files, name) != nullptr) return;
@@ -129,15 +128,8 @@ class RecordingBackend : public HostBackend {
     saved->digest = now.digest;
     saved->size = now.size;
   }
-  void SetStateSource(std::function<std::string()> source) override {
-    inner_->SetStateSource(std::move(source));
-  }
-  std::optional<std::array<std::string_view, 2>> LevelsNote() const override {
-    return inner_->LevelsNote();
-  }
-
   bool Finish(Machine& m) override {
-    bool written = inner_->Finish(m);
+    bool written = ForwardingBackend::Finish(m);
     if (path_.empty()) return written;
     rec_.totalCalls = calls_;
     std::string error;
@@ -184,7 +176,6 @@ class RecordingBackend : public HostBackend {
     }
   }
 
-  std::unique_ptr<HostBackend> inner_;
   Recording rec_;
   std::vector<std::string> firstBytes_;  // what each of rec_.files held, when kept
   std::string path_;
@@ -192,12 +183,12 @@ class RecordingBackend : public HostBackend {
   bool seedTaken_ = false;
 };
 
-class ReplayBackend : public HostBackend {
+// The viewer shows the run and keeps its pace; everything else comes from the
+// recording.
+class ReplayBackend : public ForwardingBackend {
  public:
   ReplayBackend(std::unique_ptr<HostBackend> viewer, Recording rec)
-      : viewer_(std::move(viewer)), rec_(std::move(rec)) {}
-
-  bool OpenGraphics(Machine& m) override { return viewer_ ? viewer_->OpenGraphics(m) : true; }
+      : ForwardingBackend(std::move(viewer)), rec_(std::move(rec)) {}
 
   void Pump(Machine& m) override { Call(m, m.nowMs, false); }
   void Sleep(Machine& m, double ms) override { Call(m, m.nowMs + std::max(ms, 0.0), true); }
@@ -213,13 +204,6 @@ class ReplayBackend : public HostBackend {
 
   int32_t SecondsSinceMidnight() override { return rec_.seedSeconds; }
   uint8_t HostLockBits() override { return rec_.startFlags; }
-  void QueueNote(Machine& m, const Note& note) override {
-    if (viewer_) viewer_->QueueNote(m, note);
-  }
-  void SetStateSource(std::function<std::string()> source) override {
-    if (viewer_) viewer_->SetStateSource(std::move(source));
-  }
-  bool Finish(Machine& m) override { return viewer_ ? viewer_->Finish(m) : true; }
 
  private:
   // One call of the recorded run: the viewer shows it at its pace (a wait lasts
@@ -229,24 +213,22 @@ class ReplayBackend : public HostBackend {
     for (std::size_t i = next_; i < rec_.events.size() && rec_.events[i].call == n; ++i) {
       if (rec_.events[i].kind == RecordedEvent::Kind::Clock) expectedMs = rec_.events[i].ms;
     }
-    if (viewer_) {
-      // What the viewer's keyboard typed is taken back, for only the recording types
-      // into a replay; a pause or a close of the viewer's window still works.
-      const auto keys = m.keyBuffer;
-      const int head = m.keyHead, count = m.keyCount;
-      const uint64_t arrived = m.keysArrived;
-      const uint8_t flags = m.flagByte;
-      if (waits) {
-        viewer_->Sleep(m, expectedMs - m.nowMs);
-      } else {
-        viewer_->Pump(m);
-      }
-      m.keyBuffer = keys;
-      m.keyHead = head;
-      m.keyCount = count;
-      m.keysArrived = arrived;
-      m.flagByte = flags;
+    // What the viewer's keyboard typed is taken back, for only the recording types
+    // into a replay; a pause or a close of the viewer's window still works.
+    const auto keys = m.keyBuffer;
+    const int head = m.keyHead, count = m.keyCount;
+    const uint64_t arrived = m.keysArrived;
+    const uint8_t flags = m.flagByte;
+    if (waits) {
+      ForwardingBackend::Sleep(m, expectedMs - m.nowMs);
+    } else {
+      ForwardingBackend::Pump(m);
     }
+    m.keyBuffer = keys;
+    m.keyHead = head;
+    m.keyCount = count;
+    m.keysArrived = arrived;
+    m.flagByte = flags;
     m.nowMs = expectedMs;
     // The recording is used up: the run was cut off here.
     if (n > rec_.totalCalls) throw WindowClosed{};
@@ -268,7 +250,6 @@ class ReplayBackend : public HostBackend {
     }
   }
 
-  std::unique_ptr<HostBackend> viewer_;
   Recording rec_;
   std::size_t next_ = 0;
   uint64_t calls_ = 0;

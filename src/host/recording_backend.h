@@ -24,8 +24,9 @@ Recording RecordingHeader(const HostOptions& options);
 std::unique_ptr<HostBackend> MakeRecordingBackend(std::unique_ptr<HostBackend> inner,
                                                   Recording header, std::string path);
 
-// Plays `rec` back. `viewer` (may be null) shows the run and keeps its pace: its own
-// keys are dropped, but a window closed through it ends the replay.
+// Plays `rec` back. `viewer` shows the run and keeps its pace (a QuietBackend when
+// nothing is to be seen): its own keys are dropped, but a window closed through it
+// ends the replay.
 std::unique_ptr<HostBackend> MakeReplayBackend(std::unique_ptr<HostBackend> viewer, Recording rec);
 
 // Compares the recorded data files with those in the run directory now; false with

@@ -1,81 +1,52 @@
 // Browser key codes to PC keystrokes, with the lock keys emulated as the window does.
 #include "host/web_keys.h"
 
-#include "host/timeline.h"
+#include "host/pc_keys.h"
 #include "machine/keyboard.h"
 
 namespace qtod {
 namespace {
 
-// The main block's characters by key code (US layout), unshifted and shifted.
-struct TypedKey {
-  std::string_view code;
-  char plain;
-  char shifted;
-};
-constexpr TypedKey kTypedKeys[] = {
-    {"Digit1", '1', '!'},      {"Digit2", '2', '@'},       {"Digit3", '3', '#'},
-    {"Digit4", '4', '$'},      {"Digit5", '5', '%'},       {"Digit6", '6', '^'},
-    {"Digit7", '7', '&'},      {"Digit8", '8', '*'},       {"Digit9", '9', '('},
-    {"Digit0", '0', ')'},      {"Minus", '-', '_'},        {"Equal", '=', '+'},
-    {"BracketLeft", '[', '{'}, {"BracketRight", ']', '}'}, {"Backslash", '\\', '|'},
-    {"Semicolon", ';', ':'},   {"Quote", '\'', '"'},       {"Backquote", '`', '~'},
-    {"Comma", ',', '<'},       {"Period", '.', '>'},       {"Slash", '/', '?'},
-    {"Space", ' ', ' '},
-};
-
-// The keys a binding can name, besides letters, digits, function and keypad keys.
+// The keys by code, besides letters, digits, function and keypad digit keys.
 struct NamedCode {
   std::string_view code;
   PhysicalKey key;
 };
 constexpr NamedCode kNamedCodes[] = {
-    {"ArrowUp", PhysicalKey::Up},          {"ArrowDown", PhysicalKey::Down},
-    {"ArrowLeft", PhysicalKey::Left},      {"ArrowRight", PhysicalKey::Right},
-    {"Home", PhysicalKey::Home},           {"End", PhysicalKey::End},
-    {"PageUp", PhysicalKey::PageUp},       {"PageDown", PhysicalKey::PageDown},
-    {"Insert", PhysicalKey::Insert},       {"Delete", PhysicalKey::Delete},
-    {"Escape", PhysicalKey::Escape},       {"Enter", PhysicalKey::Enter},
-    {"Space", PhysicalKey::Space},         {"Tab", PhysicalKey::Tab},
-    {"Backspace", PhysicalKey::Backspace}, {"Pause", PhysicalKey::Pause},
+    {"ArrowUp", PhysicalKey::Up},
+    {"ArrowDown", PhysicalKey::Down},
+    {"ArrowLeft", PhysicalKey::Left},
+    {"ArrowRight", PhysicalKey::Right},
+    {"Home", PhysicalKey::Home},
+    {"End", PhysicalKey::End},
+    {"PageUp", PhysicalKey::PageUp},
+    {"PageDown", PhysicalKey::PageDown},
+    {"Insert", PhysicalKey::Insert},
+    {"Delete", PhysicalKey::Delete},
+    {"Escape", PhysicalKey::Escape},
+    {"Enter", PhysicalKey::Enter},
+    {"Space", PhysicalKey::Space},
+    {"Tab", PhysicalKey::Tab},
+    {"Backspace", PhysicalKey::Backspace},
+    {"Pause", PhysicalKey::Pause},
+    {"Minus", PhysicalKey::Minus},
+    {"Equal", PhysicalKey::Equals},
+    {"BracketLeft", PhysicalKey::LeftBracket},
+    {"BracketRight", PhysicalKey::RightBracket},
+    {"Backslash", PhysicalKey::Backslash},
+    {"Semicolon", PhysicalKey::Semicolon},
+    {"Quote", PhysicalKey::Apostrophe},
+    {"Backquote", PhysicalKey::Grave},
+    {"Comma", PhysicalKey::Comma},
+    {"Period", PhysicalKey::Period},
+    {"Slash", PhysicalKey::Slash},
+    {"NumpadDecimal", PhysicalKey::KeypadPeriod},
+    {"NumpadAdd", PhysicalKey::KeypadPlus},
+    {"NumpadSubtract", PhysicalKey::KeypadMinus},
+    {"NumpadMultiply", PhysicalKey::KeypadMultiply},
+    {"NumpadDivide", PhysicalKey::KeypadDivide},
+    {"NumpadEnter", PhysicalKey::KeypadEnter},
 };
-
-// Keys with a fixed keystroke whatever the shift states.
-struct FixedKey {
-  std::string_view code;
-  KeyStroke key;
-};
-constexpr FixedKey kFixedKeys[] = {
-    {"Enter", {13, scan::kEnter}},
-    {"NumpadEnter", {13, scan::kEnter}},
-    {"Escape", {27, scan::kEscape}},
-    {"Backspace", {8, scan::kBackspace}},
-    {"NumpadAdd", {'+', 0x4E}},
-    {"NumpadSubtract", {'-', 0x4A}},
-    {"NumpadMultiply", {'*', 0x37}},
-    {"NumpadDivide", {'/', 0x35}},
-    {"Delete", {0, scan::kDelete}},
-    {"F11", {0, scan::kF11}},
-    {"F12", {0, scan::kF12}},
-    // The PC's own cursor keys, for a key map that leaves the arrow block as it is.
-    {"ArrowUp", {0, scan::kUp}},
-    {"ArrowDown", {0, scan::kDown}},
-    {"ArrowLeft", {0, scan::kLeft}},
-    {"ArrowRight", {0, scan::kRight}},
-    {"Home", {0, scan::kHome}},
-    {"End", {0, scan::kEnd}},
-    {"PageUp", {0, scan::kPageUp}},
-    {"PageDown", {0, scan::kPageDown}},
-};
-
-void PushKeypad(Machine& m, int digit, bool shift) {
-  // Shift reverses NumLock on the keypad, as on the PC.
-  if (shift) m.flagByte ^= kFlagNumLock;
-  const bool insertKey = digit == 0 && !(m.flagByte & kFlagNumLock);
-  PushKeypadKey(m, digit);
-  if (shift) m.flagByte ^= kFlagNumLock;
-  if (insertKey) m.flagByte ^= kFlagInsert;
-}
 
 // The number after a prefix ("F12", "Numpad7", "Digit0"), -1 when the code is not
 // the prefix and a number below the limit.
@@ -133,10 +104,6 @@ bool ApplyWebKeyEvent(Machine& m, const KeyMap& map, const WebKeyEvent& e) {
   m.flagByte = static_cast<uint8_t>((m.flagByte & 0xF0) | (e.shifts & 0x0F));
   if (!e.down) return false;
   const std::string_view code = e.code;
-  const bool shift = (e.shifts & (kWebLeftShift | kWebRightShift)) != 0;
-  const bool ctrl = (e.shifts & kWebCtrl) != 0;
-  const bool alt = (e.shifts & kWebAlt) != 0;
-
   // Lock keys toggle the emulated states only, once per press.
   const uint8_t lock = code == "NumLock"      ? kFlagNumLock
                        : code == "CapsLock"   ? kFlagCapsLock
@@ -147,75 +114,9 @@ bool ApplyWebKeyEvent(Machine& m, const KeyMap& map, const WebKeyEvent& e) {
     return false;
   }
   // Alt+Enter is the page's full-screen key.
-  if (alt && (code == "Enter" || code == "NumpadEnter")) return false;
-
-  // A binding or the arrow mode decides first; with Ctrl or Alt held a key types as
-  // itself (the Pause key pauses whatever is held).
-  if (const std::optional<PhysicalKey> key = PhysicalKeyOfCode(code)) {
-    if ((!ctrl && !alt) || *key == PhysicalKey::Pause) {
-      if (e.repeat && *key == PhysicalKey::Pause) return false;
-      const KeyAction action = ResolveKey(map, *key);
-      if (action.kind == KeyAction::Kind::Pause) return true;
-      if (action.kind != KeyAction::Kind::Usual) {
-        TypeKeyAction(m, action);
-        return false;
-      }
-    }
-  }
-  if (code == "Pause") return false;  // an unbound Pause and Ctrl-Break type nothing
-  if (const int d = NumberAfter(code, "Numpad", 10); d >= 0 && code.size() == 7) {
-    PushKeypad(m, d, shift);
-    return false;
-  }
-  for (const FixedKey& k : kFixedKeys) {
-    if (code == k.code) {
-      PushKeyStroke(m, k.key);
-      return false;
-    }
-  }
-  if (code == "Tab") {
-    PushKeyStroke(m, KeyStroke{static_cast<uint8_t>(shift ? 0 : 9), scan::kTab});
-    return false;
-  }
-  if (code == "Insert") {
-    m.flagByte ^= kFlagInsert;
-    PushKeyStroke(m, KeyStroke{0, scan::kInsert});
-    return false;
-  }
-  if (code == "NumpadDecimal") {
-    const bool numLock = (m.flagByte & kFlagNumLock) != 0;
-    PushKeyStroke(m, KeyStroke{static_cast<uint8_t>(numLock ? '.' : 0), scan::kDelete});
-    return false;
-  }
-  if (int n = FunctionKeyNumber(code); n != 0) {
-    // Shift, Ctrl and Alt give the PC's own scan codes for F1..F10.
-    const uint8_t base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : scan::kF1;
-    PushKeyStroke(m, KeyStroke{0, static_cast<uint8_t>(base + n - 1)});
-    return false;
-  }
-  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
-    const char lower = static_cast<char>(code[3] - 'A' + 'a');
-    const uint8_t pcScan = KeyStrokeForChar(static_cast<uint8_t>(lower)).scan;
-    if (alt) {
-      PushKeyStroke(m, KeyStroke{0, pcScan});
-    } else if (ctrl) {
-      PushKeyStroke(m, KeyStroke{static_cast<uint8_t>(lower - 'a' + 1), pcScan});
-    } else {
-      const bool upper = shift != ((m.flagByte & kFlagCapsLock) != 0);
-      PushKeyStroke(m, KeyStroke{static_cast<uint8_t>(upper ? lower - 'a' + 'A' : lower), pcScan});
-    }
-    return false;
-  }
-  for (const TypedKey& t : kTypedKeys) {
-    if (code == t.code) {
-      if (ctrl || alt) return false;
-      const char ch = shift ? t.shifted : t.plain;
-      PushKeyStroke(m, KeyStroke{static_cast<uint8_t>(ch),
-                                 KeyStrokeForChar(static_cast<uint8_t>(t.plain)).scan});
-      return false;
-    }
-  }
-  return false;
+  if ((e.shifts & kWebAlt) && (code == "Enter" || code == "NumpadEnter")) return false;
+  const std::optional<PhysicalKey> key = PhysicalKeyOfCode(code);
+  return key && PressKeyboardKey(m, map, *key, e.repeat);
 }
 
 }  // namespace qtod

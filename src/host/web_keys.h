@@ -12,12 +12,14 @@
 #include <string_view>
 
 #include "host/key_mapping.h"
+#include "host/pc_keys.h"
 #include "machine/machine.h"
 
 namespace qtod {
 
 // Shift states of a key event, as bits 0-3 of the flag byte.
-constexpr uint8_t kWebRightShift = 0x01, kWebLeftShift = 0x02, kWebCtrl = 0x04, kWebAlt = 0x08;
+constexpr uint8_t kWebRightShift = kFlagRightShift, kWebLeftShift = kFlagLeftShift,
+                  kWebCtrl = kFlagCtrl, kWebAlt = kFlagAlt;
 
 struct WebKeyEvent {
   std::string_view code;  // "KeyA", "Digit1", "Numpad8", "ArrowUp", "F1", "Escape", ...
@@ -26,7 +28,7 @@ struct WebKeyEvent {
   uint8_t shifts = 0;     // kWebRightShift | kWebLeftShift | kWebCtrl | kWebAlt
 };
 
-// The physical key of a browser key code, for the keys a binding can name.
+// The physical key of a browser key code (nothing for a key the PC had not).
 std::optional<PhysicalKey> PhysicalKeyOfCode(std::string_view code);
 // Shift, Ctrl, Alt and the system keys, which alone end no pause.
 bool IsModifierCode(std::string_view code);

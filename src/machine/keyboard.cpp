@@ -33,19 +33,19 @@ void PushKeyStroke(Machine& m, KeyStroke key) {
   ++m.keysArrived;
 }
 
-void PushKeypadKey(Machine& m, int digit) {
+KeyStroke KeypadKeyStroke(int digit, bool numLock) {
   // Keypad scan codes by digit: 0 Ins, 1 End, 2 Down, 3 PgDn, 4 Left, 5 centre,
   // 6 Right, 7 Home, 8 Up, 9 PgUp.
   static constexpr uint8_t kKeypadScan[10] = {
       scan::kInsert, scan::kEnd,   scan::kDown, scan::kPageDown, scan::kLeft,
       scan::kCentre, scan::kRight, scan::kHome, scan::kUp,       scan::kPageUp};
+  const uint8_t code = kKeypadScan[digit];
+  return KeyStroke{static_cast<uint8_t>(numLock ? '0' + digit : 0), code};
+}
+
+void PushKeypadKey(Machine& m, int digit) {
   if (digit < 0 || digit > 9) return;
-  uint8_t code = kKeypadScan[digit];
-  if (m.flagByte & kFlagNumLock) {
-    PushKeyStroke(m, KeyStroke{static_cast<uint8_t>('0' + digit), code});
-  } else {
-    PushKeyStroke(m, KeyStroke{0, code});
-  }
+  PushKeyStroke(m, KeypadKeyStroke(digit, (m.flagByte & kFlagNumLock) != 0));
 }
 
 std::string PollKey(Machine& m) {

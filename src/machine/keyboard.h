@@ -25,8 +25,10 @@ constexpr uint8_t kFlagInsert = 0x80, kFlagCapsLock = 0x40, kFlagNumLock = 0x20,
 
 // Puts one keystroke into the buffer (dropped when the buffer is full).
 void PushKeyStroke(Machine& m, KeyStroke key);
-// A key of the numeric keypad (0..9) as the keyboard gives it: the digit while
+// A key of the numeric keypad (digit 0..9) as the keyboard gives it: the digit while
 // NumLock is on, the matching cursor key (0 then scan code) while it is off.
+KeyStroke KeypadKeyStroke(int digit, bool numLock);
+// Pushes that keystroke under the machine's NumLock state.
 void PushKeypadKey(Machine& m, int digit);
 
 // Returns at once: "" when no key waits, one character for an ordinary key, "\0"

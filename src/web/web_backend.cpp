@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/config_file.h"
+#include "host/forwarding_backend.h"
 #include "host/host.h"
 #include "host/timeline.h"
 #include "host/wall_clock.h"
@@ -223,58 +224,36 @@ class WebBackend : public RealTimeBackend {
 };
 
 // The headless machine with its key timeline, shown on the page.
-class WebTimelineBackend : public HostBackend {
+class WebTimelineBackend : public ForwardingBackend {
  public:
   WebTimelineBackend(std::unique_ptr<HostBackend> machine, int stateEvents)
-      : machine_(std::move(machine)), stateEvents_(stateEvents), startMs_(page::Now()) {
+      : ForwardingBackend(std::move(machine)), stateEvents_(stateEvents), startMs_(page::Now()) {
     lastYieldMs_ = startMs_;
   }
 
-  bool OpenGraphics(Machine& m) override { return machine_->OpenGraphics(m); }
-
   void Pump(Machine& m) override {
-    current_ = &m;
-    machine_->Pump(m);
-    KeepPace(m);
+    Paced(m, [&] { ForwardingBackend::Pump(m); });
   }
-
   void Sleep(Machine& m, double ms) override {
-    current_ = &m;
-    machine_->Sleep(m, ms);
-    KeepPace(m);
+    Paced(m, [&] { ForwardingBackend::Sleep(m, ms); });
   }
-
   void Idle(Machine& m, double ms) override {
-    current_ = &m;
-    machine_->Idle(m, ms);
-    KeepPace(m);
+    Paced(m, [&] { ForwardingBackend::Idle(m, ms); });
   }
-
   void IdleUntil(Machine& m, double stepMs, double untilMs) override {
-    current_ = &m;
-    machine_->IdleUntil(m, stepMs, untilMs);
-    KeepPace(m);
+    Paced(m, [&] { ForwardingBackend::IdleUntil(m, stepMs, untilMs); });
   }
-
   void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
-    current_ = &m;
-    machine_->SleepUntilKey(m, stepMs, untilMs);
-    KeepPace(m);
+    Paced(m, [&] { ForwardingBackend::SleepUntilKey(m, stepMs, untilMs); });
   }
-
-  void FileLookedAt(const std::string& name) override { machine_->FileLookedAt(name); }
-
-  int32_t SecondsSinceMidnight() override { return machine_->SecondsSinceMidnight(); }
-  uint8_t HostLockBits() override { return machine_->HostLockBits(); }
-  void QueueNote(Machine& m, const Note& note) override { machine_->QueueNote(m, note); }
 
   void SetStateSource(std::function<std::string()> source) override {
     stateSource_ = std::move(source);
-    machine_->SetStateSource([this] { return StateForEvent(); });
+    ForwardingBackend::SetStateSource([this] { return StateForEvent(); });
   }
 
   bool Finish(Machine& m) override {
-    const bool written = machine_->Finish(m);
+    const bool written = ForwardingBackend::Finish(m);
     screen_.Show(m, true);
     page::ProgramEnded(m.exitStatus, !ended_);
     return written;
@@ -293,6 +272,14 @@ class WebTimelineBackend : public HostBackend {
     return state;
   }
 
+  // One call of the machine's, then the pace kept.
+  template <typename Call>
+  void Paced(Machine& m, Call&& call) {
+    current_ = &m;
+    call();
+    KeepPace(m);
+  }
+
   // The run keeps the pace of its machine clock: the page waits out the time the
   // clock is ahead of the page's, and gets its turn now and then when it is behind.
   void KeepPace(Machine& m) {
@@ -309,7 +296,6 @@ class WebTimelineBackend : public HostBackend {
     lastYieldMs_ = page::Now();
   }
 
-  std::unique_ptr<HostBackend> machine_;
   std::function<std::string()> stateSource_;
   int stateEvents_;
   int stateEventsSeen_ = 0;

@@ -1,5 +1,5 @@
 // The window backend on SDL2: the window (its picture is drawn by sdl_screen), SDL
-// key events and gamepads through the key map (the keystrokes by sdl_keys), the
+// key events and gamepads through the key map (the keystrokes by host/pc_keys), the
 // emulated lock keys, the pause, sleeps on the real clock that wake only when
 // something is due, and the loudspeaker as a square wave on the audio device. With
 // sdl_screen, sdl_keys, sdl_input and sdl_look, the only files that talk to SDL.
@@ -20,6 +20,7 @@
 
 #include "host/host.h"
 #include "host/key_mapping.h"
+#include "host/pc_keys.h"
 #include "host/wall_clock.h"
 #include "host/wav_file.h"
 #include "machine/errors.h"
@@ -356,19 +357,13 @@ class WindowBackend : public RealTimeBackend {
     MaybePresent(m);
   }
 
-  // What a physical key or button does under the key map; true when it was done
-  // here, false when the key is left to type as itself.
-  bool PressPhysicalKey(Machine& m, PhysicalKey key) {
+  // What a gamepad control does under the key map.
+  void PressGamepadControl(Machine& m, PhysicalKey key) {
     const KeyAction action = ResolveKey(options_.keyMap, key);
-    switch (action.kind) {
-      case KeyAction::Kind::Usual:
-        return false;
-      case KeyAction::Kind::Pause:
-        pauseRequested_ = true;
-        return true;
-      default:
-        TypeKeyAction(m, action);
-        return true;
+    if (action.kind == KeyAction::Kind::Pause) {
+      pauseRequested_ = true;
+    } else {
+      TypeKeyAction(m, action);
     }
   }
 
@@ -392,7 +387,7 @@ class WindowBackend : public RealTimeBackend {
         break;
       default:
         if (gamepads_) {
-          if (std::optional<PhysicalKey> key = gamepads_->Handle(e)) PressPhysicalKey(m, *key);
+          if (std::optional<PhysicalKey> key = gamepads_->Handle(e)) PressGamepadControl(m, *key);
         }
         break;
     }
@@ -401,8 +396,6 @@ class WindowBackend : public RealTimeBackend {
   void KeyDown(Machine& m, const SDL_KeyboardEvent& k) {
     const SDL_Scancode code = k.keysym.scancode;
     const Uint16 mod = k.keysym.mod;
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    const bool alt = (mod & KMOD_ALT) != 0;
     SetShiftStates(m, mod);
     // Lock keys toggle the emulated states only; the host's own lights stay as they are.
     if (code == SDL_SCANCODE_NUMLOCKCLEAR || code == SDL_SCANCODE_CAPSLOCK ||
@@ -414,20 +407,12 @@ class WindowBackend : public RealTimeBackend {
       }
       return;
     }
-    if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && alt) {
+    if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT)) {
       if (!k.repeat) ToggleFullscreen();
       return;
     }
-    // A binding or the arrow mode decides first; with Ctrl or Alt held a key types
-    // as itself (the Pause key pauses whatever is held).
-    if (std::optional<PhysicalKey> key = PhysicalKeyOfScancode(code)) {
-      if ((!ctrl && !alt) || *key == PhysicalKey::Pause) {
-        if (k.repeat && *key == PhysicalKey::Pause) return;
-        if (PressPhysicalKey(m, *key)) return;
-      }
-    }
-    if (code == SDL_SCANCODE_PAUSE) return;  // an unbound Pause and Ctrl-Break type nothing
-    TypeScancode(m, code, mod);
+    const std::optional<PhysicalKey> key = PhysicalKeyOfScancode(code);
+    if (key && PressKeyboardKey(m, options_.keyMap, *key, k.repeat)) pauseRequested_ = true;
   }
 
   void ToggleFullscreen() { screen_.ToggleFullscreen(); }

@@ -1,5 +1,5 @@
-// The physical keys of SDL's keys, and the gamepads: hot-plugging, the buttons,
-// the d-pad and the left stick's directions.
+// The gamepads: hot-plugging, the buttons, the d-pad and the left stick's
+// directions.
 #include "window/sdl_input.h"
 
 #include <algorithm>
@@ -15,40 +15,6 @@ namespace {
 // to count as let go; the gap keeps a stick held near the edge from chattering.
 constexpr int kStickPushed = 16000;
 constexpr int kStickLetGo = 8000;
-
-struct ScancodeKey {
-  SDL_Scancode code;
-  PhysicalKey key;
-};
-constexpr ScancodeKey kScancodeKeys[] = {
-    {SDL_SCANCODE_UP, PhysicalKey::Up},
-    {SDL_SCANCODE_DOWN, PhysicalKey::Down},
-    {SDL_SCANCODE_LEFT, PhysicalKey::Left},
-    {SDL_SCANCODE_RIGHT, PhysicalKey::Right},
-    {SDL_SCANCODE_HOME, PhysicalKey::Home},
-    {SDL_SCANCODE_END, PhysicalKey::End},
-    {SDL_SCANCODE_PAGEUP, PhysicalKey::PageUp},
-    {SDL_SCANCODE_PAGEDOWN, PhysicalKey::PageDown},
-    {SDL_SCANCODE_INSERT, PhysicalKey::Insert},
-    {SDL_SCANCODE_DELETE, PhysicalKey::Delete},
-    {SDL_SCANCODE_ESCAPE, PhysicalKey::Escape},
-    {SDL_SCANCODE_RETURN, PhysicalKey::Enter},
-    {SDL_SCANCODE_SPACE, PhysicalKey::Space},
-    {SDL_SCANCODE_TAB, PhysicalKey::Tab},
-    {SDL_SCANCODE_BACKSPACE, PhysicalKey::Backspace},
-    {SDL_SCANCODE_PAUSE, PhysicalKey::Pause},
-    {SDL_SCANCODE_KP_0, KeypadKey(0)},
-    {SDL_SCANCODE_KP_1, KeypadKey(1)},
-    {SDL_SCANCODE_KP_2, KeypadKey(2)},
-    {SDL_SCANCODE_KP_3, KeypadKey(3)},
-    {SDL_SCANCODE_KP_4, KeypadKey(4)},
-    {SDL_SCANCODE_KP_5, KeypadKey(5)},
-    {SDL_SCANCODE_KP_6, KeypadKey(6)},
-    {SDL_SCANCODE_KP_7, KeypadKey(7)},
-    {SDL_SCANCODE_KP_8, KeypadKey(8)},
-    {SDL_SCANCODE_KP_9, KeypadKey(9)},
-    {SDL_SCANCODE_0, DigitKey(0)},
-};
 
 struct ButtonKey {
   SDL_GameControllerButton button;
@@ -73,21 +39,6 @@ constexpr ButtonKey kButtonKeys[] = {
 };
 
 }  // namespace
-
-std::optional<PhysicalKey> PhysicalKeyOfScancode(SDL_Scancode code) {
-  // SDL numbers the letters A..Z and the digits 1..9 in order; 0 comes after 9.
-  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
-    return LetterKey(static_cast<char>('a' + (code - SDL_SCANCODE_A)));
-  }
-  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return DigitKey(code - SDL_SCANCODE_1 + 1);
-  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
-    return FunctionKey(code - SDL_SCANCODE_F1 + 1);
-  }
-  for (const ScancodeKey& k : kScancodeKeys) {
-    if (k.code == code) return k.key;
-  }
-  return std::nullopt;
-}
 
 Gamepads::Gamepads() : ready_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
 

@@ -1,6 +1,6 @@
-// The window backend's input besides the keyboard's own keystrokes: the physical
-// key of an SDL key, and the gamepads through SDL's game-controller API, opened
-// and closed as they are plugged in and out. Only the window backend includes this.
+// The window backend's input besides the keyboard (sdl_keys.h): the gamepads
+// through SDL's game-controller API, opened and closed as they are plugged in and
+// out. Only the window backend includes this.
 #pragma once
 
 #include <SDL.h>
@@ -11,9 +11,6 @@
 #include "host/key_mapping.h"
 
 namespace qtod {
-
-// The physical key of a key of the keyboard that a binding can name.
-std::optional<PhysicalKey> PhysicalKeyOfScancode(SDL_Scancode code);
 
 // The gamepads that are plugged in. Each one's d-pad and buttons are physical keys;
 // its left stick gives StickUp, StickDown, StickLeft or StickRight when it is pushed

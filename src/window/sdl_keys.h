@@ -1,11 +1,13 @@
-// The PC keystrokes of SDL key events on a US keyboard, as the PC's keyboard would
-// type them: the keypad with its NumLock rule, the named keys, the function keys
-// with Shift, Ctrl and Alt, the cursor block, letters with CapsLock, and the rest
-// of the main block. Only the window backend includes this.
+// SDL's keys as the PC keyboard's physical keys, and its modifier state as the
+// flag byte's shift bits; what a key then types is host/pc_keys.h's. Only the
+// window backend includes this.
 #pragma once
 
 #include <SDL.h>
 
+#include <optional>
+
+#include "host/key_mapping.h"
 #include "machine/machine.h"
 
 namespace qtod {
@@ -13,8 +15,7 @@ namespace qtod {
 // Bits 0-3 of the flag byte from SDL's modifier state.
 void SetShiftStates(Machine& m, Uint16 mod);
 
-// Types what the key types with the modifiers held (nothing for a key without a
-// keystroke); the key map has had its say before.
-void TypeScancode(Machine& m, SDL_Scancode code, Uint16 mod);
+// The physical key of an SDL key (nothing for a key the PC had not).
+std::optional<PhysicalKey> PhysicalKeyOfScancode(SDL_Scancode code);
 
 }  // namespace qtod

@@ -2,13 +2,15 @@
 // backend): whether its window is open, and a window close, a key press (SDL key
 // name, e.g. "A", "Keypad 7", "F1"; afterMs later when given) or a loss of the
 // focus delivered as the window system would; the window's title; the gamepads it
-// has open; and a virtual gamepad.
+// has open; a virtual gamepad; and the physical key of an SDL key name.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/key_mapping.h"
 #include "machine/machine.h"
 
 namespace qtod {
@@ -27,6 +29,8 @@ int AttachVirtualGamepadForTest();
 void SetVirtualGamepadButtonForTest(int pad, const std::string& button, bool down);
 void SetVirtualGamepadStickForTest(int pad, int x, int y);
 void DetachVirtualGamepadForTest(int pad);
+// The physical key the window takes an SDL key of this name for (no window needed).
+std::optional<PhysicalKey> WindowPhysicalKeyForTest(const std::string& sdlKeyName);
 
 // What the window backend has done so far: the presents it made, the times it went
 // to sleep, the window pixels its last present sent, and whether it draws in software.

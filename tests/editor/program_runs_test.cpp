@@ -13,6 +13,7 @@
 #include "level/level_test_support.h"
 #include "level/tiles.h"
 #include "support/json.h"
+#include "support/odd_files.h"
 #include "support/program_run.h"
 #include "support/state_reader.h"
 #include "support/temp_dir.h"
@@ -200,6 +201,30 @@ TEST_F(EditorProgramRun, FailedSaveKeepsTheBoardAndTheEditorGoesOn) {
   }
   // The board the failed save kept is level 05's, and saves as such.
   EXPECT_EQ(Read("TOD02.SCR"), Read("TOD05.SCR"));
+}
+
+// What is no regular file under the level's name (a device node, a FIFO, a link to
+// either, a folder) counts as no level for the save's question and is never
+// replaced: the save fails on the prompt row, the editor goes on and the node
+// stays as it was.
+TEST_F(EditorProgramRun, ASaveOverWhatIsNoFileFailsAndLeavesItAlone) {
+  for (qtod::testing::OddTarget target : qtod::testing::kOddTargets) {
+    const fs::path level = dir_.path() / "TOD01.SCR";
+    fs::remove_all(level);
+    fs::remove_all(qtod::testing::OddNode(level, target));
+    if (!qtod::testing::MakeOddTarget(level, target)) GTEST_SKIP() << "no device nodes here";
+    const int status = Run({"U", "D", "S", "3", "{ENTER}", "Y", "{STATE failed.json}", " ",
+                            "{STATE after.json}", "E", "Y", "{ESC}"});
+    const char* name = qtod::testing::Look(target).name;
+    EXPECT_EQ(status, 0) << name << ": " << output_;
+    EXPECT_EQ(output_.find("unforseen"), std::string::npos) << name << ": " << output_;
+    EXPECT_TRUE(qtod::testing::OddTargetIntact(level, target)) << name;
+    EXPECT_TRUE(fs::exists(dir_.path() / "after.json")) << name << ": the editor did not go on";
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path())) {
+      EXPECT_NE(entry.path().filename().string().rfind(".TOD01", 0), 0u) << name;
+    }
+    fs::remove(dir_.path() / "after.json");
+  }
 }
 
 }  // namespace

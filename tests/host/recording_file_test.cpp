@@ -27,7 +27,9 @@ Recording SampleRecording() {
 }
 
 TEST(RecordingFile, RoundTripKeepsEveryField) {
-  const Recording rec = SampleRecording();
+  Recording rec = SampleRecording();
+  rec.saves = {{"TOD00.SCR", 0xfeedull, 9, true, std::string("old\0\xff\r\n", 7)},
+               {"TOD07.SCR", 0xbeefull, 1863, false, ""}};
   const std::string text = FormatRecording(rec);
   EXPECT_EQ(text.rfind("quarrytod-recording 1\n", 0), 0u);
   Recording back;
@@ -45,6 +47,11 @@ TEST(RecordingFile, RoundTripKeepsEveryField) {
   EXPECT_EQ(back.files[0].digest, rec.files[0].digest);
   EXPECT_EQ(back.files[0].size, 1681u);
   EXPECT_EQ(back.files[1].name, "my level.SCR");
+  ASSERT_EQ(back.saves.size(), 2u);
+  EXPECT_EQ(back.saves[0].original, rec.saves[0].original);
+  EXPECT_EQ(back.saves[0].digest, 0xfeedull);
+  EXPECT_FALSE(back.saves[1].originalKept);
+  EXPECT_EQ(back.saves[1].size, 1863u);
   ASSERT_EQ(back.events.size(), rec.events.size());
   for (std::size_t i = 0; i < rec.events.size(); ++i) {
     EXPECT_EQ(back.events[i].kind, rec.events[i].kind);
@@ -88,6 +95,7 @@ TEST(RecordingFile, DamageNamesItsLine) {
       {replaceLine(5, "flags x"), "line 5: a damaged header line"},
       {replaceLine(8, "file zz 1 TOD00.SCR"), "line 8: a damaged header line"},
       {replaceLine(8, "volume 7"), "line 8: a damaged header line"},
+      {replaceLine(8, "saved 1 2 xabc TOD00.SCR"), "line 8: a damaged header line"},
       {replaceLine(12, "3 key 300 1"), "line 12: a damaged event line"},
       {replaceLine(13, "2 key 0 72"), "line 13: a damaged event line"},  // goes back in time
       {replaceLine(15, "12 clock -5"), "line 15: a damaged event line"},

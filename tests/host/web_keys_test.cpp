@@ -189,7 +189,9 @@ TEST(WebKeys, PhysicalKeysAndModifiersByCode) {
   EXPECT_EQ(PhysicalKeyOfCode("Numpad9"), KeypadKey(9));
   EXPECT_EQ(PhysicalKeyOfCode("F12"), FunctionKey(12));
   EXPECT_EQ(PhysicalKeyOfCode("PageUp"), PhysicalKey::PageUp);
-  for (const char* none : {"F13", "F01", "Digit10", "Numpad", "NumpadAdd", "Keya", "Minus", ""}) {
+  EXPECT_EQ(PhysicalKeyOfCode("NumpadAdd"), PhysicalKey::KeypadPlus);
+  EXPECT_EQ(PhysicalKeyOfCode("Minus"), PhysicalKey::Minus);
+  for (const char* none : {"F13", "F01", "Digit10", "Numpad", "Keya", "IntlBackslash", ""}) {
     EXPECT_EQ(PhysicalKeyOfCode(none), std::nullopt) << none;
   }
   for (const char* modifier : {"ShiftLeft", "ControlRight", "AltLeft", "MetaRight", "CapsLock"}) {

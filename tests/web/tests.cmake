@@ -17,3 +17,9 @@ else()
   add_dependencies(test_web webpage)
   target_compile_definitions(test_web PRIVATE QTOD_WEB_DIR="${QTOD_WEB_DIR}")
 endif()
+# The service worker's build id, made by the browser build's script without a browser.
+add_test(NAME web_worker_build_id_follows_the_files
+         COMMAND ${CMAKE_COMMAND} -DSTAMP=${CMAKE_SOURCE_DIR}/web/stamp_worker.cmake
+                 -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service-worker.js.in
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/worker_build_id
+                 -P ${CMAKE_CURRENT_LIST_DIR}/worker_build_id.cmake)
