@@ -79,8 +79,12 @@ function(qtod_install_layout component bindir datadir)
   install(TARGETS quarrytod ${QTOD_TOOLS} RUNTIME DESTINATION ${bindir}
           COMPONENT ${component} ${only})
   install(FILES ${QTOD_DATA_FILES} DESTINATION ${datadir} COMPONENT ${component} ${only})
-  install(FILES ${QTOD_PACKAGING_SOURCE}/quarrytod.desktop DESTINATION share/applications
+  # The desktop entry names the program by its full path as installed, so a menu
+  # whose PATH lacks the folder (root's lacks /usr/games) starts it all the same.
+  install(CODE "set(QTOD_DESKTOP_BINDIR ${bindir})
+                set(QTOD_DESKTOP_SOURCE ${QTOD_PACKAGING_SOURCE}/quarrytod.desktop.in)"
           COMPONENT ${component} ${only})
+  install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake COMPONENT ${component} ${only})
   install(FILES ${QTOD_PACKAGING_SOURCE}/${QTOD_METAINFO} DESTINATION share/metainfo
           COMPONENT ${component} ${only})
   foreach(size ${QTOD_ICON_SIZES})

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "display/display_state.h"
+#include "level/tiles.h"
+#include "machine/screen.h"
 
 namespace qtod {
 
@@ -25,9 +27,28 @@ void CutSpriteSheet(DisplayPart& p);
 std::span<const uint16_t> SpriteFor(const DisplayPart& p, std::string_view character);
 
 // Tile and text drawing.
+constexpr int kTileColumns = 40;  // tile positions across and down the screen
+constexpr int kTileRows = 25;
 constexpr int kStatusRow = 22;  // the tile row of the play status line on a board page
 void DrawTile(DisplayPart& p, std::string_view character, int x, int y);
-void DrawTile(DisplayPart& p, char c, int x, int y);
+// Inline, for it is the inner step of all drawing in play.
+inline void DrawTile(DisplayPart& p, char c, int x, int y) {
+  const int index = SheetSquareOf(c);
+  // A position off the screen would put the sprite outside its page; nothing is drawn.
+  if (index < 0 || x < 0 || x >= kTileColumns || y < 0 || y >= kTileRows) return;
+  // The tick draws the status line again only when a value changed, so anything
+  // else drawn into its row makes it draw the line in full.
+  if (y == kStatusRow) ForgetStatusLine(p.display);
+  const TileSprite& sprite = p.display.TileSprites[index];
+  Machine& m = p.machine;
+  // A sprite cut from the sheet goes straight to its cell; the checked put takes
+  // any other buffer (none cut yet, or another size) and a page out of range.
+  if (sprite[0] == 8 && sprite[1] == 8 && m.activePage >= 0 && m.activePage < kPageCount) {
+    PutTileImage(m, x, y, sprite.data(), static_cast<uint8_t>(index + 1));
+  } else {
+    PutImage(m, 8 * x, 8 * y, sprite);
+  }
+}
 void DrawBoardCell(DisplayPart& p, int column, int row, std::string_view character);
 inline void DrawBoardCell(DisplayPart& p, int column, int row, char c) {
   DrawBoardCell(p, column, row, std::string_view(&c, 1));

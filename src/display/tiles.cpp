@@ -12,8 +12,6 @@ namespace qtod {
 
 namespace {
 
-constexpr int kTileColumns = 40;
-constexpr int kTileRows = 25;
 constexpr int kWindowRows = 20;  // board rows shown on one board page
 constexpr int kFirstBoardPage = 1;
 constexpr int kLastBoardPage = 3;
@@ -24,25 +22,6 @@ bool IsStatusCharacter(char c) {
 }
 
 }  // namespace
-
-void DrawTile(DisplayPart& p, char c, int x, int y) {
-  const int index = SheetSquareOf(c);
-  if (index < 0) return;
-  // A position off the screen would put the sprite outside its page; nothing is drawn.
-  if (x < 0 || x >= kTileColumns || y < 0 || y >= kTileRows) return;
-  // The tick draws the status line again only when a value changed, so anything
-  // else drawn into its row makes it draw the line in full.
-  if (y == kStatusRow) ForgetStatusLine(p.display);
-  const TileSprite& sprite = p.display.TileSprites[index];
-  Machine& m = p.machine;
-  // A sprite cut from the sheet goes straight to its cell; the checked put takes
-  // any other buffer (none cut yet, or another size) and a page out of range.
-  if (sprite[0] == 8 && sprite[1] == 8 && m.activePage >= 0 && m.activePage < kPageCount) {
-    PutTileImage(m, x, y, sprite.data(), static_cast<uint8_t>(index + 1));
-  } else {
-    PutImage(m, 8 * x, 8 * y, sprite);
-  }
-}
 
 void DrawTile(DisplayPart& p, std::string_view character, int x, int y) {
   if (character.size() == 1) DrawTile(p, character[0], x, y);

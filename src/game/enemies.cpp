@@ -23,7 +23,7 @@ void TurnTowards(Direction& dir, int dx) {
 
 }  // namespace
 
-void ChooseEnemyDirection(MovementState p, int n) {
+void ChooseEnemyDirection(const MovementState& p, int n) {
   if (n < 1 || n > kEnemySlots) return;
   EnemyRecord& e = p.level.EnemyTable[n];
   if (!IsOnLevel(e.Col, e.Row)) return;

@@ -56,11 +56,11 @@ struct MovementState {
 };
 
 // Movement rules.
-void MoveOneStep(MovementState p);
+void MoveOneStep(const MovementState& p);
 // One step of a mover (the player or an enemy): its place and direction go into the
 // movement registers, MoveOneStep moves them, and they are taken back.
-void StepMover(MovementState p, int16_t& col, int16_t& row, Direction& dir);
-void RevealInvisibleWall(MovementState p, int column, int row);
+void StepMover(const MovementState& p, int16_t& col, int16_t& row, Direction& dir);
+void RevealInvisibleWall(const MovementState& p, int column, int row);
 
 // Player.
 void PlayerStep(PlayPart& p);
@@ -70,7 +70,7 @@ void WallWalk(PlayPart& p);
 
 // Enemies.
 // Reads the shown board and the player's place only.
-void ChooseEnemyDirection(MovementState p, int n);
+void ChooseEnemyDirection(const MovementState& p, int n);
 void EnemyStep(PlayPart& p, int n);
 
 // View paging.

@@ -115,22 +115,21 @@ void Step(const MovementState& p, Mover& m) {
 
 }  // namespace
 
-void RevealInvisibleWall(MovementState p, int column, int row) {
+void RevealInvisibleWall(const MovementState& p, int column, int row) {
   RevealAt(p, column, row);
 }
 
-void MoveOneStep(MovementState p) {
-  const GameState& g = p.game;
-  Mover m{g.MoveCol, g.MoveRow, g.MoveDir};
-  Step(p, m);
-}
-
-void StepMover(MovementState p, int16_t& col, int16_t& row, Direction& dir) {
+void StepMover(const MovementState& p, int16_t& col, int16_t& row, Direction& dir) {
   Mover m{col, row, dir};
   Step(p, m);
   col = static_cast<int16_t>(m.col);
   row = static_cast<int16_t>(m.row);
   dir = m.dir;
+}
+
+void MoveOneStep(const MovementState& p) {
+  GameState& g = p.game;
+  StepMover(p, g.MoveCol, g.MoveRow, g.MoveDir);
 }
 
 }  // namespace qtod

@@ -139,7 +139,8 @@ bool ApplySetting(HostOptions& o, std::string_view name, std::string_view value,
   }
   if (n == "renderer") {
     if (!RendererName(value)) {
-      error = "renderer needs auto, software or a render driver's name, not '" + Shown(value) + "'";
+      error = "renderer needs auto, software, gpu or a render driver's name, not '" + Shown(value) +
+              "'";
       return false;
     }
     o.renderer = Lower(value);
@@ -220,7 +221,9 @@ std::string DefaultSettingsText() {
       "aspect = no\n"
       "# Start full screen: yes or no (Alt+Enter switches while playing).\n"
       "fullscreen = no\n"
-      "# How the picture is drawn: auto, software, or the name of a render driver.\n"
+      "# How the picture is drawn: auto (in software, only what changed, the graphics\n"
+      "# card scaling a 4:3 picture), software, gpu (the graphics card always), or the\n"
+      "# name of a render driver.\n"
       "renderer = auto\n"
       "# The loudness of the game's sounds, 0 (silent) to 100.\n"
       "volume = 100\n"

@@ -21,7 +21,9 @@ using BoardGrid = std::array<std::array<char, kBoardGridSize>, kBoardGridSize>;
 
 // Whether a cell lies on the level, inside the frame: column, then row.
 constexpr bool IsOnLevel(int column, int row) {
-  return column >= 1 && column <= kBoardSize && row >= 1 && row <= kBoardSize;
+  // 1 to kBoardSize each, as one unsigned test apiece.
+  return static_cast<unsigned>(column - 1) < kBoardSize &&
+         static_cast<unsigned>(row - 1) < kBoardSize;
 }
 
 // Whether a cell lies on the grid, the frame included: column, then row.

@@ -35,16 +35,6 @@ void SeedRandom(Machine& m, uint32_t seed) {
   m.randomState = seed;
 }
 
-double RandomFraction(Machine& m) {
-  m.randomState += 0x6D2B79F5u;
-  uint32_t z = m.randomState;
-  z = (z ^ (z >> 15)) * (z | 1u);
-  z ^= z + (z ^ (z >> 7)) * (z | 61u);
-  z ^= z >> 14;
-  // The top 24 bits give a fraction that a double holds exactly, always below 1.
-  return static_cast<double>(z >> 8) / 16777216.0;
-}
-
 long IntegerPart(double value) {
   return ToLong(std::floor(value));
 }

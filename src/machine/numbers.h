@@ -11,8 +11,17 @@
 namespace qtod {
 
 void SeedRandom(Machine& m, uint32_t seed);
-// A value uniform in [0, 1).
-double RandomFraction(Machine& m);
+// A value uniform in [0, 1): the state steps by a fixed odd constant and passes
+// through an avalanche mix (see SeedRandom).
+inline double RandomFraction(Machine& m) {
+  m.randomState += 0x6D2B79F5u;
+  uint32_t z = m.randomState;
+  z = (z ^ (z >> 15)) * (z | 1u);
+  z ^= z + (z ^ (z >> 7)) * (z | 61u);
+  z ^= z >> 14;
+  // The top 24 bits give a fraction that a double holds exactly, always below 1.
+  return static_cast<double>(z >> 8) / 16777216.0;
+}
 // Greatest whole number not above the value.
 long IntegerPart(double value);
 // IntegerPart of a value known to be a fraction of a count: a random fraction

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kPageBytes = kRowBytes * kScreenHeight;  // 8000 bytes of one plane per page
 constexpr int kGraphicsColumns = 40;
-constexpr int kTileImageWords = ImageBufferWords(8, 8);
 
 void Changed(Machine& m) {
   ++m.screenVersion;
@@ -386,25 +385,6 @@ void PutImage(Machine& m, int x, int y, std::span<const uint16_t> buffer) {
     }
     MarkPagePixels(m, m.activePage, x, y, x + width - 1, y + height - 1);
   }
-  Changed(m);
-}
-
-void PutTileImage(Machine& m, int col, int row, const uint16_t* image, uint8_t tag) {
-  const int page = m.activePage;
-  uint8_t& held = m.cellTags[page][row * kCellColumns + col];
-  if (held == tag) return;
-  const int start = page * kPageStride + row * 8 * kRowBytes + col;
-  if constexpr (std::endian::native == std::endian::little) {
-    // The image is read whole before the planes are written, so that no store into
-    // them can be taken to change the bytes still to be read.
-    uint8_t tile[32];
-    std::memcpy(tile, BytesInPlace(image), sizeof tile);
-    PutTile(m, start, tile);
-  } else {
-    PutRows(m, start, 0, 8, 8, ImageBytes(std::span(image, kTileImageWords)));
-  }
-  held = tag;
-  m.pageChanges[page][row][col] = true;
   Changed(m);
 }
 

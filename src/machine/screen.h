@@ -2,7 +2,9 @@
 // over the planar display memory of the Machine.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -50,7 +52,31 @@ void PutImage(Machine& m, int x, int y, std::span<const uint16_t> buffer);
 // 8 by 8 buffer (size words 8 and 8, then 32 bytes). tag (1..255) names the image:
 // when the cell still holds that tag the put is left out, as it would change no
 // byte, so the image a tag names must stay the same while any cell holds the tag.
-void PutTileImage(Machine& m, int col, int row, const uint16_t* image, uint8_t tag);
+inline void PutTileImage(Machine& m, int col, int row, const uint16_t* image, uint8_t tag) {
+  const int page = m.activePage;
+  uint8_t& held = m.cellTags[page][row * kCellColumns + col];
+  if (held == tag) return;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The image words after the two size words hold each pixel row as the bytes
+    // of planes 0 to 3. A row is read whole before its four bytes are stored, so
+    // that no store into the planes can be taken to change what is still to be read.
+    const int start = page * kPageStride + row * 8 * kRowBytes + col;
+    uint8_t* const line[4] = {m.planes[0].data() + start, m.planes[1].data() + start,
+                              m.planes[2].data() + start, m.planes[3].data() + start};
+    for (int r = 0; r < 8; ++r) {
+      uint32_t bytes;
+      std::memcpy(&bytes, image + 2 + 2 * r, sizeof bytes);
+      for (int plane = 0; plane < 4; ++plane) {
+        line[plane][r * kRowBytes] = static_cast<uint8_t>(bytes >> (8 * plane));
+      }
+    }
+    m.pageChanges[page][row][col] = true;
+    ++m.screenVersion;
+  } else {
+    PutImage(m, 8 * col, 8 * row, std::span(image, ImageBufferWords(8, 8)));
+  }
+  held = tag;
+}
 // Forgets what every cell holds, for when the images the tags name are made again.
 void ForgetTileTags(Machine& m);
 void FilledBox(Machine& m, int x1, int y1, int x2, int y2, int attribute);

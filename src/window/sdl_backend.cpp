@@ -4,6 +4,7 @@
 // something is due, and the loudspeaker as a square wave on the audio device. With
 // sdl_screen, sdl_keys, sdl_input and sdl_look, the only files that talk to SDL.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -64,26 +65,73 @@ double RefreshMs(SDL_Window* window) {
   return 1000.0 / hz;
 }
 
+// Starts SDL's video with what it and the libraries under it print held back, so
+// that without a display the player reads first what to do about it; returns
+// whether it started, and what was printed meanwhile in *noise.
+bool StartVideoHoldingNoise(std::string& noise) {
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  std::FILE* held = saved >= 0 ? std::tmpfile() : nullptr;
+  if (held != nullptr) ::dup2(::fileno(held), STDERR_FILENO);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (held != nullptr) {
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    std::rewind(held);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, held)) > 0;)
+      noise.append(buffer, n);
+    std::fclose(held);
+  }
+  if (saved >= 0) ::close(saved);
+  return started;
+}
+
+// The first thing a player without a display reads: what to set, or what was set
+// and could not be reached.
+std::string NoDisplayAdvice() {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = SDL_getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      named += (named.empty() ? "" : " or ") + std::string(variable) + "=" + value;
+    }
+  }
+  const std::string without = ", or use --headless to run without a window";
+  if (named.empty()) {
+    return "no display found: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to open the "
+           "window" +
+           without;
+  }
+  return "no display found at " + named + ": check that it is running and reachable" + without;
+}
+
 class WindowBackend : public RealTimeBackend {
  public:
   explicit WindowBackend(const HostOptions& options)
       : options_(options), start_(std::chrono::steady_clock::now()) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    std::string noise, noDisplay;
+    if (StartVideoHoldingNoise(noise)) {
       videoInit_ = true;
       const char* driver = SDL_GetCurrentVideoDriver();
       if (VideoDriverShowsNothing(driver != nullptr ? driver : "", SDL_getenv("SDL_VIDEODRIVER"))) {
         // SDL fell back to a driver nobody can see: that is no display at all.
-        std::fprintf(stderr, "quarrytod: no display (SDL found only its %s video driver)\n",
-                     driver);
+        noDisplay = std::string("SDL found only its ") + driver + " video driver";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoInit_ = false;
-      } else if (screen_.Open(options)) {
-        SetWindowIcon(screen_.Window());
-        refreshMs_ = RefreshMs(screen_.Window());
       }
     } else {
-      std::fprintf(stderr, "quarrytod: no display: %s\n", SDL_GetError());
+      noDisplay = SDL_GetError();
+    }
+    if (!noDisplay.empty()) {
+      std::fprintf(stderr, "quarrytod: %s\nquarrytod: %s\n", NoDisplayAdvice().c_str(),
+                   noDisplay.c_str());
+    }
+    std::fputs(noise.c_str(), stderr);
+    if (videoInit_ && screen_.Open(options)) {
+      SetWindowIcon(screen_.Window());
+      refreshMs_ = RefreshMs(screen_.Window());
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       audioInit_ = true;
@@ -189,10 +237,10 @@ class WindowBackend : public RealTimeBackend {
   }
 
   // Test hooks: events as the window system would deliver them.
-  void PostClose() {
+  void PostClose(Uint32 afterMs) {
     SDL_Event e{};
     e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
+    PushLater(e, afterMs);
   }
 
   void PostKey(const std::string& name, bool shift, bool ctrl, Uint32 afterMs) {
@@ -203,11 +251,18 @@ class WindowBackend : public RealTimeBackend {
     e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
     e.key.keysym.mod = static_cast<Uint16>((shift ? KMOD_LSHIFT : 0) | (ctrl ? KMOD_LCTRL : 0));
     if (screen_.IsOpen()) e.key.windowID = SDL_GetWindowID(screen_.Window());
+    PushLater(e, afterMs);
+  }
+
+  // The event now, or afterMs later from SDL's timer thread, as if it came while the
+  // program waits. Events put off go in the order of their moments, whatever the
+  // load on the computer: one thread pushes them all.
+  static void PushLater(const SDL_Event& e, Uint32 afterMs) {
     if (afterMs == 0) {
-      SDL_PushEvent(&e);
+      SDL_Event now = e;
+      SDL_PushEvent(&now);
       return;
     }
-    // Later, from SDL's timer thread, as a key pressed while the program waits.
     auto* later = new SDL_Event(e);
     SDL_AddTimer(
         afterMs,
@@ -474,8 +529,8 @@ bool WindowIsOpenForTest(HostBackend& backend) {
   return w != nullptr && w->HasWindow();
 }
 
-void PostWindowCloseForTest(HostBackend& backend) {
-  if (WindowBackend* w = AsWindow(backend)) w->PostClose();
+void PostWindowCloseForTest(HostBackend& backend, int afterMs) {
+  if (WindowBackend* w = AsWindow(backend)) w->PostClose(static_cast<Uint32>(std::max(0, afterMs)));
 }
 
 void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl,

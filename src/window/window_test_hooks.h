@@ -1,8 +1,9 @@
 // Test hooks of the window backend, for its tests only (no effect on another
-// backend): whether its window is open, and a window close, a key press (SDL key
-// name, e.g. "A", "Keypad 7", "F1"; afterMs later when given) or a loss of the
-// focus delivered as the window system would; the window's title; the gamepads it
-// has open; a virtual gamepad; and the physical key of an SDL key name.
+// backend): whether its window is open; a window close or a key press (SDL key
+// name, e.g. "A", "Keypad 7", "F1"), each afterMs later when given (those put off
+// come in the order of their moments), or a loss of the focus, delivered as the
+// window system would; the window's title; the gamepads it has open; a virtual
+// gamepad; and the physical key of an SDL key name.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 namespace qtod {
 
 bool WindowIsOpenForTest(HostBackend& backend);
-void PostWindowCloseForTest(HostBackend& backend);
+void PostWindowCloseForTest(HostBackend& backend, int afterMs = 0);
 void PostWindowKeyForTest(HostBackend& backend, const std::string& keyName, bool shift, bool ctrl,
                           int afterMs = 0);
 void PostWindowFocusLossForTest(HostBackend& backend);

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzz harnesses with clang and runs every one of them (or those named)
-# for SECONDS each (default 20), all at the same time, on corpora seeded from the
-# game's own files. Fails when any harness finds a crash, a sanitizer report, a leak,
-# a hang or a run-away memory use; the input that did it is kept under
-# build-fuzz/findings/NAME/. By hand, for longer:  tests/fuzz/run.sh 3600
+# for SECONDS each (default 20), at most JOBS at the same time (default: one per
+# core; the build uses JOBS jobs too), on corpora seeded from the game's own files.
+# Fails when any harness finds a crash, a sanitizer report, a leak, a hang or a
+# run-away memory use; the input that did it is kept under build-fuzz/findings/NAME/.
+# By hand, for longer:  tests/fuzz/run.sh 3600
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-20}"
 shift || true
 build="$root/build-fuzz"
+jobs="${JOBS:-$(nproc)}"
 cxx="$(command -v clang++ || command -v clang++-14 || true)"
 if [ -z "$cxx" ]; then
   echo "fuzz: clang++ is missing (tools/deps.sh installs it)" >&2
@@ -17,7 +19,7 @@ fi
 
 mkdir -p "$build"
 if ! { cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" \
-         -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build "$build" -j"$(nproc)"; } \
+         -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build "$build" -j"$jobs"; } \
        >"$build/build.log" 2>&1; then
   tail -n 40 "$build/build.log"
   echo "fuzz: the harnesses did not build (log: build-fuzz/build.log)" >&2
@@ -47,20 +49,31 @@ done <"$build/harnesses.txt"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-pids=()
+# Each harness notes its exit status in a file of its own; no more than JOBS run
+# at once.
+running=0
 for name in "${names[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
   mkdir -p "$build/findings/$name"
-  (cd "$build" && "./fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-     -print_final_stats=1 -artifact_prefix="$build/findings/$name/" "$build/corpus/$name" \
-     >"$build/fuzz_$name.log" 2>&1) &
-  pids+=($!)
+  rm -f "$build/fuzz_$name.status"
+  (
+    status=0
+    cd "$build" && "./fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$build/findings/$name/" "$build/corpus/$name" \
+      >"$build/fuzz_$name.log" 2>&1 || status=$?
+    echo "$status" >"$build/fuzz_$name.status"
+  ) &
+  running=$((running + 1))
 done
+wait
 
 passed=0
 failed=0
-for i in "${!names[@]}"; do
-  name="${names[$i]}"
-  if wait "${pids[$i]}"; then
+for name in "${names[@]}"; do
+  if [ "$(cat "$build/fuzz_$name.status" 2>/dev/null)" = "0" ]; then
     passed=$((passed + 1))
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz_$name.log" |
            grep -o '[0-9]*$' || echo "?")

@@ -3,13 +3,7 @@
 # folder and run headless from there, and checked by lintian.
 include(${CMAKE_CURRENT_LIST_DIR}/support.cmake)
 
-get_filename_component(cmake_bin ${CMAKE_COMMAND} DIRECTORY)
-foreach(tool cpack dpkg dpkg-deb dpkg-shlibdeps lintian)
-  find_program(found_${tool} ${tool} HINTS ${cmake_bin})
-  if(NOT found_${tool})
-    fail("${tool} is not installed (tools/deps.sh installs it)")
-  endif()
-endforeach()
+find_tools_or_skip(cpack dpkg dpkg-deb dpkg-shlibdeps lintian)
 
 fresh_folder(${WORK_DIR})
 execute_process(COMMAND ${found_cpack} -G DEB -B ${WORK_DIR}/out
@@ -62,6 +56,8 @@ execute_process(COMMAND ${found_dpkg-deb} -x ${deb} ${root} RESULT_VARIABLE stat
 if(NOT status EQUAL 0)
   fail("dpkg-deb -x failed")
 endif()
+file(READ ${root}/usr/share/applications/quarrytod.desktop entry)
+expect_match("\nExec=/usr/games/quarrytod\n" "${entry}" "the package's desktop entry")
 run_game(unpacked ${root}/usr/games/quarrytod ${empty} ${home} "" --keys "{WAIT 9000}{ESC}")
 if(NOT unpacked_STATUS EQUAL 0)
   fail("the unpacked program ended with ${unpacked_STATUS}:\n${unpacked_OUT}")
@@ -70,14 +66,16 @@ expect_match("${STARTED_AND_LEFT}" "${unpacked_OUT}" "the unpacked program")
 expect_no_match("missing|quarrytod:" "${unpacked_OUT}" "the unpacked program")
 expect_shipped_files(${home}/.local/share/quarrytod ${root}/usr/share/games/quarrytod)
 
-# lintian finds no error. A sanitizer build's package carries the sanitizers'
+# lintian finds no error, and no missing hardening. A sanitizer build's package carries the sanitizers'
 # libraries and unusual code, which is not what is shipped; its check is skipped.
 if(NOT SANITIZED)
-  execute_process(COMMAND ${found_lintian} --fail-on error ${deb}
+  execute_process(COMMAND ${found_lintian} --info --fail-on error ${deb}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)
   if(NOT status EQUAL 0 OR out MATCHES "(^|\n)E: ")
     fail("lintian found errors (${status}):\n${out}${errors}")
   endif()
+  # The programs are built with the distribution's hardening flags.
+  expect_no_match("hardening-" "${out}" "lintian's remarks")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -43,15 +43,56 @@ function(validate what)
   set(VALIDATE_OUT "${out}" PARENT_SCOPE)
 endfunction()
 
-foreach(tool desktop-file-validate appstreamcli groff man)
-  find_program(found_${tool} ${tool})
-  if(NOT found_${tool})
-    fail("${tool} is not installed (tools/deps.sh installs it)")
+
+# The game's manual page describes every option its --help lists (in the page's
+# source as \-\-name, then a blank or the line's end).
+execute_process(COMMAND ${prefix}/bin/quarrytod --help RESULT_VARIABLE status OUTPUT_VARIABLE help)
+string(REGEX MATCHALL "\n  --[a-z][a-z-]*" listed "${help}")
+list(LENGTH listed count)
+if(NOT status EQUAL 0 OR count LESS 10)
+  fail("quarrytod --help ended with ${status} and listed ${count} options:\n${help}")
+endif()
+file(READ ${prefix}/share/man/man6/quarrytod.6 page)
+foreach(option ${listed})
+  string(STRIP "${option}" option)
+  string(REPLACE "-" "\\-" roff "${option}")
+  string(FIND "${page}" "${roff} " spaced)
+  string(FIND "${page}" "${roff}\n" ending)
+  if(spaced EQUAL -1 AND ending EQUAL -1)
+    fail("quarrytod --help lists ${option}, and its manual page does not describe it")
   endif()
 endforeach()
 
+# The metadata: the licences, the developer, both kinds of controls, the content
+# rating, and screenshots made by the game's own tools (tools/make_screenshots.sh),
+# kept in docs/screenshots.
+set(metainfo ${prefix}/share/metainfo/org.quarrytod.quarrytod.metainfo.xml)
+expect_exists(${metainfo})
+file(READ ${metainfo} metadata)
+foreach(element "<project_license>MIT</project_license>" "<metadata_license>"
+        "<developer_name>The Quarrytod developers</developer_name>"
+        "<control>keyboard</control>" "<control>gamepad</control>"
+        "<content_rating type=\"oars-1.1\">")
+  string(FIND "${metadata}" "${element}" at)
+  if(at EQUAL -1)
+    fail("the metadata lacks ${element}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "/screenshots/[a-z]+\\.png</image>" shots "${metadata}")
+if(NOT shots)
+  fail("the metadata shows no screenshot")
+endif()
+foreach(shot ${shots})
+  string(REGEX REPLACE "^/screenshots/([a-z]+\\.png).*" "\\1" name "${shot}")
+  expect_exists(${SOURCE_DIR}/docs/screenshots/${name})
+endforeach()
+
+# The validators' checks (the files above are checked without them).
+find_tools_or_skip(desktop-file-validate appstreamcli groff man)
 set(desktop ${prefix}/share/applications/quarrytod.desktop)
 expect_exists(${desktop})
+file(READ ${desktop} entry)
+expect_match("\nExec=${prefix}/bin/quarrytod\n" "${entry}" "the desktop entry's program")
 validate("desktop-file-validate" ${found_desktop-file-validate} ${desktop})
 expect_no_match("." "${VALIDATE_OUT}" "desktop-file-validate's remarks")
 

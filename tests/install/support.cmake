@@ -2,10 +2,33 @@
 # of an installed program with a home folder of the test's, and checks that stop
 # the test with a message.
 
+# The tools the tests run keep their caches and settings in a home of the test's.
+set(ENV{HOME} ${WORK_DIR}/tools-home)
+foreach(xdg CONFIG DATA CACHE STATE)
+  set(ENV{XDG_${xdg}_HOME} ${WORK_DIR}/tools-home/${xdg})
+endforeach()
+unset(ENV{XDG_RUNTIME_DIR})
+
 function(fail)
   string(JOIN "" text ${ARGN})
   message(FATAL_ERROR "${text}")
 endfunction()
+
+# Finds each tool named, in found_<tool>. When one is missing the test fails, or,
+# unless every tool is required, the script ends here as skipped.
+macro(find_tools_or_skip)
+  foreach(tool ${ARGN})
+    find_program(found_${tool} ${tool} HINTS ${cmake_bin})
+    if(NOT found_${tool})
+      if(REQUIRE_ALL_TOOLS)
+        fail("${tool} is not installed (tools/deps.sh test installs it)")
+      endif()
+      message(STATUS "SKIPPED: ${tool} is not installed (tools/deps.sh test installs it)")
+      return()
+    endif()
+  endforeach()
+endmacro()
+get_filename_component(cmake_bin ${CMAKE_COMMAND} DIRECTORY)
 
 function(expect_match regex text what)
   if(NOT text MATCHES "${regex}")

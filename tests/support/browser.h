@@ -1,6 +1,6 @@
 // Headless Chromium for the browser tests and benchmarks: found on the PATH, run on a
-// profile folder of the caller's, with everything that would reach beyond this
-// machine switched off.
+// profile folder of the caller's (which holds its home folder too), with everything
+// that would reach beyond this machine switched off.
 #pragma once
 
 #include <fcntl.h>
@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace qtod::testing {
@@ -47,6 +49,37 @@ inline std::vector<std::string> ChromiumFlags(const std::filesystem::path& profi
   return flags;
 }
 
+// The environment of a browser on this profile: the caller's, with the home folder
+// and the XDG folders inside the profile folder, so that what the browser and the
+// programs it starts keep (crash reports, the sound server's cookie, caches) stays
+// there too.
+inline std::vector<std::string> ChromiumEnvironment(const std::filesystem::path& profile) {
+  const std::filesystem::path home = profile / "home";
+  const std::pair<const char*, std::filesystem::path> folders[] = {
+      {"HOME", home},
+      {"XDG_CONFIG_HOME", home / ".config"},
+      {"XDG_CACHE_HOME", home / ".cache"},
+      {"XDG_DATA_HOME", home / ".local/share"},
+      {"XDG_STATE_HOME", home / ".local/state"},
+      {"XDG_RUNTIME_DIR", home / "run"}};
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const auto& [name, folder] : folders) {
+      replaced = replaced || entry.rfind(std::string(name) + "=", 0) == 0;
+    }
+    if (!replaced) environment.push_back(entry);
+  }
+  std::error_code ignored;
+  for (const auto& [name, folder] : folders) {
+    std::filesystem::create_directories(folder, ignored);
+    environment.push_back(std::string(name) + "=" + folder.string());
+  }
+  std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all, ignored);
+  return environment;
+}
+
 // Starts the browser with the flags and the arguments; its standard output goes to
 // a pipe whose reading end is put in *output (when output is given), its errors
 // nowhere. Returns the process id, or -1.
@@ -58,6 +91,11 @@ inline pid_t StartChromium(const std::filesystem::path& profile,
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+
+  std::vector<std::string> environment = ChromiumEnvironment(profile);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -72,7 +110,7 @@ inline pid_t StartChromium(const std::filesystem::path& profile,
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   if (words[0].empty() ||
-      ::posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+      ::posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
     pid = -1;
   }
   posix_spawn_file_actions_destroy(&actions);

@@ -167,12 +167,15 @@ int DifferingPixels(const Shot& a, const Shot& b) {
 class PageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::string(QTOD_WEB_DIR).empty()) {
-      GTEST_SKIP() << "the page is tested in the Release build";
-    }
+    if (!std::string(QTOD_WEB_SKIP).empty()) GTEST_SKIP() << QTOD_WEB_SKIP;
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(QTOD_WEB_DIR) / "quarrytod.wasm"))
         << "no page in " << QTOD_WEB_DIR << " (web.sh builds it)";
-    ASSERT_NE(FindChromium(), "") << "no chromium on the PATH (tools/deps.sh installs it)";
+    if (FindChromium().empty()) {
+      const char* missing = "no chromium on the PATH (tools/deps.sh test installs it)";
+      // The full test run wants every test run; elsewhere a missing browser skips.
+      if (QTOD_REQUIRE_ALL_TOOLS) FAIL() << missing;
+      GTEST_SKIP() << missing;
+    }
     server_ = std::make_unique<PageServer>(QTOD_WEB_DIR);
     ASSERT_NE(server_->Port(), 0);
   }

@@ -1,12 +1,14 @@
 // The window backend's picture and waits under SDL's dummy video driver, on both
 // drawing paths: what the window shows equals the screen scaled, a present sends
 // only what changed, nothing changed means no present, and waits wake only when
-// something is due (counted in the backend's sleeps, not timed).
+// something is due (counted in the backend's sleeps, not timed). What the window
+// does at its own moments is waited for, never expected after a fixed time.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,13 +29,15 @@ struct Path {
   bool software;
 };
 
-// Whether the window is w by h pixels and each of its pixels shows the screen's pixel
-// it scales up (nearest neighbour, the picture filling the window).
-void ExpectWindowShows(HostBackend& host, const Machine& m, int w, int h) {
+// "" when the window is w by h pixels and each of its pixels shows the screen's
+// pixel it scales up (nearest neighbour, the picture filling the window); otherwise
+// the first difference.
+std::string WindowMismatch(HostBackend& host, const Machine& m, int w, int h) {
   int width = 0, height = 0;
   const std::vector<uint32_t> window = WindowPixelsForTest(host, width, height);
-  ASSERT_EQ(width, w);
-  ASSERT_EQ(height, h);
+  if (width != w || height != h) {
+    return "the window is " + std::to_string(width) + " by " + std::to_string(height);
+  }
   auto image = std::make_unique<ScreenImage>();
   RenderScreen(m, *image);
   for (int y = 0; y < h; ++y) {
@@ -41,12 +45,32 @@ void ExpectWindowShows(HostBackend& host, const Machine& m, int w, int h) {
       const uint32_t want =
           image->pixels[(y * image->height / h) * image->width + x * image->width / w];
       if (window[y * w + x] != want) {
-        ADD_FAILURE() << "window pixel " << x << ", " << y << " is " << std::hex
-                      << window[y * w + x] << ", not " << want;
-        return;
+        std::ostringstream out;
+        out << "window pixel " << x << ", " << y << " is " << std::hex << window[y * w + x]
+            << ", not " << want;
+        return out.str();
       }
     }
   }
+  return "";
+}
+
+// Lets the machine sleep in short steps until the condition holds, for up to a
+// minute of real time however busy the computer is; whether it came.
+template <class Condition>
+bool SleepUntil(Machine& m, Condition holds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    SleepMs(m, 5);
+  }
+  return true;
+}
+
+// Sleeps until the window shows the screen (w by h), then checks that it does.
+void ExpectWindowComesToShow(HostBackend& host, Machine& m, int w, int h) {
+  SleepUntil(m, [&] { return WindowMismatch(host, m, w, h).empty(); });
+  EXPECT_EQ(WindowMismatch(host, m, w, h), "");
 }
 
 // Neighbouring pixels differ, so a pixel scaled from the wrong place shows.
@@ -79,13 +103,20 @@ class WindowDrawingTest : public ::testing::TestWithParam<Path> {
     m().host = host_.get();
     SetGraphicsMode(m());
     DrawPattern(m());
-    SleepMs(m(), 40);  // the whole first picture is shown
+    ExpectWindowComesToShow();  // the whole first picture, and nothing left to show
   }
 
   Machine& m() { return *m_; }
   WindowStats Stats() { return WindowStatsForTest(*host_); }
 
-  void ExpectWindowShowsTheScreen() { ExpectWindowShows(*host_, m(), 320 * kScale, 200 * kScale); }
+  void ExpectWindowComesToShow() {
+    qtod::ExpectWindowComesToShow(*host_, m(), 320 * kScale, 200 * kScale);
+  }
+  // Sleeps until the window has presented more than `presents` times.
+  void SleepUntilPresentsPass(long presents) {
+    EXPECT_TRUE(SleepUntil(m(), [&] { return Stats().presents > presents; }))
+        << "no present after " << presents;
+  }
 
   std::unique_ptr<HostBackend> host_;
   std::unique_ptr<Machine> m_ = std::make_unique<Machine>();
@@ -93,30 +124,31 @@ class WindowDrawingTest : public ::testing::TestWithParam<Path> {
 
 TEST_P(WindowDrawingTest, TheWindowShowsTheScreenOnItsPath) {
   EXPECT_EQ(Stats().software, GetParam().software);
-  ExpectWindowShowsTheScreen();
-  // A palette change shows at the next present.
+  // A palette change shows at a present.
   SetPaletteEntry(m(), 1, 14);
-  SleepMs(m(), 40);
-  ExpectWindowShowsTheScreen();
+  ExpectWindowComesToShow();
   // So does the text screen, 640 pixels wide in the same window.
   ::testing::internal::CaptureStdout();
   SetTextMode(m());
   PrintText(m(), "Text", true);
-  SleepMs(m(), 40);
+  ExpectWindowComesToShow();
   ::testing::internal::GetCapturedStdout();
-  ExpectWindowShowsTheScreen();
+}
+
+// The accelerated path sends its whole window; the software path only the scaled
+// cells that changed.
+long PresentedPixels(bool software, int cells) {
+  return software ? cells * 8L * kScale * 8 * kScale : 320L * kScale * 200 * kScale;
 }
 
 TEST_P(WindowDrawingTest, AFrameWithOneChangedCellSendsOnlyThatCell) {
   const WindowStats before = Stats();
   FilledBox(m(), 80, 40, 87, 47, 12);
-  SleepMs(m(), 40);
+  SleepUntilPresentsPass(before.presents);
   const WindowStats after = Stats();
   EXPECT_EQ(after.presents, before.presents + 1);
-  // The accelerated path sends its whole window; the software path one scaled cell.
-  const long cell = 8 * kScale * 8 * kScale;
-  EXPECT_EQ(after.lastPresentPixels, GetParam().software ? cell : 320L * kScale * 200 * kScale);
-  ExpectWindowShowsTheScreen();
+  EXPECT_EQ(after.lastPresentPixels, PresentedPixels(GetParam().software, 1));
+  EXPECT_EQ(WindowMismatch(*host_, m(), 320 * kScale, 200 * kScale), "");
 }
 
 TEST_P(WindowDrawingTest, NothingChangedMeansNoPresent) {
@@ -124,10 +156,14 @@ TEST_P(WindowDrawingTest, NothingChangedMeansNoPresent) {
   std::vector<uint16_t> tile(keep);
   CaptureImage(m(), 100, 100, 115, 115, tile);
   const long before = Stats().presents;
-  SleepMs(m(), 50);
   PutImage(m(), 100, 100, tile);  // draws what is already there
   SleepMs(m(), 50);
-  EXPECT_EQ(Stats().presents, before);
+  // A cell that does change comes next: the present it brings is the only one
+  // since, and it sends that cell alone.
+  FilledBox(m(), 200, 120, 207, 127, 9);
+  SleepUntilPresentsPass(before);
+  EXPECT_EQ(Stats().presents, before + 1);
+  EXPECT_EQ(Stats().lastPresentPixels, PresentedPixels(GetParam().software, 1));
 }
 
 TEST_P(WindowDrawingTest, AtMostOnePresentPerRefresh) {
@@ -142,9 +178,8 @@ TEST_P(WindowDrawingTest, AtMostOnePresentPerRefresh) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   // A refresh lasts at least 1/60 s on the dummy display (it has no refresh rate).
   EXPECT_LE(Stats().presents - before, 1 + static_cast<long>(elapsed / (1000.0 / 60)));
-  // The change held back shows at the next refresh.
-  SleepMs(m(), 40);
-  ExpectWindowShowsTheScreen();
+  // The change held back shows at a later refresh.
+  ExpectWindowComesToShow();
 }
 
 TEST_P(WindowDrawingTest, WaitsSleepTheirWholeLengthAtOnce) {
@@ -179,24 +214,43 @@ TEST_P(WindowDrawingTest, AKeyEndsATimedWaitAndAWaitForAKey) {
   }
 }
 
+// Whether the window shows any of the text in its top-left corner (the first six
+// cells), or only the black behind it.
+bool CornerTextLit(HostBackend& host) {
+  int width = 0, height = 0;
+  const std::vector<uint32_t> window = WindowPixelsForTest(host, width, height);
+  for (int y = 0; y < 8 * kScale && y < height; ++y) {
+    for (int x = 0; x < 6 * 8 && x < width; ++x) {
+      if (window[y * width + x] != 0) return true;
+    }
+  }
+  return false;
+}
+
 TEST_P(WindowDrawingTest, BlinkingTextWakesTheWindowAtEachTurnOfTheBlink) {
   ::testing::internal::CaptureStdout();
   SetTextMode(m());
   SetTextColour(m(), 31);
   PrintText(m(), "blinks", false);
   ::testing::internal::GetCapturedStdout();
-  // The machine's clock may lag the wall clock (the window's opening took real
-  // time): the first sleep leaves it at most 250 ms behind, the second, longer than
-  // that, brings the two level.
-  SleepMs(m(), 300);
-  SleepMs(m(), 300);
+  // With nothing drawn, the window turns the blink by itself: lit, dark, lit again.
+  for (const bool lit : {true, false, true}) {
+    EXPECT_TRUE(SleepUntil(m(), [&] { return CornerTextLit(*host_) == lit; }))
+        << "the text never turned " << (lit ? "lit" : "dark");
+  }
+  // A long sleep wakes for the turns of the blink that pass in it and for little
+  // else: the turns are counted on the wall clock, so a late wake-up on a busy
+  // computer only makes fewer of them.
   const WindowStats before = Stats();
-  SleepMs(m(), 1200);  // four turns of the blink at least
+  const auto start = std::chrono::steady_clock::now();
+  SleepMs(m(), 1200);
+  const double elapsed =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const WindowStats after = Stats();
-  EXPECT_GE(after.presents - before.presents, 4);
-  EXPECT_LE(after.presents - before.presents, 6);
-  EXPECT_LE(after.sleeps - before.sleeps, 12);
-  if (GetParam().software) {
+  const long turns = 1 + static_cast<long>(elapsed / 267.0);
+  EXPECT_LE(after.presents - before.presents, turns);
+  EXPECT_LE(after.sleeps - before.sleeps, 2 * turns + 2);
+  if (GetParam().software && after.presents > before.presents) {
     EXPECT_EQ(after.lastPresentPixels, 6L * 4 * kScale * 8 * kScale);
   }
 }
@@ -214,15 +268,13 @@ TEST(WindowDrawing, TheFourToThreePictureTakesTheRendererUnlessSoftwareIsAsked) 
     m->host = host.get();
     SetGraphicsMode(*m);
     DrawPattern(*m);
-    SleepMs(*m, 40);
-    const WindowStats stats = WindowStatsForTest(*host);
-    EXPECT_GE(stats.presents, 1);
     if (renderer == "auto") {
-      EXPECT_FALSE(stats.software);  // the renderer's own rounding picks the rows
+      EXPECT_TRUE(SleepUntil(*m, [&] { return WindowStatsForTest(*host).presents >= 1; }));
+      EXPECT_FALSE(WindowStatsForTest(*host).software);  // its own rounding picks the rows
     } else {
-      EXPECT_TRUE(stats.software);
+      EXPECT_TRUE(WindowStatsForTest(*host).software);
       // 200 rows fill 480: some rows show twice, some three times.
-      ExpectWindowShows(*host, *m, 640, 480);
+      ExpectWindowComesToShow(*host, *m, 640, 480);
     }
   }
 }

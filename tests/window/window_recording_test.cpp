@@ -4,11 +4,9 @@
 // the waits the keys ended, and stood still in the pause.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "host/host.h"
 #include "host/recording_backend.h"
@@ -53,15 +51,13 @@ TEST(WindowRecording, AWindowRunReplaysHeadlessToTheSameState) {
   std::unique_ptr<HostBackend> host =
       MakeRecordingBackend(std::move(window), RecordingHeader(options), dir.File("window.rec"));
 
+  // The keys and the close come from one timer thread, in this order however late
+  // a busy computer lets them come.
   for (const TimedKey& k : kKeys) PostWindowKeyForTest(shown, k.name, false, false, k.atMs);
-  std::thread closer([&shown] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(kCloseAtMs));
-    PostWindowCloseForTest(shown);
-  });
+  PostWindowCloseForTest(shown, kCloseAtMs);
   auto program = std::make_unique<Program>();
   AttachBackend(*program, *host, options.commandTail, options.pacePercent);
   RunQuarrytod(*program);
-  closer.join();
   const std::string windowState = DumpProgramState(*program) + "\n";
   host->Finish(program->machine);
 
@@ -73,7 +69,9 @@ TEST(WindowRecording, AWindowRunReplaysHeadlessToTheSameState) {
     keys += e.kind == RecordedEvent::Kind::Key;
     clocks += e.kind == RecordedEvent::Kind::Clock;
   }
-  // The pause's ending key is not typed; every other key is.
+  // Every keystroke the run took is in the recording. All keys come before the
+  // close, and the pause's ending key is not typed; every other key is.
+  EXPECT_EQ(static_cast<uint64_t>(keys), program->machine.keysArrived);
   EXPECT_EQ(keys, static_cast<int>(std::size(kKeys)) - 2);
   ASSERT_FALSE(rec.events.empty());
   EXPECT_EQ(rec.events.back().kind, RecordedEvent::Kind::Close);
