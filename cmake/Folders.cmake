@@ -1,6 +1,7 @@
 # The game's folder libraries, one per folder of src/, each linking only the folders
 # below it:
-#   machine < services < level < display < game < editor < shell (with program.h)
+#   machine < services < level < display < game < solver < editor < shell
+#   (with program.h)
 #   machine < host < shell; host < window; host, level < web
 # machine is the emulated PC the game calls; host is the host's services and the
 # backends that need no outside library (headless, quiet, recording, replay);
@@ -70,21 +71,29 @@ qtod_folder_library(services SOURCES
   error_screen.cpp machine_services.cpp prompt.cpp
   LINKS qtod_machine)
 qtod_folder_library(level SOURCES
-  level_check.cpp level_file.cpp level_hint.cpp level_numbers.cpp
+  level_check.cpp level_file.cpp level_hint.cpp level_numbers.cpp level_reach.cpp
   LINKS qtod_services)
 qtod_folder_library(display SOURCES
   pictures.cpp sprite_sheet.cpp tiles.cpp tunes.cpp
   LINKS qtod_level)
 qtod_folder_library(game SOURCES
-  enemies.cpp game_tick.cpp level_start.cpp movement.cpp options.cpp paging.cpp
+  enemies.cpp game_tick.cpp hints.cpp level_start.cpp movement.cpp options.cpp paging.cpp
   player_keys.cpp player_step.cpp session.cpp wall_walk.cpp
   LINKS qtod_display qtod_level)
-qtod_folder_library(editor SOURCES
-  blocks.cpp cursor_palette.cpp editor_text.cpp erase_panel.cpp save_load.cpp
-  session.cpp teleporters.cpp test_play.cpp
+# The solver searches the weights it is given on threads of their own.
+find_package(Threads)
+qtod_folder_library(solver SOURCES
+  board_score.cpp search.cpp search_state.cpp
   LINKS qtod_game)
+if(Threads_FOUND)
+  target_link_libraries(qtod_solver PUBLIC Threads::Threads)
+endif()
+qtod_folder_library(editor SOURCES
+  blocks.cpp cursor_palette.cpp editor_text.cpp erase_panel.cpp prove.cpp save_load.cpp
+  session.cpp teleporters.cpp test_play.cpp
+  LINKS qtod_solver)
 qtod_folder_library(shell SOURCES
-  command_line.cpp entry.cpp help_pages.cpp run_directory.cpp startup.cpp
+  command_line.cpp entry.cpp help_pages.cpp hint_search.cpp run_directory.cpp startup.cpp
   state_dump.cpp title_menu.cpp
   LINKS qtod_editor qtod_host)
 qtod_stage_headers(shell program.h)

@@ -12,6 +12,7 @@
 #include "host/quiet_backend.h"
 #include "host/recording_backend.h"
 #include "machine/files.h"
+#include "shell/hint_search.h"
 #include "shell/run_directory.h"
 #include "shell/shell.h"
 
@@ -129,6 +130,8 @@ int main(int argc, char** argv) {
   }
   auto program = std::make_unique<qtod::Program>();
   qtod::AttachBackend(*program, *backend, options.commandTail, options.pacePercent);
+  qtod::SolverHintSearch hints;  // play's hint key asks it for the way
+  program->hintSearch = &hints;
   program->machine.savesRefused = options.savesRefused;
   int status = qtod::RunQuarrytod(*program);
   bool written = true;

@@ -77,13 +77,13 @@
     banner.style.height = (banner.height * cssPixel) + 'px';
   }
 
-  // The "PAUSED" banner over the screen (pixels 0xAARRGGBB), or none; the sound holds
-  // while it shows.
-  function showPaused(pixels, width, height) {
+  // The "PAUSED" banner or a hint's overlay over the screen (pixels 0xAARRGGBB), or
+  // none; the sound holds while a held one shows.
+  function showPaused(pixels, width, height, hold) {
     const banner = $('paused');
     banner.hidden = !pixels;
     if (audio) {
-      if (pixels) audio.suspend(); else if (!document.hidden) audio.resume();
+      if (pixels && hold) audio.suspend(); else if (!document.hidden) audio.resume();
     }
     if (!pixels) return;
     banner.width = width;

@@ -36,7 +36,11 @@ void UnlinkTeleporterAt(EditorPart p, int column, int row);
 void CompactTeleporters(EditorPart p);
 
 // Test-play of the board in memory; everything of the editor comes back as it was.
-TestPlayEnd TestPlay(PlayPart& play, EditorState& editor);
+// With keys, play reads them one by one instead of the keyboard (a solution).
+TestPlayEnd TestPlay(PlayPart& play, EditorState& editor, std::string_view keys = {});
+// The proof of the board in memory (W): winnable, with a solution to watch, or not
+// proven, with the gold no way reaches; the answer goes into the hint's record.
+void ProveBoard(PlayPart& play, EditorState& editor);
 
 // Erase and panel.
 enum class EraseQuestion { kAsk, kWithoutAsking };

@@ -13,7 +13,7 @@
 namespace qtod::editor_keys {
 
 // The commands of EditorStep and the block command's "current tile" choice ('C').
-inline constexpr std::string_view kCommandKeys = " TPEDCBFVHG";
+inline constexpr std::string_view kCommandKeys = " TPEDCBFVHGW";
 // The keypad digits that move the cursor ("5" moves nothing and is no key).
 inline constexpr std::string_view kCursorKeys = "12346789";
 inline constexpr int kFunctionKeys = 10;

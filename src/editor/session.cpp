@@ -169,6 +169,9 @@ void EditorStep(PlayPart& play, EditorState& editor) {
     case 'G':
       TestPlay(play, editor);
       break;
+    case 'W':
+      ProveBoard(play, editor);
+      break;
     case ' ':
       e.DrawMode = e.DrawMode == 0 ? -1 : 0;
       break;

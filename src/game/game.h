@@ -25,6 +25,9 @@ void SetBoardFrame(PlayPart& p);
 // life is lost or the player presses Escape. The caller keeps what it wants back.
 enum class TestPlayEnd { Won, Lost, Left };
 TestPlayEnd PlayBoard(PlayPart& p, const LevelFileData& board);
+// What PlayBoard does before the board starts: a fresh game's lives and charges, the
+// session's delay and hesitation (a fresh session's when none was begun), the frame.
+void PrepareBoardPlay(PlayPart& p);
 
 // Level start. SetUpLevel is LoadLevel's work after the file is read: the boards,
 // the start marks, the tables and the three pages, from a level as its file holds it.

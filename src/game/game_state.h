@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "display/display_state.h"
+#include "game/hints.h"
 #include "level/level_state.h"
 
 namespace qtod {
@@ -84,6 +85,8 @@ void VisitFields(S& g, F&& f) {
 struct PlayPart : DisplayPart {
   LevelState level;
   GameState game;
+  HintState hint;
+  HintSearch* hintSearch = nullptr;  // set by the shell; none in tools and tests
 };
 
 }  // namespace qtod

@@ -213,6 +213,9 @@ void GameTick(PlayPart& p) {
     g.Lives += 1;
     g.NextLifeScore += 10000;
   }
+
+  // F1 in this tick: the hint, from the state the tick leaves.
+  if (p.hint.asked != 0) ShowHint(p);
 }
 
 }  // namespace qtod

@@ -41,8 +41,13 @@ void WallWalkKey(PlayPart& p) {
 
 void ReadPlayerKey(PlayPart& p) {
   GameState& g = p.game;
-  const std::string key = PollKey(p.machine);
-  // Extended keys come as two characters and so match none of these.
+  const std::string key = PollKey(p.machine, true);
+  // Extended keys come as two characters and so match none of these; F1 asks for a
+  // hint, which the end of the tick shows.
+  if (key.size() == 2 && key[0] == '\0' && static_cast<uint8_t>(key[1]) == scan::kF1) {
+    AskForHint(p);
+    return;
+  }
   if (key.size() != 1) return;
   switch (key[0]) {
     case '8':

@@ -1,6 +1,8 @@
 // The play session: the options screen, then the levels of a game one after
 // another with their lives, restarts and level ends, then the options screen
 // again, until the player leaves through the options screen's Exit.
+#include <string>
+
 #include "display/display.h"
 #include "game/game.h"
 #include "game/pacing.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr int kOptionsPage = 4;
 constexpr int16_t kDefaultGameDelay = 1;
+constexpr double kHintNoteSeconds = 3;
+constexpr uint8_t kEscapeChar = 27;
 constexpr int16_t kDefaultEnemyHesitation = 4;
 constexpr int kOptionsPanelX = 96, kOptionsPanelY = 41;
 constexpr int kGameOverPanelX = 108, kGameOverPanelY = 80;
@@ -25,10 +29,24 @@ bool NoLevelsLeft(const PlayPart& p) {
   return p.shell.QuitFlag == -1;
 }
 
+// A test-play that watches a solution reads its keys from the solution: the keys
+// typed meanwhile are taken between two ticks, and Escape among them ends it.
+void LeaveOnEscape(PlayPart& p) {
+  Machine& m = p.machine;
+  if (p.game.testPlay == 0 || m.pendingKeyText.empty()) return;
+  KeyStroke key;
+  while (TakeWaitingKeyStroke(m, key)) {
+    if (key.ch == kEscapeChar) p.game.testPlayLeft = -1;
+  }
+}
+
 // Ticks until the player has died or the level is completed (or a test-play is left).
 void PlayUntilDeathOrWin(PlayPart& p) {
   const GameState& g = p.game;
-  while (g.PlayerDied == 0 && g.LevelWon == 0 && g.testPlayLeft == 0) GameTick(p);
+  while (g.PlayerDied == 0 && g.LevelWon == 0 && g.testPlayLeft == 0) {
+    GameTick(p);
+    LeaveOnEscape(p);
+  }
 }
 
 // After the last life: the panel, then only the space bar goes on.
@@ -90,12 +108,22 @@ void EndLevel(PlayPart& p) {
   g.LevelNumber = NextLevelNumber(g.LevelNumber);
   g.LevelsCompleted += 1;
   if (g.LevelsCompleted % 5 == 0) g.WallWalks += 1;
+  p.hint.hintsLastLevel = p.hint.hintsThisLevel;
+  p.hint.hintsThisLevel = 0;
   if (g.GameOver != 0) return;
   Machine& m = p.machine;
   SetActivePage(m, p.display.CurrentPage);
   PutImage(m, kLevelDonePanelX, kLevelDonePanelY, p.display.LevelDonePanel);
   DrawStatusText(p, 19, 11, p.game.LevelNumber);
   PlayTune(p, Tune::kLevelDone);
+  // The hints asked for go with the result, laid over it by the host for a while.
+  const int hints = p.hint.hintsLastLevel;
+  if (hints > 0) {
+    HostOverlay note;
+    note.lines = {"Completed with " + std::to_string(hints) + (hints == 1 ? " hint" : " hints")};
+    note.seconds = kHintNoteSeconds;
+    m.host->ShowOverlay(m, note);
+  }
 }
 
 void StartSession(PlayPart& p) {
@@ -121,7 +149,7 @@ void SetBoardFrame(PlayPart& p) {
   }
 }
 
-TestPlayEnd PlayBoard(PlayPart& p, const LevelFileData& board) {
+void PrepareBoardPlay(PlayPart& p) {
   GameState& g = p.game;
   if (!g.sessionStarted) {
     g.GameDelay = kDefaultGameDelay;
@@ -129,6 +157,11 @@ TestPlayEnd PlayBoard(PlayPart& p, const LevelFileData& board) {
   }
   ResetGame(p);
   SetBoardFrame(p);
+}
+
+TestPlayEnd PlayBoard(PlayPart& p, const LevelFileData& board) {
+  GameState& g = p.game;
+  PrepareBoardPlay(p);
   g.testPlay = -1;
   g.testPlayLeft = 0;
   PlayLevel(p, &board);

@@ -38,6 +38,12 @@ class ForwardingBackend : public HostBackend {
   }
   void FileLookedAt(const std::string& name) override { inner_->FileLookedAt(name); }
   void FileSaved(const std::string& name) override { inner_->FileSaved(name); }
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    return inner_->HoldOverlay(m, overlay);
+  }
+  void ShowOverlay(Machine& m, const HostOverlay& overlay) override {
+    inner_->ShowOverlay(m, overlay);
+  }
   std::optional<std::array<std::string_view, 2>> LevelsNote() const override {
     return inner_->LevelsNote();
   }

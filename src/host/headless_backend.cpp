@@ -152,18 +152,32 @@ class HeadlessBackend : public HostBackend {
   // The machine stands still while the timeline goes on: shots and state dumps are
   // made, and the next key ends the pause without being typed. A timeline that
   // ends during the pause ends the run, as no key can come.
-  void Pause(Machine& m) {
+  void Pause(Machine& m) { HoldUntilKey(m); }
+
+  // A hint's overlay holds the machine as a pause does; F1 once more asks for more.
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    (void)overlay;
+    const TimelineEvent ev = HoldUntilKey(m);
+    const bool f1 = ev.kind == TimelineEvent::Kind::Physical
+                        ? ev.physical == PhysicalKey::F1
+                        : ev.key.ch == 0 && ev.key.scan == scan::kF1;
+    return f1 ? OverlayEnd::Again : OverlayEnd::Key;
+  }
+
+  // Holds the machine until a key event comes and returns it.
+  TimelineEvent HoldUntilKey(Machine& m) {
+    const bool wasPaused = m.paused;
     m.paused = true;
-    while (m.paused) {
+    while (true) {
       if (!pending_) throw WindowClosed{};
-      const TimelineEvent ev = std::move(next_);
+      TimelineEvent ev = std::move(next_);
       ReadNextEvent();
       pausedMs_ += std::max(0.0, MachineMs(ev) - m.nowMs);
       if (ev.kind == TimelineEvent::Kind::Key || ev.kind == TimelineEvent::Kind::Physical) {
-        m.paused = false;
-      } else {
-        Command(m, ev);
+        m.paused = wasPaused;
+        return ev;
       }
+      Command(m, ev);
     }
   }
 

@@ -128,6 +128,14 @@ class RecordingBackend : public ForwardingBackend {
     saved->digest = now.digest;
     saved->size = now.size;
   }
+  // A held overlay is a call of its own; how it ended is noted with it.
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    OverlayEnd end = OverlayEnd::Key;
+    Call(m, m.nowMs, [&] { end = Inner().HoldOverlay(m, overlay); });
+    if (end == OverlayEnd::Again) rec_.events.push_back({RecordedEvent::Kind::Again, calls_, 0, 0});
+    return end;
+  }
+
   bool Finish(Machine& m) override {
     bool written = ForwardingBackend::Finish(m);
     if (path_.empty()) return written;
@@ -204,11 +212,21 @@ class ReplayBackend : public ForwardingBackend {
 
   int32_t SecondsSinceMidnight() override { return rec_.seedSeconds; }
   uint8_t HostLockBits() override { return rec_.startFlags; }
+  // The viewer shows a held overlay for as long as the recorded hold lasted on the
+  // machine's clock; it ends as the recorded one did.
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    Inner().ShowOverlay(m, overlay);
+    const bool again = Call(m, m.nowMs, true);
+    Inner().ShowOverlay(m, HostOverlay{});
+    return again ? OverlayEnd::Again : OverlayEnd::Key;
+  }
 
  private:
   // One call of the recorded run: the viewer shows it at its pace (a wait lasts
   // until the moment the recorded one ended), then the recorded changes are made.
-  void Call(Machine& m, double expectedMs, bool waits) {
+  // True when a held overlay was ended by F1 at this call.
+  bool Call(Machine& m, double expectedMs, bool waits) {
+    bool again = false;
     const uint64_t n = ++calls_;
     for (std::size_t i = next_; i < rec_.events.size() && rec_.events[i].call == n; ++i) {
       if (rec_.events[i].kind == RecordedEvent::Kind::Clock) expectedMs = rec_.events[i].ms;
@@ -246,8 +264,12 @@ class ReplayBackend : public ForwardingBackend {
           break;
         case RecordedEvent::Kind::Close:
           throw WindowClosed{};
+        case RecordedEvent::Kind::Again:
+          again = true;
+          break;
       }
     }
+    return again;
   }
 
   Recording rec_;

@@ -188,6 +188,8 @@ constexpr EventLine kEventLines[] = {
      }},
     {RecordedEvent::Kind::Close, "close", [](const RecordedEvent&, std::string&) {},
      [](std::string_view&, RecordedEvent&) { return true; }},
+    {RecordedEvent::Kind::Again, "again", [](const RecordedEvent&, std::string&) {},
+     [](std::string_view&, RecordedEvent&) { return true; }},
 };
 
 const EventLine& EventLineOf(RecordedEvent::Kind kind) {

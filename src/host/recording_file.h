@@ -51,7 +51,8 @@ constexpr std::size_t kKeptOriginalBytes = 64 * 1024;
 
 // One input event. `call` counts the backend's calls from the start of the run.
 struct RecordedEvent {
-  enum class Kind : uint8_t { Key, Flags, Clock, Close };
+  // Again: a hint's overlay held at this call was ended by F1, asking for more.
+  enum class Kind : uint8_t { Key, Flags, Clock, Close, Again };
   Kind kind = Kind::Key;
   uint64_t call = 0;
   uint8_t ch = 0;    // Key: the character (0 for none)

@@ -1,6 +1,7 @@
 // What the window shows besides the screen, made without SDL so it can be tested:
 // its title, which names the part of the program on screen, its icon, drawn from
-// the player's sprite, and the "PAUSED" banner laid over the picture while paused.
+// the player's sprite, the "PAUSED" banner laid over the picture while paused, and
+// the overlay of a hint.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,16 @@ extern const char* const kPlayerSpriteRows[8];
 // player's sprite, each of its pixels a square, black see-through.
 HostPicture WindowIcon(int size);
 
-// The banner "PAUSED": the word in the text font, white on dark blue with a frame.
+// Lines in the text font, white on dark blue with a frame.
+HostPicture TextBanner(const std::vector<std::string>& lines);
+// The banner "PAUSED".
 HostPicture PausedBanner();
+
+// How many pixel rows of the screen the play view takes (the status strip below).
+constexpr int kPlayViewHeight = 160;
+// A hint's overlay as a screen-sized picture, see-through where it shows nothing:
+// the way's cells framed, the text in a banner at the top of the play view (at its
+// foot when the way runs along the top).
+HostPicture OverlayPicture(const HostOverlay& overlay);
 
 }  // namespace qtod

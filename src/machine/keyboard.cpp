@@ -49,12 +49,17 @@ void PushKeypadKey(Machine& m, int digit) {
 }
 
 std::string PollKey(Machine& m) {
+  return PollKey(m, false);
+}
+
+std::string PollKey(Machine& m, bool keepF1) {
   PumpHost(m);
   if (!m.pendingKeyText.empty()) return TakePendingChar(m);
   if (m.keyCount == 0) return "";
   KeyStroke key = TakeKeyStroke(m);
   if (key.ch != 0) return std::string(1, static_cast<char>(key.ch));
-  if (key.scan >= scan::kF1 && key.scan < scan::kF1 + 10) {
+  const bool keep = keepF1 && key.scan == scan::kF1;
+  if (!keep && key.scan >= scan::kF1 && key.scan < scan::kF1 + 10) {
     const std::string& text = m.functionKeyText[key.scan - scan::kF1];
     if (!text.empty()) {
       m.pendingKeyText = text;
@@ -72,6 +77,12 @@ KeyStroke ReadKeyStroke(Machine& m) {
     if (m.keyCount > 0) return TakeKeyStroke(m);
     IdleWait(m);
   }
+}
+
+bool TakeWaitingKeyStroke(Machine& m, KeyStroke& key) {
+  if (m.keyCount == 0) return false;
+  key = TakeKeyStroke(m);
+  return true;
 }
 
 void SetFunctionKeyText(Machine& m, int n, const std::string& text) {

@@ -35,9 +35,15 @@ void PushKeypadKey(Machine& m, int digit);
 // followed by the scan code for a key without a character, or the next character
 // of a function key's text.
 std::string PollKey(Machine& m);
+// The same, but with keepF1 F1 comes as itself ("\0" and its scan code) whatever
+// text it was given: play's hint key works also after the editor programmed it.
+std::string PollKey(Machine& m, bool keepF1);
 // Waits for the next keystroke and removes it from the buffer (no function-key
 // texts), without reacting to Ctrl-Break.
 KeyStroke ReadKeyStroke(Machine& m);
+// Takes the oldest keystroke from the buffer when one waits, without waiting and
+// without pumping the backend; false when the buffer is empty.
+bool TakeWaitingKeyStroke(Machine& m, KeyStroke& key);
 // Gives F n (1..10) a text to produce when pressed; empty removes it.
 void SetFunctionKeyText(Machine& m, int n, const std::string& text);
 

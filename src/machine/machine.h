@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qtod {
 
@@ -134,6 +136,17 @@ struct Machine {
   HostBackend* host = nullptr;  // every machine gets its backend before it is used
 };
 
+// What the host lays over the picture while a hint is shown: a few lines of text
+// and the screen cells (x 0..39, y 0..19 of the visible play page) of a way to mark.
+struct HostOverlay {
+  std::vector<std::string> lines;
+  std::vector<std::pair<int, int>> cells;
+  double seconds = 0;  // a shown overlay the host takes away after this long (0: never)
+};
+
+// How a held overlay ended: by any key, or by the hint key (F1) once more.
+enum class OverlayEnd : uint8_t { Key, Again };
+
 // What a backend supplies: a screen, keys, sleep and sound. Chosen once at start-up.
 class HostBackend {
  public:
@@ -174,6 +187,19 @@ class HostBackend {
   // The game looked for one of its data files (it looks before every read): a
   // recorder notes what the file held the first time.
   virtual void FileLookedAt(const std::string& name) { (void)name; }
+  // Shows the overlay and holds the machine as a pause does until a key or button
+  // comes; that key is not typed. Without a screen there is nothing to wait for.
+  virtual OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) {
+    (void)m;
+    (void)overlay;
+    return OverlayEnd::Key;
+  }
+  // Shows the overlay without holding (a search's progress) and keeps the window
+  // answering; an empty overlay takes it away.
+  virtual void ShowOverlay(Machine& m, const HostOverlay& overlay) {
+    (void)m;
+    (void)overlay;
+  }
   // The game saved one of its data files (a level from the editor): a recorder
   // notes what the run left in it.
   virtual void FileSaved(const std::string& name) { (void)name; }

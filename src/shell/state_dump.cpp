@@ -179,6 +179,17 @@ class FieldWriter {
       w_.Text(name, value);
     } else if constexpr (std::is_same_v<T, BoardGrid>) {
       DumpBoard(w_, name, value);
+    } else if constexpr (std::is_same_v<T, std::vector<BoardCell>>) {
+      // Cells as [column, row] pairs.
+      w_.BeginArray(name);
+      for (const BoardCell& cell : value) {
+        w_.IntArray({}, std::span<const int16_t>(std::array<int16_t, 2>{cell.first, cell.second}));
+      }
+      w_.EndArray();
+    } else if constexpr (requires { VisitFields(value, *this); }) {
+      w_.BeginObject(name);
+      VisitFields(value, *this);
+      w_.EndObject();
     } else {
       Table(name, value);
     }
@@ -284,6 +295,7 @@ std::string DumpProgramState(const Program& p) {
   DumpGroup(w, "level", p.level);
   DumpGroup(w, "game", p.game);
   DumpGroup(w, "editor", p.editor);
+  DumpGroup(w, "hint", p.hint);
   DumpMachine(w, p.machine);
   w.EndObject();
   return w.Finish();

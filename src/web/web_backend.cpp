@@ -132,6 +132,11 @@ class WebBackend : public RealTimeBackend {
       // The keys after the pause's start belong to the pause: the next one ends it.
       if (ApplyWebInputEvent(m, options_.keyMap, event)) Pause(m);
     }
+    // A note laid over the screen goes when its time is up.
+    if (page::Now() >= overlayEndMs_) {
+      page::ShowPaused(nullptr);
+      overlayEndMs_ = kNoTimeLimit;
+    }
     screen_.MaybeShow(m, WallMs());
   }
 
@@ -170,22 +175,52 @@ class WebBackend : public RealTimeBackend {
   // The machine stands still (its clock, its notes, its keys) under the "PAUSED"
   // banner until a key is pressed; that press is not typed.
   void Pause(Machine& m) {
+    const HostPicture banner = PausedBanner();
+    Hold(m, banner);
+  }
+
+  // A hint's overlay holds the machine as a pause does; F1 once more asks for more.
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    const std::string code = Hold(m, OverlayPicture(overlay));
+    return code == "F1" ? OverlayEnd::Again : OverlayEnd::Key;
+  }
+
+  // An overlay laid over the screen while the program goes on; the sound goes on.
+  void ShowOverlay(Machine& m, const HostOverlay& overlay) override {
+    screen_.Show(m, true);
+    if (overlay.lines.empty() && overlay.cells.empty()) {
+      page::ShowPaused(nullptr);
+    } else {
+      const HostPicture picture = OverlayPicture(overlay);
+      page::ShowPaused(&picture, false);
+    }
+    overlayEndMs_ = overlay.seconds > 0 ? page::Now() + overlay.seconds * 1000.0 : kNoTimeLimit;
+  }
+
+  // Holds the machine under a picture until a key is pressed; returns its code.
+  std::string Hold(Machine& m, const HostPicture& picture) {
     const double began = page::Now();
+    const bool wasPaused = m.paused;
     m.paused = true;
     screen_.Show(m, true);
-    const HostPicture banner = PausedBanner();
-    page::ShowPaused(&banner);
+    page::ShowPaused(&picture);
     WebKeyEvent event;
-    while (m.paused) {
+    std::string code;
+    while (true) {
       if (!page::NextKeyEvent(keyCode_, event)) {
         page::WaitForKeyEvent(-1);
         continue;
       }
       m.flagByte = static_cast<uint8_t>((m.flagByte & 0xF0) | (event.shifts & 0x0F));
-      if (EndsWebPause(event)) m.paused = false;
+      if (EndsWebPause(event)) {
+        code = event.code;
+        break;
+      }
     }
+    m.paused = wasPaused;
     page::ShowPaused(nullptr);
     pausedMs_ += page::Now() - began;
+    return code;
   }
 
   // A hidden tab holds the game still: its clock leaves out the time spent hidden.
@@ -218,6 +253,7 @@ class WebBackend : public RealTimeBackend {
 
   HostOptions options_;
   double startMs_;
+  double overlayEndMs_ = kNoTimeLimit;  // page time a shown note is taken away
   std::string keyCode_;
   PageScreen screen_;
   std::function<std::string()> stateSource_;
@@ -245,6 +281,11 @@ class WebTimelineBackend : public ForwardingBackend {
   }
   void SleepUntilKey(Machine& m, double stepMs, double untilMs) override {
     Paced(m, [&] { ForwardingBackend::SleepUntilKey(m, stepMs, untilMs); });
+  }
+
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    current_ = &m;
+    return ForwardingBackend::HoldOverlay(m, overlay);
   }
 
   void SetStateSource(std::function<std::string()> source) override {

@@ -12,9 +12,9 @@ EM_ASYNC_JS(void, qtod_page_wait, (double ms), { await QtodPage.wait(ms); });
 EM_JS(int, qtod_page_hidden, (), { return document.hidden ? 1 : 0; });
 EM_ASYNC_JS(void, qtod_page_wait_visible, (), { await QtodPage.visible(); });
 EM_ASYNC_JS(void, qtod_page_wait_key, (double ms), { await QtodPage.keyQueued(ms); });
-EM_JS(void, qtod_page_show_paused, (const uint32_t* pixels, int width, int height), {
+EM_JS(void, qtod_page_show_paused, (const uint32_t* pixels, int width, int height, int hold), {
   QtodPage.showPaused(pixels ? HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height) : null,
-                      width, height);
+                      width, height, hold !== 0);
 });
 EM_JS(int, qtod_page_seconds_of_day, (), {
   const d = new Date();
@@ -64,11 +64,11 @@ void WaitForKeyEvent(double ms) {
   qtod_page_wait_key(ms);
 }
 
-void ShowPaused(const HostPicture* banner) {
+void ShowPaused(const HostPicture* banner, bool holdSound) {
   if (banner == nullptr) {
-    qtod_page_show_paused(nullptr, 0, 0);
+    qtod_page_show_paused(nullptr, 0, 0, 0);
   } else {
-    qtod_page_show_paused(banner->pixels.data(), banner->width, banner->height);
+    qtod_page_show_paused(banner->pixels.data(), banner->width, banner->height, holdSound ? 1 : 0);
   }
 }
 

@@ -36,9 +36,9 @@ bool NextKeyEvent(std::string& codeBuffer, WebKeyEvent& event);
 // rectangle, row by row, four bytes a pixel. A new size resizes the canvas.
 void ShowRect(const uint8_t* rgba, int width, int height, const PictureRect& rect);
 
-// Lays the banner (0xAARRGGBB pixels) over the canvas and holds the sound, or with
-// nullptr takes the banner away and lets the sound go on.
-void ShowPaused(const HostPicture* banner);
+// Lays the banner (0xAARRGGBB pixels) over the canvas and, with holdSound, holds
+// the sound; with nullptr takes the banner away and lets the sound go on.
+void ShowPaused(const HostPicture* banner, bool holdSound = true);
 
 // Sounds a loudspeaker note on the page's square wave; nowMs is the machine clock.
 void SoundNote(const Note& note, double nowMs);

@@ -353,21 +353,52 @@ class WindowBackend : public RealTimeBackend {
   // what it has) and its key buffer. The window shows the banner and says so in its
   // title until a key, a gamepad button or a mouse click ends the pause; that press
   // is not typed. Closing the window ends the pause and the run.
-  void Pause(Machine& m) {
+  void Pause(Machine& m) { Hold(m); }
+
+  // A hint's overlay holds the machine as a pause does; F1 once more asks for more.
+  OverlayEnd HoldOverlay(Machine& m, const HostOverlay& overlay) override {
+    if (!screen_.IsOpen()) return OverlayEnd::Key;
+    screen_.SetOverlay(&overlay);
+    const SDL_Event e = Hold(m);
+    screen_.SetOverlay(nullptr);
+    ForcePresent(m);
+    CloseIfAsked();
+    const bool f1 = e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1;
+    return f1 ? OverlayEnd::Again : OverlayEnd::Key;
+  }
+
+  // An overlay shown while the program goes on (a search's progress, a note with the
+  // level's result). The window's events stay queued for the next pump, so no key
+  // arrives here.
+  void ShowOverlay(Machine& m, const HostOverlay& overlay) override {
+    if (!screen_.IsOpen()) return;
+    const bool none = overlay.lines.empty() && overlay.cells.empty();
+    screen_.SetOverlay(none ? nullptr : &overlay);
+    overlayEndMs_ = overlay.seconds > 0 ? HostMs() + overlay.seconds * 1000.0 : kNoTimeLimit;
+    SDL_PumpEvents();
+    ForcePresent(m);
+  }
+
+  // Holds the machine until a press ends the hold; returns the event that did.
+  SDL_Event Hold(Machine& m) {
     pauseRequested_ = false;
     const auto began = std::chrono::steady_clock::now();
+    const bool wasPaused = m.paused;
     m.paused = true;
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
     ShowWindowTitle(screen_.Window(), m, shownTitle_);
     ForcePresent(m);
-    SDL_Event e;
-    while (m.paused && !closeRequested_) {
+    SDL_Event e{};
+    SDL_Event ending{};
+    bool held = true;
+    while (held && !closeRequested_) {
       if (!SDL_WaitEventTimeout(&e, kPauseWaitMs)) continue;
       const bool pressed = (e.type == SDL_KEYDOWN && !e.key.repeat && !IsModifier(e.key)) ||
                            e.type == SDL_MOUSEBUTTONDOWN || Gamepads::IsButtonPress(e);
       if (pressed) {
         if (gamepads_) gamepads_->Handle(e);
-        m.paused = false;
+        ending = e;
+        held = false;
       } else if (e.type == SDL_KEYDOWN) {
         if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
           ToggleFullscreen();
@@ -379,14 +410,15 @@ class WindowBackend : public RealTimeBackend {
       } else if (gamepads_) {
         gamepads_->Handle(e);  // a pad plugged in or out, a stick moved: nothing is typed
       }
-      if (m.paused) ForcePresent(m);
+      if (held) ForcePresent(m);
     }
-    m.paused = false;
+    m.paused = wasPaused;
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
     std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - began;
     pausedMs_ += spent.count();
     ShowWindowTitle(screen_.Window(), m, shownTitle_);
     ForcePresent(m);  // without the banner
+    return ending;
   }
 
   static bool IsModifier(const SDL_KeyboardEvent& k) {
@@ -477,6 +509,11 @@ class WindowBackend : public RealTimeBackend {
     // The window's own moments (blinking, refreshes) go by the wall clock.
     const double wall = WallMs();
     const bool blinkOn = BlinkPhaseOn(wall);
+    // A note laid over the picture goes when its time is up.
+    if (screen_.HasOverlay() && HostMs() >= overlayEndMs_) {
+      screen_.SetOverlay(nullptr);
+      overlayEndMs_ = kNoTimeLimit;
+    }
     if (!screen_.Behind(m, blinkOn) || wall - lastPresentMs_ < refreshMs_) return;
     lastPresentMs_ = wall;
     if (screen_.Present(m, blinkOn)) ++presents_;
@@ -491,6 +528,7 @@ class WindowBackend : public RealTimeBackend {
   std::unique_ptr<Gamepads> gamepads_;
   bool closeRequested_ = false;
   bool pauseRequested_ = false;
+  double overlayEndMs_ = kNoTimeLimit;  // host time a shown note is taken away
   std::string shownTitle_ = "Quarrytod";
   double refreshMs_ = 1000.0 / kDefaultRefreshHz;
   double lastPresentMs_ = -1e9;

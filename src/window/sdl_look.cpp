@@ -12,9 +12,10 @@ namespace {
 // keep each of the sprite's pixels a clean square at 32 as well.
 constexpr int kIconSize = 64;
 
-SDL_Surface* SurfaceOf(HostPicture& picture) {
-  return SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height,
-                                            32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+SDL_Surface* SurfaceOf(const HostPicture& picture) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.pixels.data()),
+                                            picture.width, picture.height, 32, picture.width * 4,
+                                            SDL_PIXELFORMAT_ARGB8888);
 }
 
 // Where the banner goes: in the middle of the picture, at its own whole scale.
@@ -58,6 +59,26 @@ void DrawPausedBanner(SDL_Surface* target, const SDL_Rect& picture) {
   SDL_Surface* surface = SurfaceOf(banner);
   if (surface == nullptr) return;
   SDL_Rect where = BannerPlace(banner, picture);
+  SDL_BlitScaled(surface, nullptr, target, &where);
+  SDL_FreeSurface(surface);
+}
+
+void DrawOverlay(SDL_Renderer* renderer, const HostPicture& overlay, const SDL_Rect& picture) {
+  SDL_Surface* surface = SurfaceOf(overlay);
+  if (surface == nullptr) return;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (texture == nullptr) return;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer, texture, nullptr, &picture);
+  SDL_DestroyTexture(texture);
+}
+
+void DrawOverlay(SDL_Surface* target, const HostPicture& overlay, const SDL_Rect& picture) {
+  SDL_Surface* surface = SurfaceOf(overlay);
+  if (surface == nullptr) return;
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+  SDL_Rect where = picture;
   SDL_BlitScaled(surface, nullptr, target, &where);
   SDL_FreeSurface(surface);
 }

@@ -1,4 +1,4 @@
-// The window's icon, title and paused banner on SDL (the pictures themselves are
+// The window's icon, title, paused banner and hint overlay on SDL (the pictures themselves are
 // made in window_look). Only the window backend includes this.
 #pragma once
 
@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "host/window_look.h"
 #include "machine/machine.h"
 
 namespace qtod {
@@ -18,5 +19,9 @@ void ShowWindowTitle(SDL_Window* window, const Machine& m, std::string& shown);
 // through the renderer or onto the window's own surface.
 void DrawPausedBanner(SDL_Renderer* renderer, const SDL_Rect& picture);
 void DrawPausedBanner(SDL_Surface* target, const SDL_Rect& picture);
+// Lays a screen-sized picture (a hint's overlay, see-through where its alpha is 0)
+// over the whole picture, scaled with it.
+void DrawOverlay(SDL_Renderer* renderer, const HostPicture& overlay, const SDL_Rect& picture);
+void DrawOverlay(SDL_Surface* target, const HostPicture& overlay, const SDL_Rect& picture);
 
 }  // namespace qtod

@@ -146,6 +146,12 @@ bool WindowScreen::Present(Machine& m, bool blinkPhaseOn) {
   return software_ ? PresentSoftware(rects, m.paused) : PresentAccelerated(rects, m.paused);
 }
 
+void WindowScreen::SetOverlay(const HostOverlay* overlay) {
+  hasOverlay_ = overlay != nullptr;
+  overlay_ = hasOverlay_ ? OverlayPicture(*overlay) : HostPicture{};
+  resized_ = true;  // the next present sends the whole window, with or without it
+}
+
 // Where the picture goes in a window of the given size: the largest whole multiple of
 // the 320 by 200 (or 4:3) picture that fits, centred; a smaller window gets the
 // picture fitted.
@@ -215,9 +221,14 @@ bool WindowScreen::PresentSoftware(const std::vector<PictureRect>& rects, bool p
     if (d.w > 0 && d.h > 0) sent.push_back(d);
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-  if (paused) DrawPausedBanner(surface_, dest_);
+  const bool over = hasOverlay_ || paused;
+  if (hasOverlay_) {
+    DrawOverlay(surface_, overlay_, dest_);
+  } else if (paused) {
+    DrawPausedBanner(surface_, dest_);
+  }
   int result = 0;
-  if (whole || paused) {
+  if (whole || over) {
     result = SDL_UpdateWindowSurface(window_);
     lastPresentPixels_ = static_cast<long>(surface_->w) * surface_->h;
   } else {
@@ -249,7 +260,11 @@ bool WindowScreen::PresentAccelerated(const std::vector<PictureRect>& rects, boo
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture, &source, &dest);
-  if (paused) DrawPausedBanner(renderer_, dest);
+  if (hasOverlay_) {
+    DrawOverlay(renderer_, overlay_, dest);
+  } else if (paused) {
+    DrawPausedBanner(renderer_, dest);
+  }
   SDL_RenderPresent(renderer_);
   lastPresentPixels_ = static_cast<long>(w) * h;
   return true;

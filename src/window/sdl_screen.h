@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/window_look.h"
 #include "machine/screen_changes.h"
 
 namespace qtod {
@@ -45,6 +46,9 @@ class WindowScreen {
   // Brings the window up to the machine's screen, sending the window system only
   // what changed; returns whether it presented anything.
   bool Present(Machine& m, bool blinkPhaseOn);
+  // A hint's overlay laid over the picture from the next present on (none: taken away).
+  void SetOverlay(const HostOverlay* overlay);
+  bool HasOverlay() const { return hasOverlay_; }
   // Window pixels the last present sent.
   long LastPresentPixels() const { return lastPresentPixels_; }
   // What the window shows, as 0xRRGGBB pixels row by row (for tests).
@@ -53,7 +57,8 @@ class WindowScreen {
  private:
   bool OpenRenderer(bool softwareOnly);
   SDL_Rect PicturePlace(int outputW, int outputH) const;
-  // Each lays the paused banner over the picture while the machine is paused.
+  // Each lays the overlay, or else the paused banner while the machine is paused,
+  // over the picture.
   bool PresentSoftware(const std::vector<PictureRect>& rects, bool paused);
   bool PresentAccelerated(const std::vector<PictureRect>& rects, bool paused);
   // Scales one rectangle of the picture into the window surface; returns where it went.
@@ -83,6 +88,8 @@ class WindowScreen {
   std::vector<int> sourceY_;
   std::vector<uint32_t> texels_;  // accelerated path: a rectangle on its way to a texture
   long lastPresentPixels_ = 0;
+  bool hasOverlay_ = false;
+  HostPicture overlay_;
 };
 
 }  // namespace qtod

@@ -3,6 +3,7 @@
 #include "art_test_util.h"
 #include "artlib/art_png.h"
 #include "level/tiles.h"
+#include "support/odd_files.h"
 
 namespace qtod::art::testing {
 namespace {
@@ -65,6 +66,27 @@ TEST_F(PlanePng, ColoursOutsideTheSixteenAndWrongSizesAreRefused) {
 TEST_F(PlanePng, MissingPlaneFilesAreReported) {
   EXPECT_NE(Tool("--to-png " + work_.string() + " nothing " + (work_ / "x.png").string()), 0);
   EXPECT_NE(Log().find("nothing.bp1"), std::string::npos) << Log();
+}
+
+// The tool's outputs, a PNG and the plane files, refuse what is no regular file
+// under their names and leave it as it was.
+TEST_F(PlanePng, OutputsRefuseWhatIsNoFile) {
+  const fs::path png = work_ / "title.png";
+  ASSERT_EQ(Tool("--to-png " + dir_.string() + " ttlscrn " + png.string()), 0) << Log();
+  for (qtod::testing::OddTarget target : qtod::testing::kOddTargets) {
+    const char* name = qtod::testing::Look(target).name;
+    const fs::path out = work_ / ("odd" + std::to_string(static_cast<int>(target)));
+    if (!qtod::testing::MakeOddTarget(out.string() + ".png", target)) GTEST_SKIP() << "no nodes";
+    EXPECT_NE(Tool("--to-png " + dir_.string() + " ttlscrn " + out.string() + ".png"), 0) << name;
+    EXPECT_NE(Log().find("cannot write " + out.string() + ".png"), std::string::npos) << Log();
+    EXPECT_TRUE(qtod::testing::OddTargetIntact(out.string() + ".png", target)) << name;
+    ASSERT_TRUE(qtod::testing::MakeOddTarget(out.string() + ".bp1", target)) << name;
+    EXPECT_NE(
+        Tool("--to-planes " + png.string() + " " + work_.string() + " " + out.filename().string()),
+        0)
+        << name;
+    EXPECT_TRUE(qtod::testing::OddTargetIntact(out.string() + ".bp1", target)) << name;
+  }
 }
 
 TEST_F(PlanePng, ContactSheetShowsEveryTileEnlarged) {

@@ -70,5 +70,30 @@ TEST(WindowLook, TheBannerSpellsPausedInTheTextFont) {
   EXPECT_EQ(b.pixels[b.width + 1], 0xFF000000u | StandardColour(1));  // the paper
 }
 
+// A hint's overlay frames the way's cells and puts its text at the top of the play
+// view, or at its foot when the way runs along the top; the rest is see-through.
+TEST(WindowLook, TheHintOverlayFramesTheWayAndKeepsTheTextOffIt) {
+  const uint32_t ink = 0xFF000000u | StandardColour(15);
+  const uint32_t way = 0xFF000000u | StandardColour(14);
+  auto at = [](const HostPicture& o, int x, int y) { return o.pixels[y * o.width + x]; };
+  HostOverlay low;
+  low.lines = {"Dig here"};
+  low.cells = {{10, 15}};
+  const HostPicture a = OverlayPicture(low);
+  ASSERT_EQ(a.width, 320);
+  ASSERT_EQ(a.height, 200);
+  EXPECT_EQ(at(a, 10 * 8 + 1, 15 * 8 + 1), way);
+  EXPECT_EQ(at(a, 10 * 8 + 3, 15 * 8 + 3), 0u);  // the tile shows inside the frame
+  EXPECT_EQ(at(a, 0, 100), 0u);
+  const int left = (320 - (8 * 8 + 8)) / 2;
+  EXPECT_EQ(at(a, left, 4), ink);  // the banner's frame, near the top
+
+  HostOverlay high = low;
+  high.cells = {{10, 2}};
+  const HostPicture b = OverlayPicture(high);
+  EXPECT_EQ(at(b, left, 4), 0u);
+  EXPECT_EQ(at(b, left, kPlayViewHeight - 4 - 16), ink);
+}
+
 }  // namespace
 }  // namespace qtod

@@ -58,6 +58,8 @@ TEST(DumpProgramState, EveryStateStructsVisitorGivesAllItsFields) {
   EXPECT_EQ(VisitedFields<EnemyRecord>(), FieldCount<EnemyRecord>());
   EXPECT_EQ(VisitedFields<GameState>(), FieldCount<GameState>());
   EXPECT_EQ(VisitedFields<EditorState>(), FieldCount<EditorState>());
+  EXPECT_EQ(VisitedFields<HintState>(), FieldCount<HintState>());
+  EXPECT_EQ(VisitedFields<HintProof>(), FieldCount<HintProof>());
 }
 
 // Gives every field a value of its own, unlike its default; image buffers stay,
@@ -75,6 +77,10 @@ struct Filler {
       field = static_cast<T>(-n);
     } else if constexpr (std::is_same_v<T, std::string>) {
       field = "v" + std::to_string(n);
+    } else if constexpr (std::is_same_v<T, std::vector<BoardCell>>) {
+      field = {{static_cast<int16_t>(n), static_cast<int16_t>(n + 1)}, {3, 4}};
+    } else if constexpr (std::is_same_v<T, HintProof>) {
+      VisitFields(field, *this);
     } else if constexpr (std::is_same_v<T, BoardGrid>) {
       for (auto& row : field)
         for (char& cell : row) cell = static_cast<char>(' ' + (n + next++) % 95);
@@ -94,6 +100,7 @@ TEST(DumpProgramState, TheTestsReaderGetsBackEveryFieldOfTheGroups) {
   VisitFields(p->level, fill);
   VisitFields(p->game, fill);
   VisitFields(p->editor, fill);
+  VisitFields(p->hint, fill);
   p->shell.PageTop[0] = 0;  // slot 0 of a table is no slot and is not dumped
   p->level.TeleporterCol[0] = p->level.TeleporterRow[0] = 0;
   p->level.EnemyTable[0] = EnemyRecord{};
@@ -111,11 +118,11 @@ TEST(DumpProgramState, TheTestsReaderGetsBackEveryFieldOfTheGroups) {
   EXPECT_EQ(back->level.EnemyTable[6].Dir, p->level.EnemyTable[6].Dir);
 }
 
-TEST(DumpProgramState, HasTheSixGroupsAndTheMachinesVariablesByName) {
+TEST(DumpProgramState, HasTheSevenGroupsAndTheMachinesVariablesByName) {
   auto p = std::make_unique<Program>();
   Json j = Dump(*p);
-  EXPECT_EQ(j.size(), 6u);
-  for (const char* group : {"shell", "display", "level", "game", "editor"}) {
+  EXPECT_EQ(j.size(), 7u);
+  for (const char* group : {"shell", "display", "level", "game", "editor", "hint"}) {
     EXPECT_TRUE(j.has(group)) << group;
   }
   for (const char* name : {"mode", "activePage", "visiblePage", "palette", "cursorRow", "cursorCol",

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "level/level_state.h"
 #include "support/json.h"
@@ -54,6 +56,15 @@ class FieldReader {
         if (text.size() != kBoardSize) Fault(name, "has a row of another width");
         text.copy(field[row].data() + 1, kBoardSize);
       }
+    } else if constexpr (std::is_same_v<T, std::vector<std::pair<int16_t, int16_t>>>) {
+      field.clear();
+      for (std::size_t i = 0; i < j.size(); ++i) {
+        if (j[i].size() != 2) Fault(name, "has a cell that is no column and row");
+        field.emplace_back(static_cast<int16_t>(j[i][0].num()),
+                           static_cast<int16_t>(j[i][1].num()));
+      }
+    } else if constexpr (requires { VisitFields(field, FieldReader(j)); }) {
+      VisitFields(field, FieldReader(j));
     } else {
       Table(j, name, field);
     }
@@ -94,6 +105,7 @@ void ReadStateGroups(const Json& dump, Part& p) {
   if constexpr (requires { p.level; }) VisitFields(p.level, FieldReader(dump["level"]));
   if constexpr (requires { p.game; }) VisitFields(p.game, FieldReader(dump["game"]));
   if constexpr (requires { p.editor; }) VisitFields(p.editor, FieldReader(dump["editor"]));
+  if constexpr (requires { p.hint; }) VisitFields(p.hint, FieldReader(dump["hint"]));
 }
 
 // A fresh part of the program holding what the dump's text gives.

@@ -12,20 +12,12 @@ levels=("$@")
 solver="$build/qtod_levelsolve"
 out="$here/tests/level/proofs"
 mkdir -p "$out"
-# Search settings tried in turn: (penalty for standing still, penalty for a doomed line).
-settings=("2 500" "0 0" "5 500" "0.5 200")
+# The solver tries its weights in turn (several at once); the first that wins counts.
 for n in "${levels[@]}"; do
-  found=no
-  for s in "${settings[@]}"; do
-    set -- $s
-    if "$solver" --dir "$build/run" --level "$n" --stay "$1" --doom "$2" \
-        --out "$out/TOD$n.keys" >/dev/null 2>&1; then
-      echo "TOD$n: proved (stay $1, doom $2)"
-      found=yes
-      break
-    fi
-  done
-  [ "$found" = yes ] || { echo "TOD$n: no proof found" >&2; exit 1; }
+  if ! "$solver" --dir "$build/run" --level "$n" --out "$out/TOD$n.keys"; then
+    echo "TOD$n: no proof found" >&2
+    exit 1
+  fi
 done
 # Every recording is made again: the run after a level's end reads the next level's
 # file as well, so a change to one level touches its neighbour's recording too.

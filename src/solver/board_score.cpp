@@ -1,0 +1,354 @@
+// The position score and the whole-board looks of the solver.
+#include "solver/board_score.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <utility>
+
+#include "game/tile_classes.h"
+#include "level/tiles.h"
+
+namespace qtod {
+
+bool Withheld::Has(char k) const {
+  return keys.find(static_cast<char>(std::toupper(static_cast<unsigned char>(k)))) !=
+         std::string::npos;
+}
+
+namespace {
+
+char Terrain(const PlayPart& p, int r, int c) {
+  if (r < 1 || r > 40 || c < 1 || c > 40) return tile::kSolWall;
+  return p.level.TerrainBoard[r][c];
+}
+
+// A bonus or a wall-walk token that the search must leave where it lies.
+bool Lucky(const PlayPart& p, const Withheld& without, int r, int c) {
+  if (!without.luck) return false;
+  const char shown = p.level.Board[r][c];
+  return shown == tile::kBonus || shown == tile::kWallWalkToken;
+}
+
+// A teleporter's partner cell, or none.
+bool Partner(const PlayPart& p, int r, int c, int& pr, int& pc) {
+  for (int k = 1; k <= 20; ++k) {
+    if (p.level.TeleporterCol[k] == c && p.level.TeleporterRow[k] == r) {
+      const int j = (k % 2 == 1) ? k + 1 : k - 1;
+      pc = p.level.TeleporterCol[j];
+      pr = p.level.TeleporterRow[j];
+      return pc >= 1 && pc <= 40 && pr >= 1 && pr <= 40;
+    }
+  }
+  return false;
+}
+
+// Steps from the player's cell to every cell, over a rough map of the moves the
+// rules allow (walks, climbs, drops, digs through brick, teleporters). Exit
+// ladders count as climbable, so the map also tells whether the way out is open.
+// Two layers: before and after the one wall walk the player may still make.
+using DistanceMap = std::array<int, 2 * 42 * 42>;
+constexpr int kLayer = 42 * 42;
+
+void Distances(const PlayPart& p, const Withheld& without, DistanceMap& dist) {
+  dist.fill(-1);
+  std::deque<int> todo;  // layer offset + cell
+  int layer = 0;
+  auto reach = [&](int r, int c, int d) {
+    const int at = layer + r * 42 + c;
+    if (dist[at] < 0 || dist[at] > d) {
+      dist[at] = d;
+      todo.push_back(at);
+    }
+  };
+  // Falls on from a cell until something holds the figure; cells passed count too.
+  auto settle = [&](int r, int c, int d, bool dug) {
+    if (Terrain(p, r, c) == tile::kDeath || Lucky(p, without, r, c)) return;
+    if (dug) {
+      if (IsFooting(Terrain(p, r + 1, c))) return;  // stuck in its own hole
+      ++r;
+      ++d;
+    }
+    int pr, pc;
+    for (int guard = 0; guard < 45; ++guard) {
+      const char t = Terrain(p, r, c);
+      if (t == tile::kDeath || Lucky(p, without, r, c)) return;
+      if (t == tile::kTeleporter && without.Teleporters()) return;
+      if (t == tile::kTeleporter && Partner(p, r, c, pr, pc)) {
+        r = pr;
+        c = pc;
+        break;
+      }
+      const bool supported = IsHolding(t) || IsFooting(Terrain(p, r + 1, c));
+      if (supported || !IsLeavableDownward(t) || IsBlocking(Terrain(p, r + 1, c))) break;
+      if (dist[layer + r * 42 + c] < 0) dist[layer + r * 42 + c] = d;  // passed on the way down
+      const char above = t;
+      ++r;
+      ++d;
+      if (Terrain(p, r, c) == tile::kCatwalk && (above == tile::kBlank || above == tile::kHole))
+        break;
+    }
+    reach(r, c, d);
+  };
+  const int r0 = p.game.PlayerRow, c0 = p.game.PlayerCol;
+  const bool canWallWalk = p.level.NoWallWalk == 0 && p.game.WallWalks > 0 && !without.WallWalk();
+  dist[r0 * 42 + c0] = 0;
+  todo.push_back(r0 * 42 + c0);
+  while (!todo.empty()) {
+    const int at = todo.front();
+    todo.pop_front();
+    layer = at >= kLayer ? kLayer : 0;
+    const int r = (at - layer) / 42, c = (at - layer) % 42;
+    const int d = dist[at];
+    if (layer == 0 && canWallWalk &&
+        (IsHolding(Terrain(p, r, c)) || IsFooting(Terrain(p, r + 1, c)))) {
+      // A short wall walk in a straight line, ending where the shown tile is safe.
+      for (auto [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+        for (int k = 1; k <= 8; ++k) {
+          const int wr = r + dr * k, wc = c + dc * k;
+          if (wr < 1 || wr > 40 || wc < 1 || wc > 40) break;
+          const char shown = p.level.Board[wr][wc];
+          if (HasClass(shown, kEndsWallWalk)) continue;
+          layer = kLayer;
+          settle(wr, wc, d + 20 + k, false);
+          layer = 0;
+        }
+      }
+    }
+    const char own = Terrain(p, r, c);
+    const bool supported = IsHolding(own) || IsFooting(Terrain(p, r + 1, c));
+    if (!supported) {
+      if (IsLeavableDownward(own) && !IsBlocking(Terrain(p, r + 1, c))) {
+        settle(r + 1, c, d + 1, false);
+      }
+      continue;
+    }
+    for (int dc : {-1, 1}) {
+      if (c + dc < 1 || c + dc > 40) continue;
+      if (!IsBlocking(Terrain(p, r, c + dc))) settle(r, c + dc, d + 1, false);
+      const char side = p.level.Board[r][c + dc];
+      const char below = p.level.Board[r + 1][c + dc];
+      const bool dig = !without.Has(dc < 0 ? 'Z' : 'X');
+      if (dig && CanDigBelow(side, below)) settle(r + 1, c + dc, d + 10, true);
+    }
+    if (IsClimbable(own) && r > 1 && !IsBlocking(Terrain(p, r - 1, c))) {
+      settle(r - 1, c, d + 1, false);
+    }
+    if (IsLeavableDownward(own) && r < 40 && !IsBlocking(Terrain(p, r + 1, c))) {
+      settle(r + 1, c, d + 1, false);
+    }
+  }
+}
+
+BoardScore ScoreBoard(const PlayPart& p, const Withheld& without) {
+  DistanceMap dist;
+  Distances(p, without, dist);
+  BoardScore s;
+  for (int r = 1; r <= 40; ++r) {
+    for (int c = 1; c <= 40; ++c) {
+      const int d0 = dist[r * 42 + c], d1 = dist[kLayer + r * 42 + c];
+      const int d = d0 >= 0 ? d0 : d1;  // the wall walk only for what nothing else reaches
+      const char t = Terrain(p, r, c);
+      if (p.level.Board[r][c] == tile::kGold) {
+        if (d0 < 0) s.wallWalkNeeded = true;
+        if (d < 0)
+          s.goldCutOff = true;
+        else if (s.toGold < 0 || d < s.toGold)
+          s.toGold = d;
+      }
+      if (r == 1 && t == tile::kExitLadder && d >= 0 && (s.toExit < 0 || d < s.toExit)) {
+        s.toExit = d;
+      }
+      if (t == tile::kImmedExit && d >= 0 && (s.toImmediate < 0 || d < s.toImmediate)) {
+        s.toImmediate = d;
+      }
+      if (t == tile::kHole) ++s.holes;
+    }
+  }
+  return s;
+}
+
+// Mixes one word into a running key (the finaliser of a splitting generator).
+uint64_t Mix(uint64_t h, uint64_t x) {
+  h ^= x + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  h ^= h >> 30;
+  h *= 0xbf58476d1ce4e5b9ull;
+  h ^= h >> 27;
+  h *= 0x94d049bb133111ebull;
+  h ^= h >> 31;
+  return h;
+}
+
+template <class T>
+uint64_t MixBytes(uint64_t h, const T& object) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
+  size_t i = 0;
+  for (; i + 8 <= sizeof(T); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes + i, 8);
+    h = Mix(h, w);
+  }
+  uint64_t rest = 0;
+  std::memcpy(&rest, bytes + i, sizeof(T) - i);
+  return Mix(h, rest ^ (static_cast<uint64_t>(sizeof(T)) << 56));
+}
+
+}  // namespace
+
+uint64_t BoardKey(const PlayPart& p) {
+  uint64_t h = 0x6a09e667f3bcc908ull;
+  h = MixBytes(h, p.level.Board);
+  h = MixBytes(h, p.level.TerrainBoard);
+  h = MixBytes(h, p.level.TeleporterCol);
+  h = MixBytes(h, p.level.TeleporterRow);
+  const uint64_t player = static_cast<uint64_t>(static_cast<uint16_t>(p.game.PlayerRow)) |
+                          static_cast<uint64_t>(static_cast<uint16_t>(p.game.PlayerCol)) << 16 |
+                          static_cast<uint64_t>(static_cast<uint16_t>(p.game.WallWalks)) << 32 |
+                          static_cast<uint64_t>(static_cast<uint16_t>(p.level.NoWallWalk)) << 48;
+  return Mix(h, player);
+}
+
+const BoardScore& ScoreCache::Of(const PlayPart& p) {
+  const uint64_t key = BoardKey(p);
+  auto found = scores_.find(key);
+  if (found == scores_.end()) found = scores_.emplace(key, ScoreBoard(p, without_)).first;
+  return found->second;
+}
+
+double Value(const PlayPart& p, ScoreCache& cache) {
+  const GameState& g = p.game;
+  if (g.LevelWon != 0) return 1e9;
+  const BoardScore& s = cache.Of(p);
+  double v = kDeadEnd;
+  if (!s.goldCutOff && s.toExit >= 0) {
+    v = g.GoldLeft > 0 ? -(g.GoldLeft * 300.0) - s.toGold - 40 : -s.toExit;
+  }
+  if (s.toImmediate >= 0) v = std::max(v, -(g.GoldLeft * 300.0) - s.toImmediate);
+  v -= 3.0 * s.holes;  // open holes cut the walkways
+  for (int n = 1; n <= p.level.EnemyCount; ++n) {
+    const EnemyRecord& e = p.level.EnemyTable[n];
+    if (e.Alive != 'Y') continue;
+    const int near = std::abs(e.Row - g.PlayerRow) + std::abs(e.Col - g.PlayerCol);
+    if (near <= 1)
+      v -= 60;
+    else if (near <= 3)
+      v -= 15;
+  }
+  return v;
+}
+
+namespace {
+
+// Every cell a player could possibly reach without what is withheld, searched
+// over the whole board. It errs on the side of reaching: exit ladders count as
+// climbable, a catwalk may catch anyone, enemies stop no one and, unless both dig
+// keys are withheld, any brick may be an open hole or a floor. Only walls, death
+// and withheld teleporters stop the player; the wall walk must be withheld or
+// refused, since it passes anything.
+using CellSet = std::array<bool, 42 * 42>;
+
+CellSet Reachable(const PlayPart& p, const Withheld& without) {
+  const bool dig = !(without.Has('Z') && without.Has('X'));
+  CellSet seen{};
+  std::vector<int> todo;
+  auto enterable = [&](int r, int c) {
+    const char t = Terrain(p, r, c);
+    if (r < 1 || r > 40 || c < 1 || c > 40 || t == tile::kDeath) return false;
+    if (t == tile::kTeleporter && without.Teleporters()) return false;
+    return !IsBlocking(t) || (dig && t == tile::kDigWall);
+  };
+  auto visit = [&](int r, int c) {
+    if (seen[r * 42 + c]) return;
+    seen[r * 42 + c] = true;
+    todo.push_back(r * 42 + c);
+    int pr, pc;
+    if (Terrain(p, r, c) == tile::kTeleporter && Partner(p, r, c, pr, pc)) {
+      if (!seen[pr * 42 + pc]) {
+        seen[pr * 42 + pc] = true;
+        todo.push_back(pr * 42 + pc);
+      }
+    }
+  };
+  visit(p.game.PlayerRow, p.game.PlayerCol);
+  while (!todo.empty()) {
+    const int r = todo.back() / 42, c = todo.back() % 42;
+    todo.pop_back();
+    // A brick cell is a hole.
+    const char own = Terrain(p, r, c) == tile::kDigWall ? tile::kHole : Terrain(p, r, c);
+    if (IsHolding(own) || IsFooting(Terrain(p, r + 1, c))) {
+      for (int dc : {-1, 1}) {
+        if (enterable(r, c + dc)) visit(r, c + dc);
+      }
+      if (IsClimbable(own) && enterable(r - 1, c)) visit(r - 1, c);
+    }
+    if (IsLeavableDownward(own) && enterable(r + 1, c)) visit(r + 1, c);
+  }
+  return seen;
+}
+
+}  // namespace
+
+std::string NoWinWithoutWithheld(const PlayPart& p, const Withheld& without) {
+  if (!without.WallWalk() && p.level.NoWallWalk == 0) return "";
+  const CellSet seen = Reachable(p, without);
+  bool exit = false;
+  std::string gold;
+  for (int r = 1; r <= 40; ++r) {
+    for (int c = 1; c <= 40; ++c) {
+      const char t = Terrain(p, r, c);
+      if (!seen[r * 42 + c]) {
+        if (gold.empty() && p.level.Board[r][c] == tile::kGold) {
+          gold = "gold at row " + std::to_string(r) + ", column " + std::to_string(c);
+        }
+        continue;
+      }
+      if (t == tile::kImmedExit) return "";
+      if (r == 1 && t == tile::kExitLadder) exit = true;
+    }
+  }
+  if (!gold.empty()) return gold + " cannot be reached";
+  return exit ? "" : "the way out cannot be reached";
+}
+
+std::vector<int> LuckyCells(const PlayPart& p, const Withheld& without) {
+  std::vector<int> cells;
+  for (int r = 1; r <= 40; ++r) {
+    for (int c = 1; c <= 40; ++c) {
+      if (Lucky(p, without, r, c)) cells.push_back(r * 42 + c);
+    }
+  }
+  return cells;
+}
+
+bool LuckTaken(const PlayPart& p, const std::vector<int>& cells) {
+  for (int at : cells) {
+    const char shown = p.level.Board[at / 42][at % 42];
+    if (shown != tile::kBonus && shown != tile::kWallWalkToken) return true;
+  }
+  return false;
+}
+
+uint64_t Fingerprint(const LevelState& level, const GameState& game) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](uint64_t x) { h = (h ^ x) * 1099511628211ull; };
+  mix(game.PlayerRow);
+  mix(game.PlayerCol);
+  mix(static_cast<uint64_t>(game.PlayerDir));
+  mix(game.GoldLeft);
+  mix(game.WallWalks);
+  for (int n = 1; n <= level.EnemyCount; ++n) {
+    const EnemyRecord& e = level.EnemyTable[n];
+    mix(e.Row * 64 + e.Col);
+    mix(static_cast<uint64_t>(e.Dir));
+    mix(e.Alive);
+    mix(e.RespawnTimer);
+  }
+  for (int r = 1; r <= 40; ++r) {
+    for (int c = 1; c <= 40; ++c) mix(static_cast<uint8_t>(level.TerrainBoard[r][c]));
+  }
+  return h;
+}
+
+}  // namespace qtod
