@@ -52,7 +52,7 @@ qtod_folder_library(machine SOURCES
 
 set(QTOD_HOST_SOURCES
   config_file.cpp headless_backend.cpp host.cpp host_paths.cpp key_mapping.cpp pc_keys.cpp
-  quiet_backend.cpp recording_backend.cpp recording_file.cpp timeline.cpp
+  presenter.cpp quiet_backend.cpp recording_backend.cpp recording_file.cpp timeline.cpp
   wall_clock.cpp wav_file.cpp web_gamepad.cpp web_keys.cpp window_look.cpp)
 if(EMSCRIPTEN)
   # The page makes the PNGs: WritePngFile is src/web/web_png_file.cpp's.

@@ -48,4 +48,16 @@ void RealTimeBackend::WaitForKey(Machine& m, double stepMs, double untilMs) {
   KeepInStep(m);
 }
 
+void RealTimeBackend::HoldPaused(Machine& m) {
+  const double began = HostMs();
+  const bool wasPaused = m.paused;  // a hold within a pause leaves it paused
+  m.paused = true;
+  PauseBegins(m);
+  while (!TakePauseEvent(m)) {
+  }
+  m.paused = wasPaused;
+  pausedMs_ += HostMs() - began;
+  PauseEnds(m);
+}
+
 }  // namespace qtod

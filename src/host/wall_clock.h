@@ -22,7 +22,8 @@ double TimeToLetGo(double hostMs, double machineMs);
 double KeyWaitEndMs(double fromMs, double stepMs, double untilMs, double endMs);
 
 // A backend in real time: the rules above over the backend's own host clock
-// (HostMs) and its own way of sleeping until a moment or a keystroke (WaitUntil).
+// (HostMs) and its own way of sleeping until a moment or a keystroke (WaitUntil),
+// and one pause loop. What it shows goes by host/presenter.h.
 class RealTimeBackend : public HostBackend {
  public:
   void Sleep(Machine& m, double ms) override;
@@ -56,6 +57,17 @@ class RealTimeBackend : public HostBackend {
   // A wait for a key that also ends at untilMs; the machine's clock then moves on by
   // whole steps of stepMs, at least one, to the moment the wait ended.
   void WaitForKey(Machine& m, double stepMs, double untilMs);
+
+  // The pause (and any hold like it): the machine stands still (its clock, its
+  // notes, its keys) until an event of the host ends it, and its clock leaves out
+  // the time paused. The backend
+  // shows it as it begins and ends (a banner, a title, the sound held), and
+  // TakePauseEvent waits for the host's next event and takes it: true when that
+  // ends the pause (a key or a button pressed, the window closed).
+  void HoldPaused(Machine& m);
+  virtual void PauseBegins(Machine& m) = 0;
+  virtual bool TakePauseEvent(Machine& m) = 0;
+  virtual void PauseEnds(Machine& m) = 0;
 
   double pausedMs_ = 0;  // host time the machine's clock skips
 };

@@ -21,6 +21,7 @@
 #include "host/config_file.h"
 #include "host/forwarding_backend.h"
 #include "host/host.h"
+#include "host/presenter.h"
 #include "host/timeline.h"
 #include "host/wall_clock.h"
 #include "host/web_gamepad.h"
@@ -35,45 +36,23 @@ namespace qtod {
 namespace {
 
 constexpr double kPresentIntervalMs = 1000.0 / 60.0;
-constexpr double kBlinkHalfPeriodMs = 267.0;
 // A timeline run running behind its clock still lets the page draw this often.
 constexpr double kTimelineYieldMs = 30.0;
 // The state-dump event put at the end of a timeline to mark it.
 constexpr const char* kTimelineEndEvent = "{STATE /tmp/.timeline-end.json}";
 
-bool BlinkPhaseOn(double ms) {
-  return static_cast<long>(ms / kBlinkHalfPeriodMs) % 2 == 0;
-}
-
 // The canvas: what the screen shows, brought up to date through the screen's change
 // marks, the changed rectangles alone put on the canvas.
-class PageScreen {
+class PageScreen : public ShownScreen {
  public:
   // Whether the canvas shows something else than the machine's screen now.
-  bool Behind(const Machine& m, bool blinkOn) const {
+  bool Behind(const Machine& m, bool blinkOn) const override {
     if (!picture_->valid || m.screenVersion != shownVersion_) return true;
     return m.mode == ScreenMode::Text && picture_->blinkPhaseOn != blinkOn && HasBlinkingText(m);
   }
 
-  // Draws what changed, at most once a display frame; nowMs is the clock the page's
-  // own moments (blinking, frames) go by.
-  void MaybeShow(Machine& m, double nowMs) {
-    const bool blinkOn = BlinkPhaseOn(nowMs);
-    if (!Behind(m, blinkOn) || nowMs - lastShownMs_ < kPresentIntervalMs) return;
-    lastShownMs_ = nowMs;
-    Show(m, blinkOn);
-  }
-
-  // When the canvas next has to change if nothing else happens (kNoTimeLimit: never).
-  double NextShowMoment(const Machine& m, double nowMs) const {
-    if (Behind(m, BlinkPhaseOn(nowMs))) return lastShownMs_ + kPresentIntervalMs;
-    if (HasBlinkingText(m))
-      return (std::floor(nowMs / kBlinkHalfPeriodMs) + 1) * kBlinkHalfPeriodMs;
-    return kNoTimeLimit;
-  }
-
   // Draws what changed now, with blinking text in the given phase.
-  void Show(Machine& m, bool blinkOn) {
+  bool Present(Machine& m, bool blinkOn) override {
     shownVersion_ = m.screenVersion;
     for (const PictureRect& r : UpdateShownPicture(m, *picture_, blinkOn)) {
       rgba_.resize(static_cast<std::size_t>(r.w) * r.h * 4);
@@ -90,13 +69,13 @@ class PageScreen {
       }
       page::ShowRect(rgba_.data(), picture_->width, picture_->height, r);
     }
+    return true;
   }
 
  private:
   std::unique_ptr<ShownPicture> picture_ = std::make_unique<ShownPicture>();
   std::vector<uint8_t> rgba_;
   uint64_t shownVersion_ = ~uint64_t{0};
-  double lastShownMs_ = -1e9;
 };
 
 // Where the page keeps the levels, said on the closing screen.
@@ -137,7 +116,7 @@ class WebBackend : public RealTimeBackend {
       page::ShowPaused(nullptr);
       overlayEndMs_ = kNoTimeLimit;
     }
-    screen_.MaybeShow(m, WallMs());
+    presenter_.MaybePresent(m, screen_, WallMs());
   }
 
   void SetStateSource(std::function<std::string()> source) override {
@@ -156,7 +135,7 @@ class WebBackend : public RealTimeBackend {
   void QueueNote(Machine& m, const Note& note) override { page::SoundNote(note, m.nowMs); }
 
   bool Finish(Machine& m) override {
-    screen_.Show(m, true);
+    screen_.Present(m, true);
     page::ProgramEnded(m.exitStatus, false);
     return true;
   }
@@ -165,7 +144,7 @@ class WebBackend : public RealTimeBackend {
   double HostMs() const override { return page::Now() - startMs_; }
 
   double NextShowMoment(const Machine& m, double wall) const override {
-    return screen_.NextShowMoment(m, wall);
+    return presenter_.NextShowMoment(m, screen_, wall);
   }
   void WaitForEvent(Machine& m, double timeoutMs) override {
     (void)m;  // the key events are taken by the next pump
@@ -187,7 +166,7 @@ class WebBackend : public RealTimeBackend {
 
   // An overlay laid over the screen while the program goes on; the sound goes on.
   void ShowOverlay(Machine& m, const HostOverlay& overlay) override {
-    screen_.Show(m, true);
+    screen_.Present(m, true);
     if (overlay.lines.empty() && overlay.cells.empty()) {
       page::ShowPaused(nullptr);
     } else {
@@ -197,30 +176,36 @@ class WebBackend : public RealTimeBackend {
     overlayEndMs_ = overlay.seconds > 0 ? page::Now() + overlay.seconds * 1000.0 : kNoTimeLimit;
   }
 
-  // Holds the machine under a picture until a key is pressed; returns its code.
+  // Holds the machine under a picture until a key is pressed (see
+  // RealTimeBackend::HoldPaused); returns the key's code.
   std::string Hold(Machine& m, const HostPicture& picture) {
-    const double began = page::Now();
-    const bool wasPaused = m.paused;
-    m.paused = true;
-    screen_.Show(m, true);
-    page::ShowPaused(&picture);
+    heldPicture_ = &picture;
+    holdEnding_.clear();
+    HoldPaused(m);
+    heldPicture_ = nullptr;
+    return holdEnding_;
+  }
+
+  void PauseBegins(Machine& m) override {
+    screen_.Present(m, true);
+    page::ShowPaused(heldPicture_);
+  }
+
+  bool TakePauseEvent(Machine& m) override {
     WebKeyEvent event;
-    std::string code;
-    while (true) {
-      if (!page::NextKeyEvent(keyCode_, event)) {
-        page::WaitForKeyEvent(-1);
-        continue;
-      }
-      m.flagByte = static_cast<uint8_t>((m.flagByte & 0xF0) | (event.shifts & 0x0F));
-      if (EndsWebPause(event)) {
-        code = event.code;
-        break;
-      }
+    if (!page::NextKeyEvent(keyCode_, event)) {
+      page::WaitForKeyEvent(-1);
+      return false;
     }
-    m.paused = wasPaused;
+    m.flagByte = static_cast<uint8_t>((m.flagByte & 0xF0) | (event.shifts & 0x0F));
+    if (!EndsWebPause(event)) return false;
+    holdEnding_ = std::string(event.code);
+    return true;
+  }
+
+  void PauseEnds(Machine& m) override {
+    (void)m;
     page::ShowPaused(nullptr);
-    pausedMs_ += page::Now() - began;
-    return code;
   }
 
   // A hidden tab holds the game still: its clock leaves out the time spent hidden.
@@ -255,7 +240,10 @@ class WebBackend : public RealTimeBackend {
   double startMs_;
   double overlayEndMs_ = kNoTimeLimit;  // page time a shown note is taken away
   std::string keyCode_;
+  const HostPicture* heldPicture_ = nullptr;  // what a hold shows
+  std::string holdEnding_;                    // the code of the key that ended it
   PageScreen screen_;
+  Presenter presenter_{kPresentIntervalMs};
   std::function<std::string()> stateSource_;
 };
 
@@ -295,7 +283,7 @@ class WebTimelineBackend : public ForwardingBackend {
 
   bool Finish(Machine& m) override {
     const bool written = ForwardingBackend::Finish(m);
-    screen_.Show(m, true);
+    screen_.Present(m, true);
     page::ProgramEnded(m.exitStatus, !ended_);
     return written;
   }
@@ -307,7 +295,7 @@ class WebTimelineBackend : public ForwardingBackend {
     std::string state = stateSource_ ? stateSource_() : std::string("{}");
     if (++stateEventsSeen_ > stateEvents_ && !ended_ && current_ != nullptr) {
       ended_ = true;
-      screen_.Show(*current_, true);  // the screen as a {SHOT} takes it
+      screen_.Present(*current_, true);  // the screen as a {SHOT} takes it
       page::TimelineEnded(state);
     }
     return state;
@@ -324,7 +312,7 @@ class WebTimelineBackend : public ForwardingBackend {
   // The run keeps the pace of its machine clock: the page waits out the time the
   // clock is ahead of the page's, and gets its turn now and then when it is behind.
   void KeepPace(Machine& m) {
-    screen_.MaybeShow(m, m.nowMs);
+    presenter_.MaybePresent(m, screen_, m.nowMs);
     const double now = page::Now();
     const double aheadMs = m.nowMs - (now - startMs_);
     if (aheadMs >= 1.0) {
@@ -345,6 +333,7 @@ class WebTimelineBackend : public ForwardingBackend {
   double startMs_;
   double lastYieldMs_;
   PageScreen screen_;
+  Presenter presenter_{kPresentIntervalMs};
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "host/host.h"
 #include "host/key_mapping.h"
 #include "host/pc_keys.h"
+#include "host/presenter.h"
 #include "host/wall_clock.h"
 #include "host/wav_file.h"
 #include "machine/errors.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr int kAudioRate = 44100;
 constexpr int kDefaultRefreshHz = 60;
-constexpr double kBlinkHalfPeriodMs = 267.0;
 constexpr double kMaxSilenceGapMs = 2000.0;
 constexpr int kPauseWaitMs = 250;  // a paused window looks for events this often
 
@@ -48,10 +48,6 @@ bool SameName(std::string_view a, std::string_view b) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-bool BlinkPhaseOn(double nowMs) {
-  return static_cast<long>(nowMs / kBlinkHalfPeriodMs) % 2 == 0;
 }
 
 // How long one refresh of the window's display lasts.
@@ -131,7 +127,7 @@ class WindowBackend : public RealTimeBackend {
     std::fputs(noise.c_str(), stderr);
     if (videoInit_ && screen_.Open(options)) {
       SetWindowIcon(screen_.Window());
-      refreshMs_ = RefreshMs(screen_.Window());
+      presenter_.SetFrameMs(RefreshMs(screen_.Window()));
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       audioInit_ = true;
@@ -342,11 +338,7 @@ class WindowBackend : public RealTimeBackend {
 
   double NextShowMoment(const Machine& m, double wall) const override {
     if (!screen_.IsOpen()) return kNoTimeLimit;
-    if (screen_.Behind(m, BlinkPhaseOn(wall))) return lastPresentMs_ + refreshMs_;
-    if (HasBlinkingText(m)) {
-      return (std::floor(wall / kBlinkHalfPeriodMs) + 1) * kBlinkHalfPeriodMs;
-    }
-    return kNoTimeLimit;
+    return presenter_.NextShowMoment(m, screen_, wall);
   }
 
   // The machine stands still: its clock, its note queue (the sound device holds
@@ -379,46 +371,51 @@ class WindowBackend : public RealTimeBackend {
     ForcePresent(m);
   }
 
-  // Holds the machine until a press ends the hold; returns the event that did.
+  // Holds the machine until a press ends the hold (see RealTimeBackend::HoldPaused);
+  // returns the event that did.
   SDL_Event Hold(Machine& m) {
     pauseRequested_ = false;
-    const auto began = std::chrono::steady_clock::now();
-    const bool wasPaused = m.paused;
-    m.paused = true;
+    holdEnding_ = SDL_Event{};
+    HoldPaused(m);
+    return holdEnding_;
+  }
+
+  void PauseBegins(Machine& m) override {
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
     ShowWindowTitle(screen_.Window(), m, shownTitle_);
     ForcePresent(m);
-    SDL_Event e{};
-    SDL_Event ending{};
-    bool held = true;
-    while (held && !closeRequested_) {
-      if (!SDL_WaitEventTimeout(&e, kPauseWaitMs)) continue;
-      const bool pressed = (e.type == SDL_KEYDOWN && !e.key.repeat && !IsModifier(e.key)) ||
-                           e.type == SDL_MOUSEBUTTONDOWN || Gamepads::IsButtonPress(e);
-      if (pressed) {
-        if (gamepads_) gamepads_->Handle(e);
-        ending = e;
-        held = false;
-      } else if (e.type == SDL_KEYDOWN) {
-        if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-          ToggleFullscreen();
-        }
-        SetShiftStates(m, e.key.keysym.mod);
-      } else if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) {
-        HandleEvent(m, e);  // closing, the window's size
-        pauseRequested_ = false;
-      } else if (gamepads_) {
-        gamepads_->Handle(e);  // a pad plugged in or out, a stick moved: nothing is typed
-      }
-      if (held) ForcePresent(m);
+  }
+
+  bool TakePauseEvent(Machine& m) override {
+    if (closeRequested_) return true;
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, kPauseWaitMs)) return false;
+    const bool pressed = (e.type == SDL_KEYDOWN && !e.key.repeat && !IsModifier(e.key)) ||
+                         e.type == SDL_MOUSEBUTTONDOWN || Gamepads::IsButtonPress(e);
+    if (pressed) {
+      if (gamepads_) gamepads_->Handle(e);
+      holdEnding_ = e;
+      return true;
     }
-    m.paused = wasPaused;
+    if (e.type == SDL_KEYDOWN) {
+      if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+        ToggleFullscreen();
+      }
+      SetShiftStates(m, e.key.keysym.mod);
+    } else if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) {
+      HandleEvent(m, e);  // closing, the window's size
+      pauseRequested_ = false;
+    } else if (gamepads_) {
+      gamepads_->Handle(e);  // a pad plugged in or out, a stick moved: nothing is typed
+    }
+    ForcePresent(m);
+    return closeRequested_;
+  }
+
+  void PauseEnds(Machine& m) override {
     if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
-    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - began;
-    pausedMs_ += spent.count();
     ShowWindowTitle(screen_.Window(), m, shownTitle_);
     ForcePresent(m);  // without the banner
-    return ending;
   }
 
   static bool IsModifier(const SDL_KeyboardEvent& k) {
@@ -440,7 +437,7 @@ class WindowBackend : public RealTimeBackend {
   // Presents the whole screen now, whatever was shown last.
   void ForcePresent(Machine& m) {
     screen_.ShowAllAgain();
-    lastPresentMs_ = -1e300;
+    presenter_.PresentNextAtOnce();
     MaybePresent(m);
   }
 
@@ -506,17 +503,13 @@ class WindowBackend : public RealTimeBackend {
 
   // At most one present per refresh of the display, and none when nothing changed.
   void MaybePresent(Machine& m) {
-    // The window's own moments (blinking, refreshes) go by the wall clock.
-    const double wall = WallMs();
-    const bool blinkOn = BlinkPhaseOn(wall);
     // A note laid over the picture goes when its time is up.
     if (screen_.HasOverlay() && HostMs() >= overlayEndMs_) {
       screen_.SetOverlay(nullptr);
       overlayEndMs_ = kNoTimeLimit;
     }
-    if (!screen_.Behind(m, blinkOn) || wall - lastPresentMs_ < refreshMs_) return;
-    lastPresentMs_ = wall;
-    if (screen_.Present(m, blinkOn)) ++presents_;
+    // The window's own moments (blinking, refreshes) go by the wall clock.
+    if (presenter_.MaybePresent(m, screen_, WallMs())) ++presents_;
   }
 
   HostOptions options_;
@@ -530,8 +523,8 @@ class WindowBackend : public RealTimeBackend {
   bool pauseRequested_ = false;
   double overlayEndMs_ = kNoTimeLimit;  // host time a shown note is taken away
   std::string shownTitle_ = "Quarrytod";
-  double refreshMs_ = 1000.0 / kDefaultRefreshHz;
-  double lastPresentMs_ = -1e9;
+  Presenter presenter_{1000.0 / kDefaultRefreshHz};
+  SDL_Event holdEnding_{};  // the press that ended the last hold
   long presents_ = 0;
   long sleeps_ = 0;
 };

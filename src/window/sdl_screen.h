@@ -15,17 +15,18 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/presenter.h"
 #include "host/window_look.h"
 #include "machine/screen_changes.h"
 
 namespace qtod {
 
-class WindowScreen {
+class WindowScreen : public ShownScreen {
  public:
   WindowScreen() = default;
   WindowScreen(const WindowScreen&) = delete;
   WindowScreen& operator=(const WindowScreen&) = delete;
-  ~WindowScreen() { Close(); }
+  ~WindowScreen() override { Close(); }
 
   // Opens the window; false (with a message on stderr) when none could be made.
   bool Open(const HostOptions& options);
@@ -42,10 +43,10 @@ class WindowScreen {
 
   // Whether the window shows something else than the machine's screen now (with
   // blinking ink in the given phase).
-  bool Behind(const Machine& m, bool blinkPhaseOn) const;
+  bool Behind(const Machine& m, bool blinkPhaseOn) const override;
   // Brings the window up to the machine's screen, sending the window system only
   // what changed; returns whether it presented anything.
-  bool Present(Machine& m, bool blinkPhaseOn);
+  bool Present(Machine& m, bool blinkPhaseOn) override;
   // A hint's overlay laid over the picture from the next present on (none: taken away).
   void SetOverlay(const HostOverlay* overlay);
   bool HasOverlay() const { return hasOverlay_; }

@@ -66,7 +66,7 @@ expect_match("${STARTED_AND_LEFT}" "${unpacked_OUT}" "the unpacked program")
 expect_no_match("missing|quarrytod:" "${unpacked_OUT}" "the unpacked program")
 expect_shipped_files(${home}/.local/share/quarrytod ${root}/usr/share/games/quarrytod)
 
-# lintian finds no error, and no missing hardening. A sanitizer build's package carries the sanitizers'
+# lintian finds no error. A sanitizer build's package carries the sanitizers'
 # libraries and unusual code, which is not what is shipped; its check is skipped.
 if(NOT SANITIZED)
   execute_process(COMMAND ${found_lintian} --info --fail-on error ${deb}
@@ -74,8 +74,9 @@ if(NOT SANITIZED)
   if(NOT status EQUAL 0 OR out MATCHES "(^|\n)E: ")
     fail("lintian found errors (${status}):\n${out}${errors}")
   endif()
-  # The programs are built with the distribution's hardening flags.
-  expect_no_match("hardening-" "${out}" "lintian's remarks")
+  # Nor any remark at all: the programs are built with the distribution's hardening
+  # flags and stripped of the compiler's notes.
+  expect_no_match("(^|\n)[EWI]: " "${out}" "lintian's remarks")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})

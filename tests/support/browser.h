@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
-#include <utility>
 #include <vector>
+
+#include "own_home.h"  // beside this file: the benchmarks include it by its path
 
 namespace qtod::testing {
 
@@ -54,29 +54,18 @@ inline std::vector<std::string> ChromiumFlags(const std::filesystem::path& profi
 // programs it starts keep (crash reports, the sound server's cookie, caches) stays
 // there too.
 inline std::vector<std::string> ChromiumEnvironment(const std::filesystem::path& profile) {
-  const std::filesystem::path home = profile / "home";
-  const std::pair<const char*, std::filesystem::path> folders[] = {
-      {"HOME", home},
-      {"XDG_CONFIG_HOME", home / ".config"},
-      {"XDG_CACHE_HOME", home / ".cache"},
-      {"XDG_DATA_HOME", home / ".local/share"},
-      {"XDG_STATE_HOME", home / ".local/state"},
-      {"XDG_RUNTIME_DIR", home / "run"}};
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     bool replaced = false;
-    for (const auto& [name, folder] : folders) {
-      replaced = replaced || entry.rfind(std::string(name) + "=", 0) == 0;
+    for (const HomeFolder& f : kHomeFolders) {
+      replaced = replaced || entry.rfind(std::string(f.variable) + "=", 0) == 0;
     }
     if (!replaced) environment.push_back(entry);
   }
-  std::error_code ignored;
-  for (const auto& [name, folder] : folders) {
-    std::filesystem::create_directories(folder, ignored);
-    environment.push_back(std::string(name) + "=" + folder.string());
+  for (const auto& [variable, folder] : MakeOwnHome(profile / "home")) {
+    environment.push_back(variable + "=" + folder);
   }
-  std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all, ignored);
   return environment;
 }
 

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "support/own_home.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -17,24 +20,11 @@ int main(int argc, char** argv) {
     std::perror("cannot make the tests' home folder");
     return 1;
   }
-  const std::filesystem::path home = pattern;
-  const struct {
-    const char* variable;
-    const char* folder;
-  } folders[] = {{"HOME", ""},
-                 {"XDG_CONFIG_HOME", ".config"},
-                 {"XDG_DATA_HOME", ".local/share"},
-                 {"XDG_CACHE_HOME", ".cache"},
-                 {"XDG_STATE_HOME", ".local/state"},
-                 {"XDG_RUNTIME_DIR", "run"}};
-  for (const auto& f : folders) {
-    const std::filesystem::path path = home / f.folder;
-    std::filesystem::create_directories(path);
-    ::setenv(f.variable, path.c_str(), 1);
+  for (const auto& [variable, folder] : qtod::testing::MakeOwnHome(pattern)) {
+    ::setenv(variable.c_str(), folder.c_str(), 1);
   }
-  std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
   const int status = RUN_ALL_TESTS();
   std::error_code ignored;
-  std::filesystem::remove_all(home, ignored);
+  std::filesystem::remove_all(pattern, ignored);
   return status;
 }
