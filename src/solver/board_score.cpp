@@ -170,44 +170,58 @@ BoardScore ScoreBoard(const PlayPart& p, const Withheld& without) {
   return s;
 }
 
-// Mixes one word into a running key (the finaliser of a splitting generator).
-uint64_t Mix(uint64_t h, uint64_t x) {
-  h ^= x + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  h ^= h >> 30;
-  h *= 0xbf58476d1ce4e5b9ull;
-  h ^= h >> 27;
-  h *= 0x94d049bb133111ebull;
-  h ^= h >> 31;
-  return h;
+constexpr uint64_t kPrime1 = 0x9e3779b185ebca87ull;
+constexpr uint64_t kPrime2 = 0xc2b2ae3d27d4eb4full;
+constexpr uint64_t kPrime3 = 0x165667b19e3779f9ull;
+
+constexpr uint64_t Rotate(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
 }
 
-template <class T>
-uint64_t MixBytes(uint64_t h, const T& object) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
+constexpr uint64_t Round(uint64_t lane, uint64_t word) {
+  return Rotate(lane + word * kPrime2, 31) * kPrime1;
+}
+
+// Folds bytes into a 64-bit key on four independent lanes (so the multiplies
+// overlap), every word multiplied, rotated and multiplied again, and the lanes
+// avalanched together at the end: a board a cell apart gives an unrelated key.
+uint64_t HashBytes(const void* data, size_t size, uint64_t seed) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  uint64_t lane[4] = {seed + kPrime1 + kPrime2, seed + kPrime2, seed, seed - kPrime1};
   size_t i = 0;
-  for (; i + 8 <= sizeof(T); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, bytes + i, 8);
-    h = Mix(h, w);
+  for (; i + 32 <= size; i += 32) {
+    for (int k = 0; k < 4; ++k) {
+      uint64_t w;
+      std::memcpy(&w, bytes + i + 8 * k, 8);
+      lane[k] = Round(lane[k], w);
+    }
   }
-  uint64_t rest = 0;
-  std::memcpy(&rest, bytes + i, sizeof(T) - i);
-  return Mix(h, rest ^ (static_cast<uint64_t>(sizeof(T)) << 56));
+  uint64_t h = Rotate(lane[0], 1) + Rotate(lane[1], 7) + Rotate(lane[2], 12) + Rotate(lane[3], 18);
+  for (int k = 0; k < 4; ++k) h = (h ^ Round(0, lane[k])) * kPrime1 + kPrime3;
+  for (; i < size; i += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, bytes + i, std::min<size_t>(8, size - i));
+    h = Rotate(h ^ Round(0, w), 27) * kPrime1 + kPrime3;
+  }
+  h ^= size;
+  h ^= h >> 33;
+  h *= kPrime2;
+  h ^= h >> 29;
+  h *= kPrime3;
+  h ^= h >> 32;
+  return h;
 }
 
 }  // namespace
 
 uint64_t BoardKey(const PlayPart& p) {
-  uint64_t h = 0x6a09e667f3bcc908ull;
-  h = MixBytes(h, p.level.Board);
-  h = MixBytes(h, p.level.TerrainBoard);
-  h = MixBytes(h, p.level.TeleporterCol);
-  h = MixBytes(h, p.level.TeleporterRow);
-  const uint64_t player = static_cast<uint64_t>(static_cast<uint16_t>(p.game.PlayerRow)) |
-                          static_cast<uint64_t>(static_cast<uint16_t>(p.game.PlayerCol)) << 16 |
-                          static_cast<uint64_t>(static_cast<uint16_t>(p.game.WallWalks)) << 32 |
-                          static_cast<uint64_t>(static_cast<uint16_t>(p.level.NoWallWalk)) << 48;
-  return Mix(h, player);
+  const LevelState& l = p.level;
+  uint64_t h = HashBytes(&l.Board, sizeof l.Board, 1);
+  h = HashBytes(&l.TerrainBoard, sizeof l.TerrainBoard, h);
+  h = HashBytes(&l.TeleporterCol, sizeof l.TeleporterCol, h);
+  h = HashBytes(&l.TeleporterRow, sizeof l.TeleporterRow, h);
+  const int16_t rest[4] = {p.game.PlayerRow, p.game.PlayerCol, p.game.WallWalks, l.NoWallWalk};
+  return HashBytes(rest, sizeof rest, h);
 }
 
 const BoardScore& ScoreCache::Of(const PlayPart& p) {
@@ -331,24 +345,21 @@ bool LuckTaken(const PlayPart& p, const std::vector<int>& cells) {
 }
 
 uint64_t Fingerprint(const LevelState& level, const GameState& game) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&](uint64_t x) { h = (h ^ x) * 1099511628211ull; };
-  mix(game.PlayerRow);
-  mix(game.PlayerCol);
-  mix(static_cast<uint64_t>(game.PlayerDir));
-  mix(game.GoldLeft);
-  mix(game.WallWalks);
-  for (int n = 1; n <= level.EnemyCount; ++n) {
-    const EnemyRecord& e = level.EnemyTable[n];
-    mix(e.Row * 64 + e.Col);
-    mix(static_cast<uint64_t>(e.Dir));
-    mix(e.Alive);
-    mix(e.RespawnTimer);
+  std::array<int16_t, 5 + 4 * kEnemySlots> figures{};
+  size_t n = 0;
+  for (int16_t v : {game.PlayerRow, game.PlayerCol, static_cast<int16_t>(game.PlayerDir),
+                    game.GoldLeft, game.WallWalks}) {
+    figures[n++] = v;
   }
-  for (int r = 1; r <= 40; ++r) {
-    for (int c = 1; c <= 40; ++c) mix(static_cast<uint8_t>(level.TerrainBoard[r][c]));
+  for (int k = 1; k <= level.EnemyCount && k <= kEnemySlots; ++k) {
+    const EnemyRecord& e = level.EnemyTable[k];
+    figures[n++] = static_cast<int16_t>(e.Row * 64 + e.Col);
+    figures[n++] = static_cast<int16_t>(e.Dir);
+    figures[n++] = static_cast<int16_t>(e.Alive);
+    figures[n++] = static_cast<int16_t>(e.RespawnTimer);
   }
-  return h;
+  return HashBytes(&level.TerrainBoard, sizeof level.TerrainBoard,
+                   HashBytes(figures.data(), n * sizeof(int16_t), 0));
 }
 
 }  // namespace qtod
