@@ -77,12 +77,21 @@ void ChooseEnemyDirection(const MovementState& p, int n);
 void EnemyStep(PlayPart& p, int n);
 
 // View paging.
+// The band of board rows the visible board page shows; none when no board page is.
+struct RowBand {
+  int first = 1;
+  int last = 0;
+  bool Holds(int row) const { return row >= first && row <= last; }
+};
+inline RowBand ShownRows(const PlayPart& p) {
+  const int page = p.display.CurrentPage;
+  if (page < 1 || page > 3) return {};
+  const int top = p.shell.PageTop[page];
+  return {top, top + 19};
+}
 // Whether a board row lies in the band of the visible board page.
 inline bool IsRowShown(const PlayPart& p, int row) {
-  const int page = p.display.CurrentPage;
-  if (page < 1 || page > 3) return false;
-  const int top = p.shell.PageTop[page];
-  return row >= top && row <= top + 19;
+  return ShownRows(p).Holds(row);
 }
 void FlipViewPage(PlayPart& p);
 

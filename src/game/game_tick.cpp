@@ -21,7 +21,7 @@ constexpr int kScreenRows = 25;   // tile rows down the screen
 
 // Draws a character at the screen cell of a board position on the active page;
 // a cell that would lie off the screen is not drawn.
-void DrawAtCell(PlayPart& p, char c, int row, int col) {
+inline void DrawAtCell(PlayPart& p, char c, int row, int col) {
   const int x = col - p.display.ViewLeft;
   const int y = row - p.display.ViewTop;
   if (x >= 0 && x < kScreenTiles && y >= 0 && y < kScreenRows) DrawTile(p, c, x, y);
@@ -97,6 +97,8 @@ void ReturnEnemy(PlayPart& p, EnemyRecord& e) {
 // Step 8: every enemy in table order.
 void MoveEnemies(PlayPart& p) {
   const int count = std::clamp<int>(p.level.EnemyCount, 0, kEnemySlots);
+  // Nothing an enemy does turns the shown page, so its band is taken once.
+  const RowBand shown = ShownRows(p);
   for (int n = 1; n <= count; ++n) {
     EnemyRecord& e = p.level.EnemyTable[n];
     e.PrevCol = e.Col;
@@ -114,10 +116,10 @@ void MoveEnemies(PlayPart& p) {
     }
     // An enemy that stayed in its cell is drawn there once (see GameTick).
     const bool moved = e.Row != e.PrevRow || e.Col != e.PrevCol;
-    if (moved && IsRowShown(p, e.PrevRow) && IsOnLevel(e.PrevCol, e.PrevRow)) {
+    if (moved && shown.Holds(e.PrevRow) && IsOnLevel(e.PrevCol, e.PrevRow)) {
       DrawAtCell(p, ShownAt(p, e.PrevCol, e.PrevRow), e.PrevRow, e.PrevCol);
     }
-    if (IsRowShown(p, e.Row) && IsOnLevel(e.Col, e.Row)) {
+    if (shown.Holds(e.Row) && IsOnLevel(e.Col, e.Row)) {
       DrawAtCell(p, e.Alive == 'Y' ? tile::kEnemy : ShownAt(p, e.Col, e.Row), e.Row, e.Col);
     }
   }

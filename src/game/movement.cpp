@@ -81,8 +81,14 @@ void Stand(const MovementState& p, Mover& m, char own, char below) {
   }
 }
 
-// One step of the mover, then its place and direction in the registers.
-void Step(const MovementState& p, Mover& m) {
+}  // namespace
+
+void RevealInvisibleWall(const MovementState& p, int column, int row) {
+  RevealAt(p, column, row);
+}
+
+void StepMover(const MovementState& p, int16_t& col, int16_t& row, Direction& dir) {
+  Mover m{col, row, dir};
   // A figure is always inside the level; a position outside it is left alone so
   // that no test ever reaches past the frame.
   if (IsOnLevel(m.col, m.row)) {
@@ -111,20 +117,9 @@ void Step(const MovementState& p, Mover& m) {
   g.MoveCol = static_cast<int16_t>(m.col);
   g.MoveRow = static_cast<int16_t>(m.row);
   g.MoveDir = m.dir;
-}
-
-}  // namespace
-
-void RevealInvisibleWall(const MovementState& p, int column, int row) {
-  RevealAt(p, column, row);
-}
-
-void StepMover(const MovementState& p, int16_t& col, int16_t& row, Direction& dir) {
-  Mover m{col, row, dir};
-  Step(p, m);
-  col = static_cast<int16_t>(m.col);
-  row = static_cast<int16_t>(m.row);
-  dir = m.dir;
+  col = g.MoveCol;
+  row = g.MoveRow;
+  dir = g.MoveDir;
 }
 
 void MoveOneStep(const MovementState& p) {
