@@ -6,10 +6,11 @@
 # machine is the emulated PC the game calls; host is the host's services and the
 # backends that need no outside library (headless, quiet, recording, replay);
 # window is the backend on SDL2 and the only code that links it; web is the page's
-# backend (it asks the level reader about a board the page was given). The native build (CMakeLists.txt) and the fuzz harnesses (tests/fuzz)
-# make the window, the browser build (web/CMakeLists.txt) the web folder; all
-# include this file, so the layers are kept the same way in each. The includer sets
-# QTOD_TOP to the top of the tree and, natively, finds SDL2 and libpng first.
+# backend (it asks the level reader about a board the page was given). The native
+# build (CMakeLists.txt) and the fuzz harnesses (tests/fuzz) make the window, the
+# browser build (web/CMakeLists.txt) the web folder; all include this file, so the
+# layers are kept the same way in each. The includer sets QTOD_TOP to the top of
+# the tree and, natively, finds SDL2 and libpng first.
 #
 # Each folder's headers are reached through a directory of its own in the build
 # tree, given only to the libraries that link the folder, so an include against

@@ -140,7 +140,9 @@ bool Blocks(const LevelFileData& level, int row, int col) {
 
 // A player who steps onto a teleporter keeps his direction at the other end, and
 // a teleporter can be left neither downward nor upward nor sideways without a
-// floor under it; so each way onto one end must leave a way on at its partner.
+// floor under it; so each way onto one end (stepping on from a cell where he can
+// stand, dropping in from above, climbing in from a ladder below) must leave a way
+// on at its partner.
 void WarnTeleporterEnd(const LevelFileData& level, int k, std::vector<std::string>& out) {
   const int partner = k % 2 == 1 ? k + 1 : k - 1;
   const int col = level.teleporterCol[k], row = level.teleporterRow[k];
@@ -153,7 +155,11 @@ void WarnTeleporterEnd(const LevelFileData& level, int k, std::vector<std::strin
   const std::string there = Cell(toRow, toCol);
   const bool floorThere = HasClass(TerrainOf(level, toRow + 1, toCol), kFooting);
   for (int step : {-1, +1}) {
-    if (Blocks(level, row, col - step)) continue;  // no way onto it going this way
+    // A way onto it going this way: a cell beside it where a player stands.
+    const int from = col - step;
+    const bool stands = HasClass(TerrainOf(level, row, from), kHolds) ||
+                        HasClass(TerrainOf(level, row + 1, from), kFooting);
+    if (Blocks(level, row, from) || !stands) continue;
     const char* way = step < 0 ? "left" : "right";
     if (!floorThere) {
       out.push_back(here + ": stepped onto going " + way + ", it puts the player on " + there +
@@ -163,7 +169,7 @@ void WarnTeleporterEnd(const LevelFileData& level, int k, std::vector<std::strin
                     " with no way on to the " + way);
     }
   }
-  if (!Blocks(level, row - 1, col)) {
+  if (HasClass(TerrainOf(level, row - 1, col), kLeavableDown)) {
     out.push_back(here + " is open above: falling onto it puts the player on " + there +
                   ", where he cannot go on down");
   }

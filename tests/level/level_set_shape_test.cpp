@@ -62,6 +62,8 @@ class ShippedLevelShape : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevelShape, PassesTheLevelCheck) {
   EXPECT_EQ(CheckLevel(ShippedLevel(GetParam())), std::vector<std::string>{});
+  // Every teleporter lets a player arriving on it go on the way he came.
+  EXPECT_EQ(LevelWarnings(ShippedLevel(GetParam())), std::vector<std::string>{});
 }
 
 TEST_P(ShippedLevelShape, UsesTheWholeArea) {

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Finds a winning key timeline for each level of the set with qtod_levelsolve and
 # keeps it as that level's proof in tests/level/proofs/. A level designer runs this
-# after changing a level; CI replays the proofs with the real program.
+# after changing a level; CI replays the proofs with the real program. A proof
+# takes no bonus and no wall-walk token, and makes a wall walk only on the boards
+# built around one (a game is sure to hold a charge there: it gets one for every
+# fifth board), so no proof leans on a lucky draw or a charge saved elsewhere.
 # Usage: tools/levelsolve/prove_levels.sh BUILD_DIR [NN ...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -13,8 +16,12 @@ solver="$build/qtod_levelsolve"
 out="$here/tests/level/proofs"
 mkdir -p "$out"
 # The solver tries its weights in turn (several at once); the first that wins counts.
+walk_boards=" 05 10 "
 for n in "${levels[@]}"; do
-  if ! "$solver" --dir "$build/run" --level "$n" --out "$out/TOD$n.keys"; then
+  withheld=(--without T)
+  [[ "$walk_boards" == *" $n "* ]] && withheld=()
+  if ! "$solver" --dir "$build/run" --level "$n" --no-luck "${withheld[@]}" \
+      --out "$out/TOD$n.keys"; then
     echo "TOD$n: no proof found" >&2
     exit 1
   fi

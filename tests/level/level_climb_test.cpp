@@ -1,0 +1,49 @@
+// The shipped boards make a climb a new player can start on: whoever stands still
+// at the start of any board to look at it is not caught within five seconds.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "level_test_support.h"
+#include "support/program_run.h"
+
+namespace qtod {
+namespace {
+
+constexpr int kHighestLevel = 14;
+
+using leveltest::DumpValue;
+
+class StandingStill : public ::testing::TestWithParam<int> {};
+
+TEST_P(StandingStill, IsSafeForFiveSecondsAtTheStart) {
+  const int level = GetParam();
+  char number[3];
+  std::snprintf(number, sizeof number, "%02d", level);
+  // The options screen's S keys choose the start level, B begins; then no key at
+  // all for five and a half seconds of the machine's time.
+  const std::string keys =
+      "{WAIT 10000}P" + std::string(level, 'S') + "B{WAIT 5500}{STATE still.json}{CLOSE}";
+  for (const char* clock : {"12:00:00", "07:13:21"}) {
+    leveltest::WorkDir dir;
+    testing::CopyRunFiles(dir.path());
+    const testing::RunResult run =
+        testing::RunProgram(dir.path(), {"--time", clock, "--keys", keys});
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string dump = dir.Read("still.json");
+    EXPECT_EQ(DumpValue(dump, "LevelNumber"), number) << clock;
+    EXPECT_EQ(DumpValue(dump, "Lives"), "3") << "caught standing still at " << clock;
+    EXPECT_EQ(DumpValue(dump, "PlayerDied"), "0") << clock;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, StandingStill, ::testing::Range(0, kHighestLevel + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           char name[8];
+                           std::snprintf(name, sizeof name, "TOD%02d", info.param);
+                           return std::string(name);
+                         });
+
+}  // namespace
+}  // namespace qtod
