@@ -46,7 +46,7 @@ void BuildLevel(Program& p) {
   GameState& g = p.game;
   g.PlayerRow = 17;
   g.PlayerCol = 12;
-  g.PlayerDir = 'S';
+  g.PlayerDir = Direction::kStand;
   g.GoldLeft = 0;
   for (int r = 1; r <= 40; ++r) {
     for (int c = 1; c <= 40; ++c) g.GoldLeft += level.Board[r][c] == '^';

@@ -69,8 +69,21 @@ inline CellDrawer BoardCellDrawer(DisplayPart& p) {
                     &p};
 }
 
-// Event tunes 1..8.
-void PlayTune(DisplayPart& p, int number);
+// The event tunes, under the game's own numbers 1 to 8.
+enum class Tune : int {
+  kPickup = 1,       // gold, a bonus or a wall-walk token taken
+  kDig = 2,          // a hole dug
+  kDeath = 3,        // the player dies
+  kLevelDone = 4,    // the level is completed
+  kEnemyBuried = 5,  // an enemy is buried in a closing hole
+  kExitShown = 6,    // the exit ladders appear
+  kTeleport = 7,     // the player is teleported
+  kWallWalkRefused = 8,
+};
+void PlayTune(DisplayPart& p, Tune tune);
 std::string_view TuneString(int number);  // "" for a number without a tune
+inline std::string_view TuneString(Tune tune) {
+  return TuneString(static_cast<int>(tune));
+}
 
 }  // namespace qtod

@@ -30,7 +30,7 @@ std::string_view TuneString(int number) {
   return kTunes[number - 1];
 }
 
-void PlayTune(DisplayPart& p, int number) {
+void PlayTune(DisplayPart& p, Tune number) {
   if (p.display.SoundOn != -1) return;
   std::string_view tune = TuneString(number);
   if (tune.empty()) return;

@@ -42,8 +42,9 @@ TestPlayEnd TestPlay(PlayPart& play, EditorState& editor, std::string_view keys 
 // proven, with the gold no way reaches; the answer goes into the hint's record.
 void ProveBoard(PlayPart& play, EditorState& editor);
 
-// Erase and panel ("Y" asks first).
-void EraseBoard(EditorPart p, std::string_view ask);
+// Erase and panel.
+enum class EraseQuestion { kAsk, kWithoutAsking };
+void EraseBoard(EditorPart p, EraseQuestion question);
 void RedrawEditorPanel(EditorPart p);
 
 }  // namespace qtod

@@ -24,7 +24,7 @@ void ClearStatusPanel(EditorPart p) {
 }
 
 std::string Ask(EditorPart p, std::string_view text, std::string_view keys) {
-  return PromptForKey(p, text, keys, 40, 23, "N");
+  return PromptForKey(p, text, keys, 40, 23, false);
 }
 
 char UpperCase(char c) {

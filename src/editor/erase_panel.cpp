@@ -8,10 +8,10 @@
 
 namespace qtod {
 
-void EraseBoard(EditorPart p, std::string_view ask) {
+void EraseBoard(EditorPart p, EraseQuestion question) {
   using namespace editor_text;
   std::string answer = "Y";
-  if (ask == "Y") {
+  if (question == EraseQuestion::kAsk) {
     ClearStatusPanel(p);
     answer = Ask(p, "Erase Board - are you sure? (y/n)", "YyNn");
   }

@@ -23,8 +23,6 @@ namespace {
 using namespace editor_text;
 
 constexpr uint64_t kProofBudget = 400000;  // positions searched for each of the weights
-constexpr uint64_t kLookEvery = 2000;      // positions between two looks at the keyboard
-constexpr auto kWaitStep = std::chrono::milliseconds(20);
 constexpr int kPanelWidth = 40;
 
 // The board's start as a fresh game has it, on a copy of play.
@@ -48,6 +46,8 @@ SolveAnswer SolveWithProgress(EditorPart p, PlayPart& start, SolveOptions option
   (void)p;
   return Solve(start, options);
 #else
+  constexpr uint64_t kLookEvery = 2000;  // positions between two looks at the keyboard
+  constexpr auto kWaitStep = std::chrono::milliseconds(20);
   SolveProgress searched;
   std::atomic<bool> cancel{false};
   options.progress = &searched;

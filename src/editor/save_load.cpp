@@ -153,7 +153,7 @@ std::string SelectLevelNumber(EditorPart p, int row) {
   const std::string keys = std::string("1379") + kEscape + kEnter;
   for (;;) {
     const std::string key = PromptForKey(p, std::string("Select Level (0..99) : ") + tens + units,
-                                         keys, 40, static_cast<float>(row), "N");
+                                         keys, 40, static_cast<float>(row), false);
     if (key == kEscapeKey) return "";
     // Left column of the keypad: the tens; right column: the units. The upper key
     // lowers, the lower key raises; a digit never leaves 0..9.

@@ -116,7 +116,7 @@ void RunEditor(PlayPart& play, EditorState& editor) {
   SetPages(p.machine, 1, 1);
 
   PaletteBlack(p.machine);
-  EraseBoard(p, "N");
+  EraseBoard(p, EraseQuestion::kWithoutAsking);
   PaletteDefault(p.machine);
   ShowTileLegend(p);
 
@@ -143,16 +143,16 @@ void EditorStep(PlayPart& play, EditorState& editor) {
       QuitQuestion(p);
       break;
     case 'H':
-      ViewPages(play, "Y");
+      ViewPages(play, PageSet::kHelp);
       break;
     case 'V':
-      ViewPages(play, "N");
+      ViewPages(play, PageSet::kBoard);
       break;
     case 'D':
       SaveLoadLevel(p);
       break;
     case 'C':
-      EraseBoard(p, "Y");
+      EraseBoard(p, EraseQuestion::kAsk);
       break;
     case 'B':
       BlockCommand(p, BlockMode::Outline);

@@ -16,9 +16,9 @@ namespace {
 constexpr int kBurialPoints = 250;
 
 // Turns sideways towards the player; straight above or below him, the letter stays.
-void TurnTowards(char& dir, int dx) {
-  if (dx < 0) dir = 'R';
-  if (dx > 0) dir = 'L';
+void TurnTowards(Direction& dir, int dx) {
+  if (dx < 0) dir = Direction::kRight;
+  if (dx > 0) dir = Direction::kLeft;
 }
 
 }  // namespace
@@ -36,21 +36,21 @@ void ChooseEnemyDirection(const MovementState& p, int n) {
   if (own == tile::kBlank &&
       (below == tile::kBlank || below == tile::kGold || below == tile::kDeath ||
        below == tile::kCatwalk || below == tile::kHole)) {
-    e.Dir = 'D';
+    e.Dir = Direction::kDown;
     return;
   }
   if (std::abs(dx) > std::abs(dy)) {
-    e.Dir = dx > 0 ? 'L' : 'R';
+    e.Dir = dx > 0 ? Direction::kLeft : Direction::kRight;
     if (own == tile::kLadder) {
-      if (dy > 0) e.Dir = 'U';
+      if (dy > 0) e.Dir = Direction::kUp;
       return;
     }
-    if (dy < 0 && below == tile::kLadder) e.Dir = 'D';
+    if (dy < 0 && below == tile::kLadder) e.Dir = Direction::kDown;
     return;
   }
   if (dy > 0) {
     if (own == tile::kLadder) {
-      e.Dir = 'U';
+      e.Dir = Direction::kUp;
     } else {
       TurnTowards(e.Dir, dx);
     }
@@ -58,7 +58,7 @@ void ChooseEnemyDirection(const MovementState& p, int n) {
     if (below == tile::kSolWall || below == tile::kDigWall) {
       TurnTowards(e.Dir, dx);
     } else {
-      e.Dir = 'D';
+      e.Dir = Direction::kDown;
     }
   }
 }
@@ -71,12 +71,12 @@ void EnemyStep(PlayPart& p, int n) {
 
   if (e.Alive == 'Y' && e.Col == g.PlayerCol && e.Row == g.PlayerRow) {
     g.PlayerDied = -1;
-    PlayTune(p, 3);
+    PlayTune(p, Tune::kDeath);
   }
   if (IsOnLevel(e.Col, e.Row) && p.level.TerrainBoard[e.Row][e.Col] == tile::kHole &&
-      e.Dir == 'D') {
+      e.Dir == Direction::kDown) {
     g.Score += kBurialPoints;
-    PlayTune(p, 5);
+    PlayTune(p, Tune::kEnemyBuried);
     e.Alive = 'N';
     e.RespawnTimer =
         static_cast<int16_t>(5 * IntegerPartOfFraction(RandomFraction(p.machine) * 10) + 5);

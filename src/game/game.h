@@ -39,11 +39,13 @@ void ShowPlayerPage(PlayPart& p);
 // Main loop.
 void GameTick(PlayPart& p);
 
-// Options screen and page viewer ("Y" help pages, "N" board bands).
+// Options screen and page viewer.
 void OptionsScreen(PlayPart& p);
 // A new game's lives, score, charges and start level, as the options screen sets them.
 void ResetGame(PlayPart& p);
-void ViewPages(PlayPart& p, std::string_view helpPages);
+// The pages the viewer shows: the help pages, or the board in its three bands.
+enum class PageSet { kHelp, kBoard };
+void ViewPages(PlayPart& p, PageSet pages);
 
 // What the movement rules work on: the level, the play variables, and the seam
 // through which a cell they change reaches the screen. Play passes its part
@@ -60,7 +62,7 @@ struct MovementState {
 void MoveOneStep(const MovementState& p);
 // One step of a mover (the player or an enemy): its place and direction go into the
 // movement registers, MoveOneStep moves them, and they are taken back.
-void StepMover(const MovementState& p, int16_t& col, int16_t& row, char& dir);
+void StepMover(const MovementState& p, int16_t& col, int16_t& row, Direction& dir);
 void RevealInvisibleWall(const MovementState& p, int column, int row);
 
 // Player.

@@ -17,7 +17,7 @@ struct GameState {
   int16_t PlayerCol = 0;
   int16_t PrevRow = 0;
   int16_t PrevCol = 0;
-  char PlayerDir = 'S';
+  Direction PlayerDir = Direction::kStand;
   int16_t GoldLeft = 0;
   int16_t RespawnRow = 0;
   int16_t ExitShown = 0;
@@ -43,7 +43,7 @@ struct GameState {
   // Movement registers of the one movement step.
   int16_t MoveCol = 0;
   int16_t MoveRow = 0;
-  char MoveDir = 'S';
+  Direction MoveDir = Direction::kStand;
 };
 
 // Every field of a GameState under its own name, in order, for the state dump and

@@ -34,7 +34,7 @@ void TakePickup(PlayPart& p) {
   const char under = p.level.Board[g.PlayerRow][g.PlayerCol];
   if (HasClass(under, kDeadly)) {
     g.PlayerDied = -1;
-    PlayTune(p, 3);
+    PlayTune(p, Tune::kDeath);
     return;
   }
   const PlayerGets gets = GetsOn(under);
@@ -43,9 +43,9 @@ void TakePickup(PlayPart& p) {
     return;
   }
   // Gold sounds before its cell is cleared, the other pickups after.
-  if (gets == PlayerGets::kGold) PlayTune(p, 1);
+  if (gets == PlayerGets::kGold) PlayTune(p, Tune::kPickup);
   SetPlayCell(p, g.PlayerCol, g.PlayerRow, tile::kBlank);
-  if (gets != PlayerGets::kGold) PlayTune(p, 1);
+  if (gets != PlayerGets::kGold) PlayTune(p, Tune::kPickup);
   g.Score += FindTile(under)->points;
   if (gets == PlayerGets::kGold) g.GoldLeft -= 1;
   if (gets == PlayerGets::kWallWalkToken) g.WallWalks += 1;
@@ -127,7 +127,7 @@ void MoveEnemies(PlayPart& p) {
 
 // Step 9: the last gold is gone, so the hidden exit ladders appear.
 void RevealExitLadders(PlayPart& p) {
-  PlayTune(p, 6);
+  PlayTune(p, Tune::kExitShown);
   for (int col = 1; col <= kBoardSize; ++col) {
     for (int row = 1; row <= kBoardSize; ++row) {
       if (p.level.TerrainBoard[row][col] == tile::kExitLadder) {

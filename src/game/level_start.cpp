@@ -188,11 +188,11 @@ void SetUpLevel(PlayPart& p, const LevelFileData& data) {
   level.NoWallWalk = data.noWallWalk;
 
   // 5 and 6.
-  g.PlayerDir = 'S';
+  g.PlayerDir = Direction::kStand;
   g.LevelWon = 0;
   g.ExitShown = 0;
   for (int n = 1; n <= kEnemySlots; ++n) {
-    level.EnemyTable[n].Dir = 'S';
+    level.EnemyTable[n].Dir = Direction::kStand;
     level.EnemyTable[n].Alive = 'Y';
     level.EnemyTable[n].RespawnTimer = 0;
   }

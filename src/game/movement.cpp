@@ -24,19 +24,19 @@ void RevealAt(const MovementState& p, int column, int row) {
 struct Mover {
   int col;
   int row;
-  char dir;
+  Direction dir;
 };
 
 void WalkSideways(const MovementState& p, Mover& m, char own, char below, int step, int limit) {
   if (!IsHolding(own) && !IsFooting(below)) {
-    m.dir = 'D';
+    m.dir = Direction::kDown;
     return;
   }
   RevealAt(p, m.col, m.row + 1);
   if (m.col == limit) return;
   const int beside = m.col + step;
   if (IsBlocking(p.level.TerrainBoard[m.row][beside])) {
-    m.dir = 'S';
+    m.dir = Direction::kStand;
     RevealAt(p, beside, m.row);
   } else {
     m.col = beside;
@@ -48,7 +48,7 @@ void Climb(const MovementState& p, Mover& m, char own) {
   // An exit ladder cannot be climbed while it is still hidden.
   if (!IsClimbable(own) || IsBlocking(above) ||
       (own == tile::kExitLadder && p.game.ExitShown == 0)) {
-    m.dir = 'S';
+    m.dir = Direction::kStand;
     RevealAt(p, m.col, m.row - 1);
     return;
   }
@@ -60,12 +60,13 @@ void GoDown(const MovementState& p, Mover& m, char own, char below) {
   if (!IsLeavableDownward(own)) return;
   if (IsBlocking(below)) {
     RevealAt(p, m.col, m.row + 1);
-    m.dir = 'S';
+    m.dir = Direction::kStand;
   } else {
     m.row += 1;
     // A catwalk catches a figure that falls into it out of open space or a hole;
     // the cell left is the own cell, the new one the cell below.
-    if ((own == tile::kBlank || own == tile::kHole) && below == tile::kCatwalk) m.dir = 'S';
+    if ((own == tile::kBlank || own == tile::kHole) && below == tile::kCatwalk)
+      m.dir = Direction::kStand;
   }
   // The hole above closes, whether the figure has just left it or stands under it.
   if (terrain[m.row - 1][m.col] == tile::kHole) SetPlayCell(p, m.col, m.row - 1, tile::kDigWall);
@@ -73,10 +74,10 @@ void GoDown(const MovementState& p, Mover& m, char own, char below) {
 
 void Stand(const MovementState& p, Mover& m, char own, char below) {
   if (IsHolding(own) || IsFooting(below)) {
-    m.dir = 'S';
+    m.dir = Direction::kStand;
     RevealAt(p, m.col, m.row + 1);
   } else {
-    m.dir = 'D';
+    m.dir = Direction::kDown;
   }
 }
 
@@ -86,7 +87,7 @@ void RevealInvisibleWall(const MovementState& p, int column, int row) {
   RevealAt(p, column, row);
 }
 
-void StepMover(const MovementState& p, int16_t& col, int16_t& row, char& dir) {
+void StepMover(const MovementState& p, int16_t& col, int16_t& row, Direction& dir) {
   Mover m{col, row, dir};
   // A figure is always inside the level; a position outside it is left alone so
   // that no test ever reaches past the frame.
@@ -94,17 +95,18 @@ void StepMover(const MovementState& p, int16_t& col, int16_t& row, char& dir) {
     const char own = p.level.TerrainBoard[m.row][m.col];
     const char below = p.level.TerrainBoard[m.row + 1][m.col];
     switch (m.dir) {
-      case 'L':
-      case 'R':
-        WalkSideways(p, m, own, below, m.dir == 'L' ? -1 : +1, m.dir == 'L' ? 1 : kBoardSize);
+      case Direction::kLeft:
+      case Direction::kRight:
+        WalkSideways(p, m, own, below, m.dir == Direction::kLeft ? -1 : +1,
+                     m.dir == Direction::kLeft ? 1 : kBoardSize);
         break;
-      case 'U':
+      case Direction::kUp:
         Climb(p, m, own);
         break;
-      case 'D':
+      case Direction::kDown:
         GoDown(p, m, own, below);
         break;
-      case 'S':
+      case Direction::kStand:
         Stand(p, m, own, below);
         break;
       default:

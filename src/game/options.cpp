@@ -94,9 +94,9 @@ void OptionsScreen(PlayPart& p) {
   g.LevelNumber = g.StartLevel;
 }
 
-void ViewPages(PlayPart& p, std::string_view helpPages) {
+void ViewPages(PlayPart& p, PageSet pages) {
   Machine& m = p.machine;
-  const bool help = helpPages == "Y";
+  const bool help = pages == PageSet::kHelp;
   const int count = std::clamp<int>(p.level.EnemyCount, 0, kEnemySlots);
   const auto& enemies = p.level.EnemyTable;
 

@@ -50,7 +50,7 @@ void FlipViewPage(PlayPart& p) {
   if (g.PlayerCol < 1) g.PlayerCol = 1;
   if (g.PlayerCol > kBoardSize) g.PlayerCol = kBoardSize;
   const int leaving = d.CurrentPage;
-  if (g.PlayerRow - d.ViewTop < 4 && g.PlayerDir == 'U') {
+  if (g.PlayerRow - d.ViewTop < 4 && g.PlayerDir == Direction::kUp) {
     if (d.CurrentPage > 1) {
       d.CurrentPage -= 1;
       d.ViewTop = p.shell.PageTop[d.CurrentPage];
@@ -58,7 +58,7 @@ void FlipViewPage(PlayPart& p) {
     } else if (g.PlayerRow < 1) {
       g.PlayerRow = 1;
     }
-  } else if (g.PlayerRow - d.ViewTop > 14 && g.PlayerDir == 'D') {
+  } else if (g.PlayerRow - d.ViewTop > 14 && g.PlayerDir == Direction::kDown) {
     if (d.CurrentPage < 3) {
       d.CurrentPage += 1;
       d.ViewTop = p.shell.PageTop[d.CurrentPage];

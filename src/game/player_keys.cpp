@@ -23,13 +23,13 @@ void Dig(PlayPart& p, int side) {
   const char beside = p.level.Board[g.PlayerRow][column];
   const char under = p.level.Board[g.PlayerRow + 1][column];
   if (!CanDigBelow(beside, under)) return;
-  PlayTune(p, 2);
+  PlayTune(p, Tune::kDig);
   SetPlayCell(p, column, g.PlayerRow + 1, tile::kHole);
 }
 
 void WallWalkKey(PlayPart& p) {
   if (p.level.NoWallWalk == -1) {
-    PlayTune(p, 8);
+    PlayTune(p, Tune::kWallWalkRefused);
   } else if (p.game.WallWalks > 0) {
     WallWalk(p);
   } else {
@@ -51,28 +51,28 @@ void ReadPlayerKey(PlayPart& p) {
   if (key.size() != 1) return;
   switch (key[0]) {
     case '8':
-      g.PlayerDir = 'U';
+      g.PlayerDir = Direction::kUp;
       break;
     case '6':
-      g.PlayerDir = 'R';
+      g.PlayerDir = Direction::kRight;
       break;
     case '4':
-      g.PlayerDir = 'L';
+      g.PlayerDir = Direction::kLeft;
       break;
     case '2':
-      g.PlayerDir = 'D';
+      g.PlayerDir = Direction::kDown;
       break;
     case '5':
-      g.PlayerDir = 'S';
+      g.PlayerDir = Direction::kStand;
       break;
     case 'Z':
     case 'z':
-      g.PlayerDir = 'S';
+      g.PlayerDir = Direction::kStand;
       if (g.PlayerCol >= 2) Dig(p, -1);
       break;
     case 'X':
     case 'x':
-      g.PlayerDir = 'S';
+      g.PlayerDir = Direction::kStand;
       if (g.PlayerCol <= kBoardSize - 1) Dig(p, +1);
       break;
     case 'N':
@@ -94,11 +94,11 @@ void ReadPlayerKey(PlayPart& p) {
       break;
     case 'H':
     case 'h':
-      ViewPages(p, "Y");
+      ViewPages(p, PageSet::kHelp);
       break;
     case 'V':
     case 'v':
-      ViewPages(p, "N");
+      ViewPages(p, PageSet::kBoard);
       break;
     case kEscapeChar:
       // Only the editor's test-play listens: Escape goes back to the editor.

@@ -63,7 +63,7 @@ void Teleport(PlayPart& p) {
   const int left = p.display.ViewLeft;
   const int top = p.display.ViewTop;
   DrawTile(p, tile::kPlayer, g.PlayerCol - left, g.PlayerRow - top);
-  PlayTune(p, 7);
+  PlayTune(p, Tune::kTeleport);
   for (int n = 1; n <= EnemySlotsInUse(p); ++n) {
     const EnemyRecord& e = lv.EnemyTable[n];
     if (IsRowShown(p, e.Row)) DrawTile(p, tile::kEnemy, e.Col - left, e.Row - top);
@@ -76,7 +76,7 @@ void PlayerStep(PlayPart& p) {
   const BoardGrid& terrain = p.level.TerrainBoard;
   if (!IsOnLevel(g.PlayerCol, g.PlayerRow)) return;
   if (FallsEarly(terrain[g.PlayerRow][g.PlayerCol], terrain[g.PlayerRow + 1][g.PlayerCol])) {
-    g.PlayerDir = 'D';
+    g.PlayerDir = Direction::kDown;
   }
   StepMover(p, g.PlayerCol, g.PlayerRow, g.PlayerDir);
   const char reached = terrain[g.PlayerRow][g.PlayerCol];

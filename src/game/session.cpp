@@ -115,7 +115,7 @@ void EndLevel(PlayPart& p) {
   SetActivePage(m, p.display.CurrentPage);
   PutImage(m, kLevelDonePanelX, kLevelDonePanelY, p.display.LevelDonePanel);
   DrawStatusText(p, 19, 11, p.game.LevelNumber);
-  PlayTune(p, 4);
+  PlayTune(p, Tune::kLevelDone);
   // The hints asked for go with the result, laid over it by the host for a while.
   const int hints = p.hint.hintsLastLevel;
   if (hints > 0) {

@@ -22,28 +22,28 @@ constexpr int kWallWalkStepWait = 50;  // passes added to GameDelay for each ste
 // Sets the letter from a steering key; reports whether the key ends the walk.
 bool SteerWallWalk(PlayPart& p, const std::string& key) {
   if (key.size() != 1) return false;
-  char& dir = p.game.PlayerDir;
+  Direction& dir = p.game.PlayerDir;
   switch (key[0]) {
     case '8':
-      dir = 'U';
+      dir = Direction::kUp;
       return false;
     case '4':
-      dir = 'L';
+      dir = Direction::kLeft;
       return false;
     case '6':
-      dir = 'R';
+      dir = Direction::kRight;
       return false;
     case '2':
-      dir = 'D';
+      dir = Direction::kDown;
       return false;
     case '5':
-      dir = 'S';
+      dir = Direction::kStand;
       return false;
     case 'Z':
     case 'z':
     case 'X':
     case 'x':
-      dir = 'S';
+      dir = Direction::kStand;
       return true;
     default:
       return false;
@@ -52,16 +52,16 @@ bool SteerWallWalk(PlayPart& p, const std::string& key) {
 
 void StepWithoutRules(GameState& g) {
   switch (g.PlayerDir) {
-    case 'U':
+    case Direction::kUp:
       g.PlayerRow -= 1;
       break;
-    case 'D':
+    case Direction::kDown:
       g.PlayerRow += 1;
       break;
-    case 'L':
+    case Direction::kLeft:
       g.PlayerCol -= 1;
       break;
-    case 'R':
+    case Direction::kRight:
       g.PlayerCol += 1;
       break;
     default:
@@ -82,7 +82,7 @@ void WallWalk(PlayPart& p) {
   GameState& g = p.game;
   Machine& m = p.machine;
   int counter = kWallWalkSteps;
-  g.PlayerDir = 'S';
+  g.PlayerDir = Direction::kStand;
   // The sprite the last tick drew stands on the cell the player has just left.
   DrawBoardCell(p, g.PrevCol, g.PrevRow, ShownAt(p, g.PrevCol, g.PrevRow));
   DrawBoardCell(p, g.PlayerCol, g.PlayerRow, ShownAt(p, g.PlayerCol, g.PlayerRow));
@@ -106,7 +106,7 @@ void WallWalk(PlayPart& p) {
   const char shown = p.level.Board[g.PlayerRow][g.PlayerCol];
   if (HasClass(shown, kEndsWallWalk)) {
     g.PlayerDied = -1;
-    PlayTune(p, 3);
+    PlayTune(p, Tune::kDeath);
   }
   g.WallWalks -= 1;
   FilledBox(m, 161, 162, 212, 164, 0);

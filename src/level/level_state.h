@@ -31,12 +31,22 @@ constexpr bool IsOnGrid(int column, int row) {
   return column >= 0 && column <= kBoardFrame && row >= 0 && row <= kBoardFrame;
 }
 
+// The direction of a figure, kept from tick to tick, by the letters the game has
+// always used for it; the state dump shows the letter.
+enum class Direction : char {
+  kLeft = 'L',
+  kRight = 'R',
+  kUp = 'U',
+  kDown = 'D',
+  kStand = 'S',
+};
+
 struct EnemyRecord {
   int16_t Col = 0;
   int16_t Row = 0;
   int16_t PrevCol = 0;
   int16_t PrevRow = 0;
-  char Dir = 'S';
+  Direction Dir = Direction::kStand;
   char Alive = 'Y';
   int16_t RespawnTimer = 0;
 };

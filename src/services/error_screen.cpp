@@ -55,7 +55,7 @@ void ErrorHandler(ServicesPart& p, int errorNumber, int location) {
     PrintNumber(m, errorNumber, false);
     PrintText(m, " in line ", false);
     PrintNumber(m, location, true);
-    PromptForKey(p, "Press <SPACE> to exit program", " ", 80, 3, "N");
+    PromptForKey(p, "Press <SPACE> to exit program", " ", 80, 3, false);
   }
   ClosingScreen(p);
 }

@@ -21,7 +21,7 @@ constexpr int kHighlightBackground = 4;
 }  // namespace
 
 std::string PromptForKey(ServicesPart& p, std::string_view text, std::string_view keys, float x,
-                         float y, std::string_view highlight) {
+                         float y, bool highlight) {
   Machine& m = p.machine;
   if (text.empty()) text = kDefaultQuestion;
   if (keys.empty()) keys = kDefaultKeys;
@@ -32,10 +32,9 @@ std::string PromptForKey(ServicesPart& p, std::string_view text, std::string_vie
   const float column = x / 2.0f - static_cast<float>(text.size()) / 2.0f;
   Locate(m, static_cast<int>(RoundHalfEven(y)), static_cast<int>(RoundHalfEven(column)));
 
-  const bool highlighted = highlight == "Y";
-  if (highlighted) SetTextColour(m, kHighlightText, kHighlightBackground);
+  if (highlight) SetTextColour(m, kHighlightText, kHighlightBackground);
   PrintText(m, text, true);
-  if (highlighted) SetTextColour(m, m.textColour, 0);
+  if (highlight) SetTextColour(m, m.textColour, 0);
 
   return WaitForKey(p, keys);
 }

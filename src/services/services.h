@@ -52,8 +52,8 @@ void ReadLockStates(ServicesPart& p, int16_t& insert, int16_t& caps, int16_t& nu
 void WriteLockStates(ServicesPart& p, int insert, int caps, int num, int scroll);
 void LoadImageFile(ServicesPart& p, std::string_view name);
 
-// The one-line question centred on a text row.
+// The one-line question centred on a text row, highlighted or in the text colour.
 std::string PromptForKey(ServicesPart& p, std::string_view text, std::string_view keys, float x,
-                         float y, std::string_view highlight);
+                         float y, bool highlight);
 
 }  // namespace qtod

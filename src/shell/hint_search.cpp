@@ -15,8 +15,6 @@
 namespace qtod {
 namespace {
 
-constexpr auto kProgressEvery = std::chrono::milliseconds(100);
-
 // The cells the player stands in, tick by tick, as the keys are played from p:
 // play reads them one by one, a wall walk's steps included.
 std::vector<BoardCell> CellsOfTheWay(const PlayPart& p, const std::vector<char>& keys) {
@@ -57,6 +55,7 @@ SolveAnswer Search(const PlayPart& p, const std::string& withheld,
   options.threads = 1;
   return Solve(*work, options);
 #else
+  constexpr auto kProgressEvery = std::chrono::milliseconds(100);
   auto solving = std::async(std::launch::async, [&] { return Solve(*work, options); });
   while (solving.wait_for(kProgressEvery) != std::future_status::ready) {
     progress(static_cast<long>(searched.positions.load()));

@@ -171,6 +171,8 @@ class FieldWriter {
       w_.Bool(name, value);
     } else if constexpr (std::is_same_v<T, char>) {
       w_.Char(name, value);
+    } else if constexpr (std::is_enum_v<T>) {
+      w_.Char(name, static_cast<char>(value));  // a direction, as its letter
     } else if constexpr (std::is_integral_v<T>) {
       w_.Int(name, value);
     } else if constexpr (std::is_same_v<T, std::string>) {

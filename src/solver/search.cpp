@@ -281,7 +281,7 @@ TryEnd SearchWith(const TickState& start, Searcher& s, const Stops& stops, bool 
       const GameState& g = lines[0].state->game;
       std::fprintf(stderr, "round %d ticks %d gold %d value %.0f at %d,%d %c lines %zu\n", round,
                    lines[0].ticks, g.GoldLeft, lines[0].value, g.PlayerRow, g.PlayerCol,
-                   g.PlayerDir, lines.size());
+                   static_cast<char>(g.PlayerDir), lines.size());
     }
     if (o.budget > 0 && s.positions >= o.budget) {
       end.result = SolveResult::kOverBudget;

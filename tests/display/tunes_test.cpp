@@ -51,24 +51,24 @@ TEST(TuneTable, HoldsTheEightTunes) {
 }
 
 TEST_F(Tunes, TeleportTuneKeepsTheOctaveOfTheTuneBefore) {
-  PlayTune(*hp, 8);
-  PlayTune(*hp, 7);
+  PlayTune(*hp, Tune::kWallWalkRefused);
+  PlayTune(*hp, Tune::kTeleport);
   EXPECT_EQ(Tail(QueuedFrequencies(hp.m()), 5), OctaveScale(1));
 
-  PlayTune(*hp, 6);
-  PlayTune(*hp, 7);
+  PlayTune(*hp, Tune::kExitShown);
+  PlayTune(*hp, Tune::kTeleport);
   EXPECT_EQ(Tail(QueuedFrequencies(hp.m()), 5), OctaveScale(5));
 }
 
 TEST_F(Tunes, ExitLaddersTuneIsSixNotesWithRestsBetween) {
-  PlayTune(*hp, 6);
+  PlayTune(*hp, Tune::kExitShown);
   const int c5 = PitchFrequency(5, 0);
   EXPECT_EQ(QueuedFrequencies(hp.m()), (std::vector<int>{c5, 0, c5, 0, c5, 0, c5, 0, c5, 0, c5}));
 }
 
 TEST_F(Tunes, TunesQueueInTheOrderAsked) {
-  PlayTune(*hp, 1);
-  PlayTune(*hp, 6);
+  PlayTune(*hp, Tune::kPickup);
+  PlayTune(*hp, Tune::kExitShown);
   std::vector<int> f = QueuedFrequencies(hp.m());
   ASSERT_EQ(f.size(), 13u);
   EXPECT_EQ(f[0], PitchFrequency(3, 9));  // a, octave 3
@@ -78,21 +78,19 @@ TEST_F(Tunes, TunesQueueInTheOrderAsked) {
 
 TEST_F(Tunes, NothingPlaysWhileSoundIsOff) {
   hp->display.SoundOn = 0;
-  for (int n = 1; n <= 8; ++n) PlayTune(*hp, n);
+  for (int n = 1; n <= 8; ++n) PlayTune(*hp, static_cast<Tune>(n));
   EXPECT_TRUE(hp.m().noteQueue.empty());
   hp->display.SoundOn = 1;  // only -1 means on
-  PlayTune(*hp, 2);
+  PlayTune(*hp, Tune::kDig);
   EXPECT_TRUE(hp.m().noteQueue.empty());
   // Turning sound on plays what is asked from then on, nothing asked before.
   hp->display.SoundOn = -1;
-  PlayTune(*hp, 5);
+  PlayTune(*hp, Tune::kEnemyBuried);
   EXPECT_EQ(hp.m().noteQueue.size(), 7u);
 }
 
 TEST_F(Tunes, NumbersWithoutATunePlayNothing) {
-  PlayTune(*hp, 0);
-  PlayTune(*hp, 9);
-  PlayTune(*hp, -1);
+  for (int n : {0, 9, -1}) PlayTune(*hp, static_cast<Tune>(n));
   EXPECT_TRUE(hp.m().noteQueue.empty());
 }
 

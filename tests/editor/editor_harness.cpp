@@ -134,7 +134,7 @@ void EditorTest::FreshEditor() {
   for (int n = 1; n <= 10; ++n)
     SetFunctionKeyText(p->machine, n, std::string(1, e.FKeyTiles[n - 1]));
   SetPages(p->machine, 1, 1);
-  EraseBoard(*p, "N");
+  EraseBoard(*p, EraseQuestion::kWithoutAsking);
 }
 
 std::string EditorTest::TextAt(int page, int row, int column, int length) const {

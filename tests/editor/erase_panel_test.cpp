@@ -34,10 +34,10 @@ TEST_F(EditorErase, AnsweredNoKeepsTheBoardAndRedrawsThePanel) {
   FillSomeLevel(*p);
   const BoardGrid before = p->level.Board;
   Keys("x");
-  EXPECT_FALSE(Until([&] { EraseBoard(*p, "Y"); }));
+  EXPECT_FALSE(Until([&] { EraseBoard(*p, EraseQuestion::kAsk); }));
   EXPECT_EQ(TextAt(1, 23, 4, 33), "Erase Board - are you sure? (y/n)");
   Keys("n");
-  EXPECT_TRUE(Until([&] { EraseBoard(*p, "Y"); }));
+  EXPECT_TRUE(Until([&] { EraseBoard(*p, EraseQuestion::kAsk); }));
   EXPECT_EQ(p->level.Board, before);
   EXPECT_EQ(p->editor.TeleporterCount, 6);
   EXPECT_EQ(p->editor.EditorLevel, "04");
@@ -52,7 +52,7 @@ TEST_F(EditorErase, AnsweredYesEmptiesBoardCountsAndTable) {
   p->editor.CursorCol = 7;
   p->editor.DrawMode = -1;
   Keys("y");
-  EXPECT_TRUE(Until([&] { EraseBoard(*p, "Y"); }));
+  EXPECT_TRUE(Until([&] { EraseBoard(*p, EraseQuestion::kAsk); }));
   for (int r = 1; r <= 40; ++r)
     for (int c = 1; c <= 40; ++c) ASSERT_EQ(p->level.Board[r][c], tile::kBlank);
   EXPECT_EQ(p->level.Board[0][0], tile::kSolWall);  // the frame is not touched

@@ -225,7 +225,7 @@ TEST_F(EditorSaveLoad, SavedLevelLoadsBackTheSame) {
   EXPECT_TRUE(Until([&] { SaveLoadLevel(*p); }));
   EXPECT_NE(ReadFile("TOD13.SCR").find("5,5\r\n6,6\r\n0,0\r\n"), std::string::npos);
   Keys(Spaced("C"));
-  EraseBoard(*p, "N");
+  EraseBoard(*p, EraseQuestion::kWithoutAsking);
   l.NoWallWalk = 0;
   Keys(Spaced("L1333{ENTER}Y"));
   EXPECT_TRUE(Until([&] { SaveLoadLevel(*p); }));

@@ -80,11 +80,11 @@ TEST_P(ChaseTable, TurnsTheEnemyAsTheShownTilesSay) {
   EnemyRecord& e = p->level.EnemyTable[1];
   e.Row = 20;
   e.Col = 20;
-  e.Dir = c.before;
+  e.Dir = Direction{c.before};
   p->game.PlayerCol = static_cast<int16_t>(20 - c.dx);
   p->game.PlayerRow = static_cast<int16_t>(20 - c.dy);
   ChooseEnemyDirection(*p, 1);
-  EXPECT_EQ(e.Dir, c.after);
+  EXPECT_EQ(e.Dir, Direction{c.after});
   EXPECT_EQ(e.Row, 20);
   EXPECT_EQ(e.Col, 20);
 }
@@ -98,19 +98,19 @@ TEST(ChooseEnemyDirection, WorksOnTheEnemyItIsGiven) {
   p->game.PlayerRow = 10;
   p->game.PlayerCol = 12;
   ChooseEnemyDirection(*p, 2);
-  EXPECT_EQ(p->level.EnemyTable[1].Dir, 'S');
-  EXPECT_EQ(p->level.EnemyTable[2].Dir, 'L');
+  EXPECT_EQ(p->level.EnemyTable[1].Dir, Direction::kStand);
+  EXPECT_EQ(p->level.EnemyTable[2].Dir, Direction::kLeft);
 }
 
 TEST(EnemyStep, CatchesThePlayerWhenItsStepEndsOnHim) {
   auto p = MakePlay();
   test::SoundOnInBackground(*p);
   SetBoards(*p, {"(*", "!!"}, 10);
-  p->level.EnemyTable[1].Dir = 'R';
+  p->level.EnemyTable[1].Dir = Direction::kRight;
   EnemyStep(*p, 1);
   EXPECT_EQ(p->level.EnemyTable[1].Col, 2);
   EXPECT_EQ(p->game.PlayerDied, -1);
-  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({3}));
+  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({Tune::kDeath}));
 }
 
 TEST(EnemyStep, NoCaptureWhenTheEnemyWalksAwayFromThePlayersCell) {
@@ -118,7 +118,7 @@ TEST(EnemyStep, NoCaptureWhenTheEnemyWalksAwayFromThePlayersCell) {
   SetBoards(*p, {"(.", "!!"}, 10);
   p->game.PlayerRow = 10;
   p->game.PlayerCol = 1;  // the player walked into the enemy
-  p->level.EnemyTable[1].Dir = 'R';
+  p->level.EnemyTable[1].Dir = Direction::kRight;
   EnemyStep(*p, 1);
   EXPECT_EQ(p->level.EnemyTable[1].Col, 2);
   EXPECT_EQ(p->game.PlayerDied, 0);
@@ -127,16 +127,16 @@ TEST(EnemyStep, NoCaptureWhenTheEnemyWalksAwayFromThePlayersCell) {
 TEST(EnemyStep, NoCaptureWhenTheEnemyStopsBesideThePlayer) {
   auto p = MakePlay();
   SetBoards(*p, {"(@*", "!!!"}, 10);
-  p->level.EnemyTable[1].Dir = 'R';
+  p->level.EnemyTable[1].Dir = Direction::kRight;
   EnemyStep(*p, 1);
-  EXPECT_EQ(p->level.EnemyTable[1].Dir, 'S');
+  EXPECT_EQ(p->level.EnemyTable[1].Dir, Direction::kStand);
   EXPECT_EQ(p->game.PlayerDied, 0);
 }
 
 TEST(EnemyStep, EnemyMovesByTheRulesNotByWhatItSees) {
   auto p = MakePlay();
   SetBoards(*p, {"(A.", "!!!"}, 10);  // the fake wall looks solid but is none
-  p->level.EnemyTable[1].Dir = 'R';
+  p->level.EnemyTable[1].Dir = Direction::kRight;
   EnemyStep(*p, 1);
   EXPECT_EQ(p->level.EnemyTable[1].Col, 2);
 }
@@ -146,7 +146,7 @@ std::unique_ptr<PlayPart> EnemyOverHole() {
   auto p = MakePlay();
   test::SoundOnInBackground(*p);
   SetBoards(*p, {".(.", "!X!", "!!!"}, 10);
-  p->level.EnemyTable[1].Dir = 'D';
+  p->level.EnemyTable[1].Dir = Direction::kDown;
   p->game.PlayerRow = 30;
   p->game.PlayerCol = 30;
   return p;
@@ -160,14 +160,14 @@ TEST(EnemyStep, DroppingIntoAHoleBuriesTheEnemy) {
   EXPECT_EQ(e.Row, 11);
   EXPECT_EQ(e.Col, 2);
   EXPECT_EQ(e.Alive, 'N');
-  EXPECT_EQ(e.Dir, 'D');
+  EXPECT_EQ(e.Dir, Direction::kDown);
   EXPECT_EQ(p->game.Score, 1250);
   EXPECT_EQ(p->level.Board[11][2], tile::kDigWall);
   EXPECT_EQ(p->level.TerrainBoard[11][2], tile::kDigWall);
   EXPECT_GE(e.RespawnTimer, 5);
   EXPECT_LE(e.RespawnTimer, 50);
   EXPECT_EQ(e.RespawnTimer % 5, 0);
-  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({5}));
+  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({Tune::kEnemyBuried}));
 }
 
 TEST(EnemyStep, BurialTimerTakesEachOfTenValues) {
@@ -188,7 +188,7 @@ TEST(EnemyStep, StandingInAHoleWithoutFooting) {
   SetBoards(*p, {"!(!", "..."}, 10);
   p->level.Board[10][2] = tile::kHole;
   p->level.TerrainBoard[10][2] = tile::kHole;
-  p->level.EnemyTable[1].Dir = 'S';  // no support: the letter turns "D" in place
+  p->level.EnemyTable[1].Dir = Direction::kStand;  // no support: the letter turns "D" in place
   EnemyStep(*p, 1);
   EXPECT_EQ(p->level.EnemyTable[1].Row, 10);
   EXPECT_EQ(p->level.EnemyTable[1].Alive, 'N');
@@ -198,7 +198,7 @@ TEST(EnemyStep, StandingInAHoleWithoutFooting) {
 TEST(EnemyStep, WalkingThroughAHoleWithFootingIsNoBurial) {
   auto p = MakePlay();
   SetBoards(*p, {"(X.", "!!!"}, 10);
-  p->level.EnemyTable[1].Dir = 'R';
+  p->level.EnemyTable[1].Dir = Direction::kRight;
   EnemyStep(*p, 1);
   EXPECT_EQ(p->level.EnemyTable[1].Col, 2);
   EXPECT_EQ(p->level.EnemyTable[1].Alive, 'Y');
@@ -215,9 +215,9 @@ TEST(EnemyStep, StandingInAHoleOnBrickIsNoBurial) {
   EnemyRecord& e = p->level.EnemyTable[1];
   e.Row = 10;
   e.Col = 2;
-  e.Dir = 'D';
+  e.Dir = Direction::kDown;
   EnemyStep(*p, 1);
-  EXPECT_EQ(e.Dir, 'S');
+  EXPECT_EQ(e.Dir, Direction::kStand);
   EXPECT_EQ(e.Alive, 'Y');
   EXPECT_EQ(p->level.TerrainBoard[10][2], tile::kHole);
 }
@@ -230,14 +230,15 @@ TEST(EnemyStep, DroppingIntoThePlayersHoleCatchesAndBuries) {
   EXPECT_EQ(p->game.PlayerDied, -1);
   EXPECT_EQ(p->level.EnemyTable[1].Alive, 'N');
   EXPECT_EQ(p->game.Score, 250);
-  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({3, 5}));
+  EXPECT_EQ(test::QueuedFrequencies(p->machine),
+            test::TuneFrequencies({Tune::kDeath, Tune::kEnemyBuried}));
 }
 
 TEST(EnemyStep, ClosedHoleIsDrawnOnEveryPageShowingIt) {
   auto p = MakePlay();
   test::LoadTestSprites(*p);
   SetBoards(*p, {".(.", "!X!", "!!!"}, 24);  // the hole in row 25: pages 2 and 3
-  p->level.EnemyTable[1].Dir = 'D';
+  p->level.EnemyTable[1].Dir = Direction::kDown;
   EnemyStep(*p, 1);
   EXPECT_EQ(test::CellShownOnPage(*p, 2, 25, 2), tile::kDigWall);
   EXPECT_EQ(test::CellShownOnPage(*p, 3, 25, 2), tile::kDigWall);

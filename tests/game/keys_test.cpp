@@ -26,10 +26,10 @@ TEST(ReadPlayerKey, KeypadDigitsSteer) {
       {'8', 'U'}, {'6', 'R'}, {'4', 'L'}, {'2', 'D'}, {'5', 'S'}};
   for (const auto& [key, dir] : keys) {
     auto p = MakePlay();
-    p->game.PlayerDir = 'Q';
+    p->game.PlayerDir = Direction{'Q'};  // no direction at all
     Type(*p, key);
     ReadPlayerKey(*p);
-    EXPECT_EQ(p->game.PlayerDir, dir) << key;
+    EXPECT_EQ(p->game.PlayerDir, Direction{dir}) << key;
   }
 }
 
@@ -38,20 +38,20 @@ TEST(ReadPlayerKey, KeypadWithNumLockGivesTheDigits) {
   p->machine.flagByte = kFlagNumLock;
   PushKeypadKey(p->machine, 8);
   ReadPlayerKey(*p);
-  EXPECT_EQ(p->game.PlayerDir, 'U');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kUp);
 }
 
 TEST(ReadPlayerKey, ExtendedKeysAndOtherKeysDoNothing) {
   auto p = MakePlay();
   SetBoards(*p, {"...", ".*.", "!!!"}, 10);
-  p->game.PlayerDir = 'L';
+  p->game.PlayerDir = Direction::kLeft;
   auto before = std::make_unique<PlayPart>(*p);
   for (uint8_t s : {scan::kUp, scan::kDown, scan::kLeft, scan::kRight, scan::kF1}) {
     PushKeyStroke(p->machine, KeyStroke{0, s});
   }
   for (char c : std::string("qQ7 w")) Type(*p, c);
   for (int i = 0; i < 12; ++i) ReadPlayerKey(*p);  // the last reads find no key at all
-  EXPECT_EQ(p->game.PlayerDir, 'L');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kLeft);
   EXPECT_EQ(p->game.PlayerDied, 0);
   EXPECT_EQ(p->level.Board, before->level.Board);
   EXPECT_EQ(p->display.SoundOn, before->display.SoundOn);
@@ -94,9 +94,9 @@ TEST(ReadPlayerKey, OneKeyPerTick) {
   Type(*p, '8');
   Type(*p, '2');
   ReadPlayerKey(*p);
-  EXPECT_EQ(p->game.PlayerDir, 'U');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kUp);
   ReadPlayerKey(*p);
-  EXPECT_EQ(p->game.PlayerDir, 'D');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kDown);
 }
 
 TEST(ReadPlayerKey, ViewerKeysOpenTheViewerUntilEscape) {
@@ -157,7 +157,7 @@ TEST_P(DigTable, DigsOnlyWhereTheShownTilesAllow) {
   SetBoards(*p, rows, 9, 3);
   p->game.PlayerRow = 10;
   p->game.PlayerCol = 5;
-  p->game.PlayerDir = 'D';
+  p->game.PlayerDir = Direction::kDown;
   BoardGrid wantBoard = p->level.Board;
   BoardGrid wantTerrain = p->level.TerrainBoard;
   const int side = (c.key == 'X' || c.key == 'x') ? 6 : 4;
@@ -167,11 +167,11 @@ TEST_P(DigTable, DigsOnlyWhereTheShownTilesAllow) {
   }
   Type(*p, c.key);
   ReadPlayerKey(*p);
-  EXPECT_EQ(p->game.PlayerDir, 'S');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kStand);
   EXPECT_EQ(p->level.Board, wantBoard);
   EXPECT_EQ(p->level.TerrainBoard, wantTerrain);
   EXPECT_EQ(test::QueuedFrequencies(p->machine),
-            c.digs ? test::TuneFrequencies({2}) : std::vector<int>{});
+            c.digs ? test::TuneFrequencies({Tune::kDig}) : std::vector<int>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DigTable, ::testing::ValuesIn(DigCases()),
@@ -184,12 +184,12 @@ TEST(Dig, RefusedAtTheEdgeColumns) {
   p->game.PlayerCol = 1;
   Type(*p, 'Z');
   ReadPlayerKey(*p);
-  EXPECT_EQ(p->game.PlayerDir, 'S');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kStand);
   p->game.PlayerCol = 40;
-  p->game.PlayerDir = 'R';
+  p->game.PlayerDir = Direction::kRight;
   Type(*p, 'x');
   ReadPlayerKey(*p);
-  EXPECT_EQ(p->game.PlayerDir, 'S');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kStand);
   EXPECT_EQ(p->level.Board, board);
   // From column 2 and 39 the outer columns can be dug.
   p->game.PlayerCol = 2;
@@ -223,11 +223,11 @@ TEST(Dig, WalkingOverAFreshHoleDropsThePlayerInAndLeavingItClosesIt) {
   Type(*p, 'X');
   ReadPlayerKey(*p);
   ASSERT_EQ(p->level.TerrainBoard[11][2], tile::kHole);
-  p->game.PlayerDir = 'R';
+  p->game.PlayerDir = Direction::kRight;
   PlayerStep(*p);  // onto the hole's top
   EXPECT_EQ(p->game.PlayerCol, 2);
   PlayerStep(*p);  // no footing over a hole: the letter turns
-  EXPECT_EQ(p->game.PlayerDir, 'D');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kDown);
   PlayerStep(*p);  // into the hole
   EXPECT_EQ(p->game.PlayerRow, 11);
   PlayerStep(*p);  // out of it, downward

@@ -108,11 +108,11 @@ TEST_F(LevelStart, FillsBothBoardsAndTakesOutTheStartMarks) {
   t.flag = -1;
   dir.Write("TOD00.SCR", t.Bytes());
   for (int n = 1; n <= kEnemySlots; ++n) {
-    p->level.EnemyTable[n].Dir = 'L';
+    p->level.EnemyTable[n].Dir = Direction::kLeft;
     p->level.EnemyTable[n].Alive = 'N';
     p->level.EnemyTable[n].RespawnTimer = 17;
   }
-  p->game.PlayerDir = 'U';
+  p->game.PlayerDir = Direction::kUp;
   p->game.LevelWon = -1;
   p->game.ExitShown = -1;
   p->level.Board[0][5] = tile::kSolWall;
@@ -138,14 +138,14 @@ TEST_F(LevelStart, FillsBothBoardsAndTakesOutTheStartMarks) {
   EXPECT_EQ(p->level.Board[31][40], tile::kBlank);
   EXPECT_EQ(p->level.TerrainBoard[31][40], tile::kBlank);
   for (int n = 1; n <= kEnemySlots; ++n) {
-    EXPECT_EQ(p->level.EnemyTable[n].Dir, 'S');
+    EXPECT_EQ(p->level.EnemyTable[n].Dir, Direction::kStand);
     EXPECT_EQ(p->level.EnemyTable[n].Alive, 'Y');
     EXPECT_EQ(p->level.EnemyTable[n].RespawnTimer, 0);
   }
   EXPECT_EQ(p->level.TeleporterCol[2], 12);
   EXPECT_EQ(p->level.TeleporterRow[2], 7);
   EXPECT_EQ(p->level.NoWallWalk, -1);
-  EXPECT_EQ(p->game.PlayerDir, 'S');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kStand);
   EXPECT_EQ(p->game.LevelWon, 0);
   EXPECT_EQ(p->game.ExitShown, 0);
   EXPECT_EQ(p->game.GoldLeft, 0);

@@ -227,7 +227,7 @@ TEST_P(MoveOneStepTable, MovesAndChangesCellsAsTheRulesSay) {
   p->game.ExitShown = c.exitShown;
   p->game.MoveRow = static_cast<int16_t>(c.row);
   p->game.MoveCol = static_cast<int16_t>(c.col);
-  p->game.MoveDir = c.dir;
+  p->game.MoveDir = Direction{c.dir};
 
   BoardGrid wantBoard = p->level.Board;
   BoardGrid wantTerrain = p->level.TerrainBoard;
@@ -242,7 +242,7 @@ TEST_P(MoveOneStepTable, MovesAndChangesCellsAsTheRulesSay) {
 
   EXPECT_EQ(p->game.MoveRow, c.wantRow);
   EXPECT_EQ(p->game.MoveCol, c.wantCol);
-  EXPECT_EQ(p->game.MoveDir, c.wantDir);
+  EXPECT_EQ(p->game.MoveDir, Direction{c.wantDir});
   EXPECT_EQ(p->level.Board, wantBoard);
   EXPECT_EQ(p->level.TerrainBoard, wantTerrain);
 }
@@ -255,7 +255,7 @@ void StepUntilRest(PlayPart& p, int limit) {
   for (int i = 0; i < limit; ++i) {
     const int16_t row = p.game.MoveRow;
     MoveOneStep(p);
-    if (p.game.MoveDir != 'D' || p.game.MoveRow == row) return;
+    if (p.game.MoveDir != Direction::kDown || p.game.MoveRow == row) return;
   }
 }
 
@@ -264,14 +264,14 @@ TEST(MoveOneStep, FallBeginsOneStepAfterSupportIsLost) {
   SetBoards(*p, {"...", "...", "!.."});
   p->game.MoveRow = 2;
   p->game.MoveCol = 1;
-  p->game.MoveDir = 'R';
+  p->game.MoveDir = Direction::kRight;
   MoveOneStep(*p);  // walks off the brick into open space
   EXPECT_EQ(p->game.MoveCol, 2);
-  EXPECT_EQ(p->game.MoveDir, 'R');
+  EXPECT_EQ(p->game.MoveDir, Direction::kRight);
   MoveOneStep(*p);  // no support: only the letter turns
   EXPECT_EQ(p->game.MoveCol, 2);
   EXPECT_EQ(p->game.MoveRow, 2);
-  EXPECT_EQ(p->game.MoveDir, 'D');
+  EXPECT_EQ(p->game.MoveDir, Direction::kDown);
   MoveOneStep(*p);  // now the fall moves
   EXPECT_EQ(p->game.MoveRow, 3);
 }
@@ -281,10 +281,10 @@ TEST(MoveOneStep, FallGoesDownALadderToItsFoot) {
   SetBoards(*p, {".", ".", "#", "#", "#", "!"});
   p->game.MoveRow = 1;
   p->game.MoveCol = 1;
-  p->game.MoveDir = 'D';
+  p->game.MoveDir = Direction::kDown;
   StepUntilRest(*p, 20);
   EXPECT_EQ(p->game.MoveRow, 5);
-  EXPECT_EQ(p->game.MoveDir, 'S');
+  EXPECT_EQ(p->game.MoveDir, Direction::kStand);
 }
 
 TEST(MoveOneStep, FallStopsInATeleporterWithTheLetterKept) {
@@ -292,10 +292,10 @@ TEST(MoveOneStep, FallStopsInATeleporterWithTheLetterKept) {
   SetBoards(*p, {".", "^", "&", "F", "."});
   p->game.MoveRow = 1;
   p->game.MoveCol = 1;
-  p->game.MoveDir = 'D';
+  p->game.MoveDir = Direction::kDown;
   for (int i = 0; i < 6; ++i) MoveOneStep(*p);
   EXPECT_EQ(p->game.MoveRow, 4);
-  EXPECT_EQ(p->game.MoveDir, 'D');
+  EXPECT_EQ(p->game.MoveDir, Direction::kDown);
 }
 
 TEST(MoveOneStep, CaughtByCatwalkThenDropsOutOfIt) {
@@ -303,14 +303,14 @@ TEST(MoveOneStep, CaughtByCatwalkThenDropsOutOfIt) {
   SetBoards(*p, {".", ".", "%", ".", "!"});
   p->game.MoveRow = 1;
   p->game.MoveCol = 1;
-  p->game.MoveDir = 'D';
+  p->game.MoveDir = Direction::kDown;
   StepUntilRest(*p, 10);
   EXPECT_EQ(p->game.MoveRow, 3);
-  EXPECT_EQ(p->game.MoveDir, 'S');
-  p->game.MoveDir = 'D';
+  EXPECT_EQ(p->game.MoveDir, Direction::kStand);
+  p->game.MoveDir = Direction::kDown;
   StepUntilRest(*p, 10);
   EXPECT_EQ(p->game.MoveRow, 4);
-  EXPECT_EQ(p->game.MoveDir, 'S');
+  EXPECT_EQ(p->game.MoveDir, Direction::kStand);
 }
 
 TEST(MoveOneStep, ClimbsAboveLadderTopThenStandsOnIt) {
@@ -318,17 +318,17 @@ TEST(MoveOneStep, ClimbsAboveLadderTopThenStandsOnIt) {
   SetBoards(*p, {"..", ".#", ".#", "!!"});
   p->game.MoveRow = 3;
   p->game.MoveCol = 2;
-  p->game.MoveDir = 'U';
+  p->game.MoveDir = Direction::kUp;
   MoveOneStep(*p);
   MoveOneStep(*p);
   EXPECT_EQ(p->game.MoveRow, 1);
-  EXPECT_EQ(p->game.MoveDir, 'U');
+  EXPECT_EQ(p->game.MoveDir, Direction::kUp);
   MoveOneStep(*p);  // in the Blank above the top: no more climbing
   EXPECT_EQ(p->game.MoveRow, 1);
-  EXPECT_EQ(p->game.MoveDir, 'S');
+  EXPECT_EQ(p->game.MoveDir, Direction::kStand);
   MoveOneStep(*p);  // standing on the ladder top
   EXPECT_EQ(p->game.MoveRow, 1);
-  EXPECT_EQ(p->game.MoveDir, 'S');
+  EXPECT_EQ(p->game.MoveDir, Direction::kStand);
 }
 
 TEST(MoveOneStep, HiddenExitLadderClimbsOnceShown) {
@@ -336,12 +336,12 @@ TEST(MoveOneStep, HiddenExitLadderClimbsOnceShown) {
   SetBoards(*p, {".", "$", "$", "!"});
   p->game.MoveRow = 3;
   p->game.MoveCol = 1;
-  p->game.MoveDir = 'U';
+  p->game.MoveDir = Direction::kUp;
   MoveOneStep(*p);
   EXPECT_EQ(p->game.MoveRow, 3);
-  EXPECT_EQ(p->game.MoveDir, 'S');
+  EXPECT_EQ(p->game.MoveDir, Direction::kStand);
   p->game.ExitShown = -1;
-  p->game.MoveDir = 'U';
+  p->game.MoveDir = Direction::kUp;
   MoveOneStep(*p);
   EXPECT_EQ(p->game.MoveRow, 2);
 }
@@ -351,14 +351,14 @@ TEST(MoveOneStep, InvisibleWallOnceUncoveredStaysSolid) {
   SetBoards(*p, {"...", "..I", "!!!"});
   p->game.MoveRow = 2;
   p->game.MoveCol = 2;
-  p->game.MoveDir = 'R';
+  p->game.MoveDir = Direction::kRight;
   MoveOneStep(*p);
   EXPECT_EQ(p->level.Board[2][3], tile::kSolWall);
   EXPECT_EQ(p->level.TerrainBoard[2][3], tile::kSolWall);
-  p->game.MoveDir = 'R';
+  p->game.MoveDir = Direction::kRight;
   MoveOneStep(*p);
   EXPECT_EQ(p->game.MoveCol, 2);
-  EXPECT_EQ(p->game.MoveDir, 'S');
+  EXPECT_EQ(p->game.MoveDir, Direction::kStand);
 }
 
 TEST(RevealInvisibleWall, LeavesOtherTilesAlone) {
@@ -400,16 +400,16 @@ TEST(MoveOneStep, RandomBoardsKeepFiguresOnTheLevelAndPagesUpToDate) {
     p->game.ExitShown = static_cast<int16_t>(board % 2 == 0 ? 0 : -1);
     struct Figure {
       int16_t row, col;
-      char dir;
+      Direction dir;
     };
     std::vector<Figure> figures;
     for (int i = 0; i < 12; ++i) {
-      figures.push_back(
-          {static_cast<int16_t>(random() % 40 + 1), static_cast<int16_t>(random() % 40 + 1), 'S'});
+      figures.push_back({static_cast<int16_t>(random() % 40 + 1),
+                         static_cast<int16_t>(random() % 40 + 1), Direction::kStand});
     }
     for (int step = 0; step < 400; ++step) {
       for (Figure& f : figures) {
-        if (random() % 5 == 0) f.dir = letters[random() % letters.size()];
+        if (random() % 5 == 0) f.dir = Direction{letters[random() % letters.size()]};
         p->game.MoveRow = f.row;
         p->game.MoveCol = f.col;
         p->game.MoveDir = f.dir;

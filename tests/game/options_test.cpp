@@ -165,14 +165,14 @@ class ViewerTest : public ::testing::Test {
   void SetUp() override {
     test::SetBoards(p, {});
     p.level.EnemyCount = 2;
-    p.level.EnemyTable[1] = EnemyRecord{3, 15, 3, 15, 'S', 'Y', 0};
-    p.level.EnemyTable[2] = EnemyRecord{4, 35, 4, 35, 'S', 'N', 9};
+    p.level.EnemyTable[1] = EnemyRecord{3, 15, 3, 15, Direction::kStand, 'Y', 0};
+    p.level.EnemyTable[2] = EnemyRecord{4, 35, 4, 35, Direction::kStand, 'N', 9};
     p.display.CurrentPage = 3;
     p.display.ViewTop = 21;
     SetPages(m, 3, 3);
   }
   // Keys come one at a time while the viewer waits; each wait records the page shown.
-  std::vector<int> View(std::string_view which, const std::string& keys) {
+  std::vector<int> View(PageSet which, const std::string& keys) {
     std::vector<int> shown;
     flow.host->Type(Typed(keys, 10));
     flow.host->onIdle = [&] {
@@ -189,7 +189,7 @@ class ViewerTest : public ::testing::Test {
 };
 
 TEST_F(ViewerTest, EscapeAtOnceKeepsThePlayPage) {
-  EXPECT_EQ(View("N", "\x1b"), std::vector<int>{3});
+  EXPECT_EQ(View(PageSet::kBoard, "\x1b"), std::vector<int>{3});
   EXPECT_EQ(m.visiblePage, 3);
   EXPECT_EQ(m.activePage, 3);
 }
@@ -203,7 +203,7 @@ TEST_F(ViewerTest, ShowsTheBandsWithTheEnemiesThenOnlyTheCurrentPageKeepsThem) {
                  flow.Shows(3, 3, 14, tile::kEnemy);
     }
   };
-  ViewPages(p, "N");
+  ViewPages(p, PageSet::kBoard);
   EXPECT_TRUE(allBands);
   EXPECT_EQ(m.visiblePage, 3);
   EXPECT_EQ(m.activePage, 3);
@@ -214,8 +214,8 @@ TEST_F(ViewerTest, ShowsTheBandsWithTheEnemiesThenOnlyTheCurrentPageKeepsThem) {
 }
 
 TEST_F(ViewerTest, DigitsChooseThePage) {
-  EXPECT_EQ(View("N", "12\x1b"), (std::vector<int>{3, 1, 2}));
-  EXPECT_EQ(View("Y", "32x\x1b"), (std::vector<int>{5, 7, 6}));
+  EXPECT_EQ(View(PageSet::kBoard, "12\x1b"), (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(View(PageSet::kHelp, "32x\x1b"), (std::vector<int>{5, 7, 6}));
   EXPECT_EQ(m.visiblePage, 3);
 }
 

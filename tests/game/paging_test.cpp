@@ -43,7 +43,7 @@ int PageAfter(int page, int row, char dir) {
   p->game.PlayerCol = 5;
   p->game.PrevRow = p->game.PlayerRow;
   p->game.PrevCol = 5;
-  p->game.PlayerDir = dir;
+  p->game.PlayerDir = Direction{dir};
   FlipViewPage(*p);
   EXPECT_EQ(p->display.ViewTop, p->shell.PageTop[p->display.CurrentPage]);
   return p->display.CurrentPage;
@@ -74,7 +74,7 @@ TEST(FlipViewPage, HoldsColumnsAlwaysAndRowsAtTheOuterPages) {
   auto p = MakePlay();
   p->game.PlayerRow = 5;
   p->game.PlayerCol = 0;
-  p->game.PlayerDir = 'S';
+  p->game.PlayerDir = Direction::kStand;
   FlipViewPage(*p);
   EXPECT_EQ(p->game.PlayerCol, 1);
   p->game.PlayerCol = 41;
@@ -82,13 +82,13 @@ TEST(FlipViewPage, HoldsColumnsAlwaysAndRowsAtTheOuterPages) {
   EXPECT_EQ(p->game.PlayerCol, 40);
 
   p->game.PlayerRow = 0;
-  p->game.PlayerDir = 'U';
+  p->game.PlayerDir = Direction::kUp;
   FlipViewPage(*p);
   EXPECT_EQ(p->game.PlayerRow, 1);
 
   ShowPage(*p, 3);
   p->game.PlayerRow = 41;
-  p->game.PlayerDir = 'D';
+  p->game.PlayerDir = Direction::kDown;
   FlipViewPage(*p);
   EXPECT_EQ(p->game.PlayerRow, 40);
   EXPECT_EQ(p->display.CurrentPage, 3);
@@ -124,7 +124,7 @@ TEST(FlipViewPage, ClimbFromRow40ToRow1FlipsAt24And14) {
   }
   p->game.PlayerRow = 40;
   p->game.PlayerCol = 3;
-  p->game.PlayerDir = 'U';
+  p->game.PlayerDir = Direction::kUp;
   ShowPlayerPage(*p);
   std::vector<std::pair<int, int>> flips;
   int page = p->display.CurrentPage;
@@ -139,7 +139,7 @@ TEST(FlipViewPage, ClimbFromRow40ToRow1FlipsAt24And14) {
     }
   }
   EXPECT_EQ(p->game.PlayerRow, 1);
-  EXPECT_EQ(p->game.PlayerDir, 'S');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kStand);
   const std::vector<std::pair<int, int>> want = {{24, 2}, {14, 1}};
   EXPECT_EQ(flips, want);
 }
@@ -147,12 +147,12 @@ TEST(FlipViewPage, ClimbFromRow40ToRow1FlipsAt24And14) {
 TEST(FlipViewPage, CatwalkCatchInTheBorderZoneDoesNotFlip) {
   auto p = MakePlay();
   SetBoards(*p, {"*", ".", "%", "."}, 14);  // the catwalk in row 16
-  p->game.PlayerDir = 'D';
+  p->game.PlayerDir = Direction::kDown;
   for (int i = 0; i < 2; ++i) PlayerStep(*p);
   EXPECT_EQ(p->game.PlayerRow, 16);
-  EXPECT_EQ(p->game.PlayerDir, 'S');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kStand);
   EXPECT_EQ(p->display.CurrentPage, 1);
-  p->game.PlayerDir = 'D';
+  p->game.PlayerDir = Direction::kDown;
   PlayerStep(*p);
   EXPECT_EQ(p->game.PlayerRow, 17);
   EXPECT_EQ(p->display.CurrentPage, 2);
@@ -196,7 +196,7 @@ TEST(FlipViewPage, PageChangeMovesTheFiguresToTheNewPage) {
   p->game.PrevCol = 1;
   p->game.PlayerRow = 16;
   p->game.PlayerCol = 1;
-  p->game.PlayerDir = 'D';
+  p->game.PlayerDir = Direction::kDown;
   FlipViewPage(*p);
 
   ASSERT_EQ(p->display.CurrentPage, 2);
@@ -230,7 +230,7 @@ TEST(FlipViewPage, NoFlipDrawsNothing) {
   p->game.PlayerCol = 4;
   p->game.PrevRow = 9;
   p->game.PrevCol = 4;
-  p->game.PlayerDir = 'D';
+  p->game.PlayerDir = Direction::kDown;
   const auto planes = p->machine.planes;
   FlipViewPage(*p);
   EXPECT_EQ(p->machine.planes, planes);

@@ -57,7 +57,7 @@ TEST(PlayerStep, EarlyFallTable) {
     SetBoards(*p, {"...", std::string(".") + c.own + ".", std::string(".") + c.below + "."}, 5);
     p->game.PlayerRow = 6;
     p->game.PlayerCol = 2;
-    p->game.PlayerDir = 'S';
+    p->game.PlayerDir = Direction::kStand;
     PlayerStep(*p);
     EXPECT_EQ(p->game.PlayerCol, 2);
     EXPECT_EQ(p->game.PlayerRow, c.fallsAtOnce ? 7 : 6);
@@ -69,11 +69,11 @@ TEST(PlayerStep, EarlyFallOverridesTheKeyedLetter) {
   SetBoards(*p, {"...", "...", "..."}, 5);
   p->game.PlayerRow = 6;
   p->game.PlayerCol = 2;
-  p->game.PlayerDir = 'R';
+  p->game.PlayerDir = Direction::kRight;
   PlayerStep(*p);
   EXPECT_EQ(p->game.PlayerRow, 7);
   EXPECT_EQ(p->game.PlayerCol, 2);
-  EXPECT_EQ(p->game.PlayerDir, 'D');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kDown);
 }
 
 TEST(PlayerStep, OverGoldTheFallStartsOneStepLater) {
@@ -81,10 +81,10 @@ TEST(PlayerStep, OverGoldTheFallStartsOneStepLater) {
   SetBoards(*p, {"...", "...", ".^.", "!!!"}, 5);
   p->game.PlayerRow = 6;
   p->game.PlayerCol = 2;
-  p->game.PlayerDir = 'S';
+  p->game.PlayerDir = Direction::kStand;
   PlayerStep(*p);
   EXPECT_EQ(p->game.PlayerRow, 6);
-  EXPECT_EQ(p->game.PlayerDir, 'D');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kDown);
   PlayerStep(*p);
   EXPECT_EQ(p->game.PlayerRow, 7);
 }
@@ -92,7 +92,7 @@ TEST(PlayerStep, OverGoldTheFallStartsOneStepLater) {
 TEST(PlayerStep, ImmediateExitWinsOnEnteringIt) {
   auto p = MakePlay();
   SetBoards(*p, {"*R", "!!"}, 5);
-  p->game.PlayerDir = 'R';
+  p->game.PlayerDir = Direction::kRight;
   PlayerStep(*p);
   EXPECT_EQ(p->game.PlayerCol, 2);
   EXPECT_EQ(p->game.LevelWon, -1);
@@ -101,7 +101,7 @@ TEST(PlayerStep, ImmediateExitWinsOnEnteringIt) {
 TEST(PlayerStep, ImmediateExitWinsWhenFallenInto) {
   auto p = MakePlay();
   SetBoards(*p, {"*", "R", "!"}, 5);
-  p->game.PlayerDir = 'D';
+  p->game.PlayerDir = Direction::kDown;
   PlayerStep(*p);
   EXPECT_EQ(p->game.PlayerRow, 6);
   EXPECT_EQ(p->game.LevelWon, -1);
@@ -110,7 +110,7 @@ TEST(PlayerStep, ImmediateExitWinsWhenFallenInto) {
 TEST(PlayerStep, OrdinaryCellLeavesLevelWonAlone) {
   auto p = MakePlay();
   SetBoards(*p, {"*.", "!!"}, 5);
-  p->game.PlayerDir = 'R';
+  p->game.PlayerDir = Direction::kRight;
   PlayerStep(*p);
   EXPECT_EQ(p->game.LevelWon, 0);
 }
@@ -131,7 +131,7 @@ void WalkInto(PlayPart& p, int row, int col) {
   p.game.PlayerCol = static_cast<int16_t>(col - 1);
   p.level.Board[row + 1][col - 1] = tile::kDigWall;
   p.level.TerrainBoard[row + 1][col - 1] = tile::kDigWall;
-  p.game.PlayerDir = 'R';
+  p.game.PlayerDir = Direction::kRight;
   p.game.PrevRow = p.game.PlayerRow;
   p.game.PrevCol = p.game.PlayerCol;
   PlayerStep(p);
@@ -183,7 +183,7 @@ TEST(Teleport, BlockedArrivalIsSentBackNextTick) {
   WalkInto(*p, 5, 10);
   EXPECT_EQ(p->game.PlayerCol, 30);
   PlayerStep(*p);  // "R" is blocked: the letter turns "S" on teleporter 2
-  EXPECT_EQ(p->game.PlayerDir, 'S');
+  EXPECT_EQ(p->game.PlayerDir, Direction::kStand);
   EXPECT_EQ(p->game.PlayerCol, 10);
 }
 
@@ -193,7 +193,7 @@ TEST(Teleport, PlaysTheTeleportTuneAndRestoresThePalette) {
   PutTeleporter(*p, 1, 5, 10);
   PutTeleporter(*p, 2, 6, 30);
   WalkInto(*p, 5, 10);
-  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({7}));
+  EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({Tune::kTeleport}));
   auto fresh = std::make_unique<PlayPart>();
   PaletteDefault(fresh->machine);
   EXPECT_EQ(p->machine.palette, fresh->machine.palette);
@@ -242,7 +242,7 @@ TEST(Teleport, CellWithoutAUsableDestinationKeepsThePlayer) {
     EXPECT_EQ(p->game.PlayerCol, 10);
     EXPECT_EQ(p->display.CurrentPage, 1);
     // Standing there, he is not sent anywhere on the following ticks.
-    p->game.PlayerDir = 'S';
+    p->game.PlayerDir = Direction::kStand;
     PlayerStep(*p);
     PlayerStep(*p);
     EXPECT_EQ(p->game.PlayerRow, 5);

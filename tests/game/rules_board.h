@@ -56,7 +56,7 @@ inline std::unique_ptr<PlayPart> MakePlay() {
   p->display.ViewLeft = 1;
   p->machine.activePage = 1;
   p->machine.visiblePage = 1;
-  p->game.PlayerDir = 'S';
+  p->game.PlayerDir = Direction::kStand;
   p->game.Lives = 3;
   p->game.WallWalks = 1;
   SetBoards(*p, {});

@@ -78,12 +78,12 @@ inline std::vector<int> QueuedFrequencies(const Machine& m) {
 }
 
 // The frequencies the given tunes queue, one after the other, on a fresh machine.
-inline std::vector<int> TuneFrequencies(std::initializer_list<int> tunes) {
+inline std::vector<int> TuneFrequencies(std::initializer_list<Tune> tunes) {
   auto p = std::make_unique<PlayPart>();
   p->machine.host = &testing::SharedQuietBackend();
   p->display.SoundOn = -1;
   p->machine.music.background = true;
-  for (int t : tunes) PlayTune(*p, t);
+  for (Tune t : tunes) PlayTune(*p, t);
   return QueuedFrequencies(p->machine);
 }
 

@@ -159,7 +159,7 @@ TEST_F(SessionTest, TheFifthLevelEndGivesAChargeAndTheLevelDonePanelShows) {
   dir.Write("TOD01.SCR", LevelFileText(kOtherLevel));
   p.game.LevelsCompleted = 4;
   MusicState music = m.music;
-  const std::vector<Note> tune4 = ParseMusicString(music, TuneString(4));
+  const std::vector<Note> tune4 = ParseMusicString(music, TuneString(Tune::kLevelDone));
   bool panelWithNumber = false;
   flow.host->onNote = [&](const Note& n) {
     if (n.frequency == tune4[0].frequency && p.game.LevelNumber == "01" && !panelWithNumber) {

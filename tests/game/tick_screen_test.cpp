@@ -57,7 +57,7 @@ void StartLevel(PlayPart& p) {
   p.level.TeleporterCol[2] = 29;
   p.level.TeleporterRow[2] = 35;
   GameState& g = p.game;
-  g.PlayerDir = 'S';
+  g.PlayerDir = Direction::kStand;
   g.GameDelay = 0;
   g.EnemyHesitation = 2;
   // Thirteen spare lives reach the charges' first cell; the next life is near.

@@ -38,7 +38,7 @@ class TickTest : public ::testing::Test {
   void SetUp() override {
     SetBoards(p, kFloorLevel);
     GameState& g = p.game;
-    g.PlayerDir = 'S';
+    g.PlayerDir = Direction::kStand;
     g.GameDelay = 1;
     g.EnemyHesitation = 4;
     g.Lives = 3;
@@ -61,10 +61,10 @@ class TickTest : public ::testing::Test {
   }
 
   // The frequencies of the tunes, in order, as the loudspeaker gets them.
-  std::vector<int> TuneFrequencies(std::initializer_list<int> tunes) {
+  std::vector<int> TuneFrequencies(std::initializer_list<Tune> tunes) {
     MusicState state = m.music;
     std::vector<int> out;
-    for (int t : tunes) {
+    for (Tune t : tunes) {
       for (const Note& n : ParseMusicString(state, TuneString(t))) out.push_back(n.frequency);
     }
     return out;
@@ -110,7 +110,7 @@ TEST_F(TickTest, ThePlayerCrossesNineToTenCellsASecondAtTheDefaultDelay) {
     SetUp();
     p.game.GameDelay = static_cast<int16_t>(c.delay);
     m.pacePercent = c.pace;
-    p.game.PlayerDir = 'R';
+    p.game.PlayerDir = Direction::kRight;
     const int startCol = p.game.PlayerCol;
     const double before = m.nowMs;
     for (int tick = 0; tick < 20; ++tick) GameTick(p);
@@ -128,15 +128,15 @@ struct Pickup {
   int goldTaken;
   int charges;
   bool dies;
-  int tune;
+  Tune tune;
 };
 
 TEST_F(TickTest, TakesWhatLiesUnderThePlayer) {
   const Pickup cases[] = {
-      {tile::kGold, tile::kGold, 100, 1, 0, false, 1},
-      {tile::kBonus, tile::kGold, 1000, 0, 0, false, 1},
-      {tile::kWallWalkToken, tile::kGold, 5000, 0, 1, false, 1},
-      {tile::kDeath, tile::kDeath, 0, 0, 0, true, 3},
+      {tile::kGold, tile::kGold, 100, 1, 0, false, Tune::kPickup},
+      {tile::kBonus, tile::kGold, 1000, 0, 0, false, Tune::kPickup},
+      {tile::kWallWalkToken, tile::kGold, 5000, 0, 1, false, Tune::kPickup},
+      {tile::kDeath, tile::kDeath, 0, 0, 0, true, Tune::kDeath},
   };
   for (const Pickup& c : cases) {
     SetUp();
@@ -164,7 +164,7 @@ TEST_F(TickTest, ShowsTheExitLaddersInTheTickThatTakesTheLastGold) {
   for (auto [row, col] : {std::array{1, 10}, std::array{2, 10}, std::array{30, 10}}) {
     p.level.TerrainBoard[row][col] = tile::kExitLadder;
   }
-  const std::vector<int> tunes = TuneFrequencies({1, 6});
+  const std::vector<int> tunes = TuneFrequencies({Tune::kPickup, Tune::kExitShown});
   GameTick(p);
   EXPECT_EQ(p.game.GoldLeft, 0);
   EXPECT_EQ(p.game.ExitShown, -1);
@@ -266,7 +266,7 @@ TEST_F(TickTest, DrawsTheStatusLineInFullOnANewPageAndAfterAWholeRedraw) {
   // Falling past row 15 flips to page 2, which has shown no status line yet.
   p.game.PlayerRow = 15;
   p.game.PlayerCol = 20;
-  p.game.PlayerDir = 'D';
+  p.game.PlayerDir = Direction::kDown;
   GameTick(p);
   ASSERT_EQ(p.display.CurrentPage, 2);
   expectLine(2);
@@ -276,11 +276,11 @@ TEST_F(TickTest, ADeathLetsTheRestOfTheTickRun) {
   UnderPlayer(tile::kDeath, tile::kDeath);
   p.level.Board[5][10] = p.level.TerrainBoard[5][10] = tile::kBlank;
   p.level.EnemyCount = 1;
-  p.level.EnemyTable[1] = EnemyRecord{10, 5, 10, 5, 'S', 'Y', 0};
+  p.level.EnemyTable[1] = EnemyRecord{10, 5, 10, 5, Direction::kStand, 'Y', 0};
   p.game.EnemyHesitation = 1;  // the chase rule every tick
   p.game.GoldLeft = 0;
   p.level.TerrainBoard[1][20] = tile::kExitLadder;
-  const std::vector<int> tunes = TuneFrequencies({3, 6});
+  const std::vector<int> tunes = TuneFrequencies({Tune::kDeath, Tune::kExitShown});
   GameTick(p);
   EXPECT_EQ(p.game.PlayerDied, -1);
   EXPECT_EQ(p.level.EnemyTable[1].Col, 9);  // the enemy still moved towards him
@@ -292,8 +292,8 @@ TEST_F(TickTest, ADeathLetsTheRestOfTheTickRun) {
 
 TEST_F(TickTest, RedrawsEachEnemyOnTheShownPageOnly) {
   p.level.EnemyCount = 2;
-  p.level.EnemyTable[1] = EnemyRecord{10, 5, 10, 5, 'L', 'Y', 0};
-  p.level.EnemyTable[2] = EnemyRecord{1, 25, 1, 25, 'S', 'Y', 0};
+  p.level.EnemyTable[1] = EnemyRecord{10, 5, 10, 5, Direction::kLeft, 'Y', 0};
+  p.level.EnemyTable[2] = EnemyRecord{1, 25, 1, 25, Direction::kStand, 'Y', 0};
   for (int c = 1; c <= 40; ++c) p.level.Board[26][c] = p.level.TerrainBoard[26][c] = tile::kDigWall;
   p.game.EnemyHesitation = 1;
   flow.p.display.CurrentPage = 1;
@@ -309,7 +309,7 @@ TEST_F(TickTest, RedrawsEachEnemyOnTheShownPageOnly) {
 }
 
 TEST_F(TickTest, DrawsOnlyTheCellsThatChanged) {
-  p.game.PlayerDir = 'R';
+  p.game.PlayerDir = Direction::kRight;
   GameTick(p);  // the first tick also draws the status line
   std::array<std::vector<int>, 4> before;
   for (int page = 1; page <= 3; ++page) {
@@ -339,7 +339,8 @@ class RespawnTest : public TickTest {
  protected:
   void Bury(int timer) {
     p.level.EnemyCount = 1;
-    p.level.EnemyTable[1] = EnemyRecord{20, 20, 20, 20, 'D', 'N', static_cast<int16_t>(timer)};
+    p.level.EnemyTable[1] =
+        EnemyRecord{20, 20, 20, 20, Direction::kDown, 'N', static_cast<int16_t>(timer)};
   }
   void WallRow(int row, int blankCol = 0) {
     for (int c = 1; c <= 40; ++c) {
@@ -362,7 +363,7 @@ TEST_F(RespawnTest, AnEnemyComesBackOnTheRespawnRowWhenItsTimerRunsOut) {
   EXPECT_EQ(e.Alive, 'Y');
   EXPECT_EQ(e.Row, 3);
   EXPECT_TRUE(e.Col == 7 || e.Col == 33) << e.Col;
-  EXPECT_EQ(e.Dir, 'D');  // the letter it had when it was buried
+  EXPECT_EQ(e.Dir, Direction::kDown);  // the letter it had when it was buried
   EXPECT_TRUE(flow.Shows(1, e.Col - 1, 2, tile::kEnemy));
 }
 
@@ -404,7 +405,7 @@ TEST_F(TickTest, ATeleportLeavesNoPictureOfThePlayerBehind) {
   p.level.TeleporterRow[1] = 5;
   p.level.TeleporterCol[2] = 20;
   p.level.TeleporterRow[2] = 30;
-  p.game.PlayerDir = 'R';
+  p.game.PlayerDir = Direction::kRight;
   DrawTile(p, tile::kPlayer, 4, 4);  // as the tick before drew him
   GameTick(p);
   ASSERT_EQ(p.game.PlayerRow, 30);
@@ -417,7 +418,7 @@ TEST_F(TickTest, ATeleportLeavesNoPictureOfThePlayerBehind) {
 // T pressed while walking: the step has already taken the player to (5, 6) when
 // the walk starts; it stops at once there, and (5, 5) shows no player.
 TEST_F(TickTest, AWallWalkLeavesNoPictureOfThePlayerBehind) {
-  p.game.PlayerDir = 'R';
+  p.game.PlayerDir = Direction::kRight;
   DrawTile(p, tile::kPlayer, 4, 4);  // as the tick before drew him
   flow.host->Type(flowtest::Typed("T"));
   flow.host->Type({{1, flowtest::Char('x')}});
@@ -432,7 +433,7 @@ TEST_F(TickTest, AWallWalkLeavesNoPictureOfThePlayerBehind) {
 // Blank once the player has walked off it, not as the player.
 TEST_F(TickTest, ACellWithoutAPictureShowsBlankWhenThePlayerLeavesIt) {
   UnderPlayer(' ', ' ');
-  p.game.PlayerDir = 'R';
+  p.game.PlayerDir = Direction::kRight;
   DrawTile(p, tile::kPlayer, 4, 4);  // as the tick before drew him
   GameTick(p);
   ASSERT_EQ(p.game.PlayerCol, 6);

@@ -63,7 +63,7 @@ TEST(WallWalk, StartsStandingAndMovesThroughAnything) {
   WatchedWalk w;
   SetBoards(*w.p, {"..!@IA&F%#$....."}, 5, 1);
   w.Start(5, 1);
-  w.p->game.PlayerDir = 'L';
+  w.p->game.PlayerDir = Direction::kLeft;
   Type(*w.p, "6");
   WallWalk(*w.p);
   ASSERT_GE(w.cells.size(), 16u);
@@ -78,7 +78,7 @@ TEST(WallWalk, StopKeysEndItAtOnceAfterThatStep) {
     WallWalk(*w.p);
     EXPECT_EQ(w.host.sleeps, 3) << stop;
     EXPECT_EQ(w.p->game.PlayerCol, 7) << stop;  // the stop key's step stands still
-    EXPECT_EQ(w.p->game.PlayerDir, 'S') << stop;
+    EXPECT_EQ(w.p->game.PlayerDir, Direction::kStand) << stop;
     EXPECT_EQ(w.p->machine.keyCount, 1) << stop;  // the key after it is left for play
     EXPECT_EQ(w.p->game.WallWalks, 0) << stop;
   }
@@ -91,7 +91,7 @@ TEST(WallWalk, FiveOnlyStopsTheMovement) {
   WallWalk(*w.p);
   EXPECT_EQ(w.host.sleeps, 99);
   EXPECT_EQ(w.p->game.PlayerCol, 6);
-  EXPECT_EQ(w.p->game.PlayerDir, 'S');
+  EXPECT_EQ(w.p->game.PlayerDir, Direction::kStand);
 }
 
 TEST(WallWalk, SteersWithTheKeypadDigits) {
@@ -133,7 +133,7 @@ TEST(WallWalk, EndingOnAShownWallOrDeathKills) {
     EXPECT_EQ(w.p->game.PlayerCol, 6);
     EXPECT_EQ(w.p->game.PlayerDied, c.dies ? -1 : 0);
     EXPECT_EQ(test::QueuedFrequencies(w.p->machine),
-              c.dies ? test::TuneFrequencies({3}) : std::vector<int>{});
+              c.dies ? test::TuneFrequencies({Tune::kDeath}) : std::vector<int>{});
     EXPECT_EQ(w.p->game.WallWalks, 0);
     // The walk changes no board cell.
     EXPECT_EQ(w.p->level.TerrainBoard[5][6], c.terrain);
@@ -258,7 +258,7 @@ TEST(WallWalkKey, RefusedLevelOnlyPlaysTheRefusal) {
     EXPECT_EQ(p->game.PlayerCol, 5);
     EXPECT_EQ(p->machine.nowMs, start);
     EXPECT_EQ(p->machine.keyCount, 1);  // the walk never read the next key
-    EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({8}));
+    EXPECT_EQ(test::QueuedFrequencies(p->machine), test::TuneFrequencies({Tune::kWallWalkRefused}));
   }
 }
 

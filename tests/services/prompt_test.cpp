@@ -43,7 +43,7 @@ TEST(PromptForKey, CentresTheTextRoundingHalvesToEven) {
     HeadlessProgram hp;
     Type(hp.m(), 'Y');
     std::string text(c.length, 'Q');
-    EXPECT_EQ(PromptForKey(*hp, text, "Y", c.x, c.y, "N"), "Y");
+    EXPECT_EQ(PromptForKey(*hp, text, "Y", c.x, c.y, false), "Y");
     EXPECT_EQ(StartColumn(hp.m(), c.row), c.column) << "length " << c.length << " x " << c.x;
     EXPECT_EQ(testing::TextRow(hp.m(), c.row).size(), static_cast<size_t>(c.column + c.length - 1));
     // The cursor is left on the line after the prompt.
@@ -56,7 +56,7 @@ TEST(PromptForKey, DefaultsAskAreYouSureAndTakeYesOrNo) {
   for (uint8_t key : {'Y', 'y', 'N', 'n'}) {
     HeadlessProgram hp;
     Type(hp.m(), key);
-    std::string answer = PromptForKey(*hp, "", "", 0, -1, "");
+    std::string answer = PromptForKey(*hp, "", "", 0, -1, false);
     EXPECT_EQ(answer, std::string(1, static_cast<char>(key & ~0x20)));
     EXPECT_EQ(testing::TextRow(hp.m(), 12), "         Are You Sure? <Y/N>");
   }
@@ -71,7 +71,7 @@ TEST(PromptForKey, OtherKeysAreDroppedUntilAListedKeyComes) {
   Type(m, 13, scan::kEnter);
   Type(m, 'n');
   Type(m, 'z');
-  EXPECT_EQ(PromptForKey(*hp, "Load? <Y/N>", "YyNn", 40, 23, "N"), "N");
+  EXPECT_EQ(PromptForKey(*hp, "Load? <Y/N>", "YyNn", 40, 23, false), "N");
   EXPECT_EQ(PollKey(m), "z");  // keys after the answer stay buffered
 }
 
@@ -79,7 +79,7 @@ TEST(PromptForKey, WaitsWithoutEndWhenNoListedKeyComes) {
   HeadlessProgram hp;
   Type(hp.m(), 'a');
   // The headless machine ends the run once its timeline is used up.
-  EXPECT_THROW(PromptForKey(*hp, "Press <SPACE> to exit program", " ", 80, 3, "N"), WindowClosed);
+  EXPECT_THROW(PromptForKey(*hp, "Press <SPACE> to exit program", " ", 80, 3, false), WindowClosed);
 }
 
 TEST(PromptForKey, HighlightShowsWhiteOnRedThenClearsTheBackground) {
@@ -87,7 +87,7 @@ TEST(PromptForKey, HighlightShowsWhiteOnRedThenClearsTheBackground) {
   Machine& m = hp.m();
   SetTextColour(m, 7, 0);
   Type(m, 'Y');
-  PromptForKey(*hp, "Save level? <Y/N>", "YyNn", 80, 5, "Y");
+  PromptForKey(*hp, "Save level? <Y/N>", "YyNn", 80, 5, true);
   const int col = StartColumn(m, 5);
   EXPECT_EQ(testing::TextAttr(m, 5, col), 15 | (4 << 4));
   EXPECT_EQ(m.textColour, 15);
@@ -99,7 +99,7 @@ TEST(PromptForKey, PlainPromptKeepsTheColours) {
   Machine& m = hp.m();
   SetTextColour(m, 7, 1);
   Type(m, 'Y');
-  PromptForKey(*hp, "Quit? <Y/N>", "YyNn", 80, 5, "N");
+  PromptForKey(*hp, "Quit? <Y/N>", "YyNn", 80, 5, false);
   EXPECT_EQ(m.textColour, 7);
   EXPECT_EQ(m.backgroundColour, 1);
 }

@@ -71,8 +71,8 @@ struct Filler {
     const int n = next++;
     if constexpr (std::is_same_v<T, bool>) {
       field = true;
-    } else if constexpr (std::is_same_v<T, char>) {
-      field = static_cast<char>('A' + n % 26);
+    } else if constexpr (std::is_same_v<T, char> || std::is_enum_v<T>) {
+      field = static_cast<T>('A' + n % 26);
     } else if constexpr (std::is_integral_v<T>) {
       field = static_cast<T>(-n);
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -136,7 +136,7 @@ TEST(DumpProgramState, GivesTheValuesOfThePlayVariables) {
   auto p = std::make_unique<Program>();
   p->game.PlayerRow = 17;
   p->game.PlayerCol = 3;
-  p->game.PlayerDir = 'L';
+  p->game.PlayerDir = Direction::kLeft;
   p->game.Score = 123456;
   p->game.LevelNumber = "07";
   p->shell.MaxLevel = 14;
@@ -213,7 +213,7 @@ TEST(DumpProgramState, TablesGiveTheirTwentyAndSixSlots) {
   p->level.TeleporterRow[1] = 7;
   p->level.TeleporterCol[20] = 40;
   p->level.TeleporterRow[20] = 39;
-  p->level.EnemyTable[6] = EnemyRecord{5, 6, 4, 6, 'R', 'N', 25};
+  p->level.EnemyTable[6] = EnemyRecord{5, 6, 4, 6, Direction::kRight, 'N', 25};
   p->level.EnemyCount = 6;
   Json j = Dump(*p);
   const Json& cols = j["level"]["TeleporterCol"];

@@ -41,9 +41,9 @@ class FieldReader {
   static void Read(const Json& j, std::string_view name, T& field) {
     if constexpr (std::is_same_v<T, bool>) {
       field = j.flag();
-    } else if constexpr (std::is_same_v<T, char>) {
+    } else if constexpr (std::is_same_v<T, char> || std::is_enum_v<T>) {
       if (j.str().size() != 1) Fault(name, "is not one character");
-      field = j.str()[0];
+      field = static_cast<T>(j.str()[0]);
     } else if constexpr (std::is_integral_v<T>) {
       field = static_cast<T>(j.num());
       if (field != j.num()) Fault(name, "does not fit its field");
