@@ -41,7 +41,8 @@ std::string SeedLine(const fs::path& recording) {
 
 TEST(Campaign, WholeGamesWithTheirOwnDrawsAreWonToTheLastBoard) {
   const std::vector<fs::path> recordings = CampaignRecordings();
-  ASSERT_FALSE(recordings.empty());
+  // At least three games, so three different draws of bonus and token cells.
+  ASSERT_GE(recordings.size(), 3u);
   std::set<std::string> seeds;
   for (const fs::path& recording : recordings) {
     SCOPED_TRACE(recording.filename().string());
