@@ -262,8 +262,9 @@ bool ParseRecording(std::string_view text, Recording& rec, std::string& error) {
     std::string_view line = text.substr(0, nl);
     text.remove_prefix(nl + 1);
     ++lineNo;
-    // A recording that went through a system with CR LF line ends reads the same.
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A recording that went through a system with CR LF line ends reads the same,
+    // also after more than one such trip: no line of ours ends in a CR.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (ended) {
       error = LineError(lineNo, "text after the end line");
       return false;

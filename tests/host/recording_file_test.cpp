@@ -119,17 +119,20 @@ TEST(RecordingFile, DamageNamesItsLine) {
   }
 }
 
-// A recording carried through a system that ends its lines with CR LF reads the same.
+// A recording carried through a system that ends its lines with CR LF reads the
+// same, also when it went through two of them and every line end is CR CR LF.
 TEST(RecordingFile, CarriageReturnsBeforeTheLineEndsAreNoPartOfTheLines) {
   const std::string good = FormatRecording(SampleRecording());
-  std::string crlf;
-  for (char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  Recording back;
-  std::string error;
-  ASSERT_TRUE(ParseRecording(crlf, back, error)) << error;
-  EXPECT_EQ(back.commandTail, "/L05 EXTRA WORDS");
-  EXPECT_EQ(back.files[1].name, "my level.SCR");
-  EXPECT_EQ(FormatRecording(back), good);
+  for (const std::string lineEnd : {"\r\n", "\r\r\n"}) {
+    std::string carried;
+    for (char c : good) carried += c == '\n' ? lineEnd : std::string(1, c);
+    Recording back;
+    std::string error;
+    ASSERT_TRUE(ParseRecording(carried, back, error)) << error;
+    EXPECT_EQ(back.commandTail, "/L05 EXTRA WORDS");
+    EXPECT_EQ(back.files[1].name, "my level.SCR");
+    EXPECT_EQ(FormatRecording(back), good);
+  }
 }
 
 TEST(RecordingFile, DigestTellsOneChangedByte) {
