@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,8 +43,11 @@ inline void DrawTile(DisplayPart& p, char c, int x, int y) {
   const TileSprite& sprite = p.display.TileSprites[index];
   Machine& m = p.machine;
   // A sprite cut from the sheet goes straight to its cell; the checked put takes
-  // any other buffer (none cut yet, or another size) and a page out of range.
-  if (sprite[0] == 8 && sprite[1] == 8 && m.activePage >= 0 && m.activePage < kPageCount) {
+  // any other buffer (none cut yet, or another size) and a page out of range. The
+  // two size words of 8 are read as one.
+  uint32_t size;
+  std::memcpy(&size, sprite.data(), sizeof size);
+  if (size == 0x00080008u && static_cast<unsigned>(m.activePage) < kPageCount) {
     PutTileImage(m, x, y, sprite.data(), static_cast<uint8_t>(index + 1));
   } else {
     PutImage(m, 8 * x, 8 * y, sprite);

@@ -60,9 +60,7 @@ struct MovementState {
 
 // Movement rules.
 void MoveOneStep(const MovementState& p);
-// One step of a mover (the player or an enemy): its place and direction go into the
-// movement registers, MoveOneStep moves them, and they are taken back.
-void StepMover(const MovementState& p, int16_t& col, int16_t& row, Direction& dir);
+// StepMover, one step of a mover (the player or an enemy), is in game/mover.h.
 void RevealInvisibleWall(const MovementState& p, int column, int row);
 
 // Player.
@@ -75,6 +73,9 @@ void WallWalk(PlayPart& p);
 // Reads the shown board and the player's place only.
 void ChooseEnemyDirection(const MovementState& p, int n);
 void EnemyStep(PlayPart& p, int n);
+// Step 8 of the tick: every enemy in table order takes its step or waits to come
+// back, and is drawn again on the shown page.
+void MoveEnemies(PlayPart& p);
 
 // View paging.
 // The band of board rows the visible board page shows; none when no board page is.

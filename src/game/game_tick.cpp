@@ -10,22 +10,12 @@
 #include "game/pacing.h"
 #include "game/play_cell.h"
 #include "level/tiles.h"
-#include "machine/numbers.h"
 #include "machine/timing.h"
 
 namespace qtod {
 namespace {
 
-constexpr int kScreenTiles = 40;  // tile columns across the screen
-constexpr int kScreenRows = 25;   // tile rows down the screen
-
-// Draws a character at the screen cell of a board position on the active page;
-// a cell that would lie off the screen is not drawn.
-inline void DrawAtCell(PlayPart& p, char c, int row, int col) {
-  const int x = col - p.display.ViewLeft;
-  const int y = row - p.display.ViewTop;
-  if (x >= 0 && x < kScreenTiles && y >= 0 && y < kScreenRows) DrawTile(p, c, x, y);
-}
+constexpr int kScreenTiles = kTileColumns;  // tile columns across the screen
 
 // Step 7: what lies under the player on the shown board, as the tile table says.
 void TakePickup(PlayPart& p) {
@@ -49,80 +39,6 @@ void TakePickup(PlayPart& p) {
   g.Score += FindTile(under)->points;
   if (gets == PlayerGets::kGold) g.GoldLeft -= 1;
   if (gets == PlayerGets::kWallWalkToken) g.WallWalks += 1;
-}
-
-bool RowHasBlank(const PlayPart& p, int row) {
-  const auto& line = p.level.Board[row];
-  return std::find(line.begin() + 1, line.begin() + 1 + kBoardSize, tile::kBlank) !=
-         line.begin() + 1 + kBoardSize;
-}
-
-// A random Blank column of a row that holds at least one Blank. The columns are
-// drawn at random as always; should the generator miss for very long, the first
-// Blank of the row is taken, so the search always ends.
-int RandomBlankColumn(PlayPart& p, int row) {
-  constexpr int kMaxDraws = 10000;
-  for (int draw = 0; draw < kMaxDraws; ++draw) {
-    int k = static_cast<int>(IntegerPartOfFraction(RandomFraction(p.machine) * kBoardSize)) + 1;
-    if (k >= 1 && k <= kBoardSize && p.level.Board[row][k] == tile::kBlank) return k;
-  }
-  for (int k = 1; k <= kBoardSize; ++k) {
-    if (p.level.Board[row][k] == tile::kBlank) return k;
-  }
-  return 0;
-}
-
-// Step 8.3 when the timer has run out: the enemy comes back on RespawnRow at a
-// random Blank column. When that row holds no Blank any more (shown exit ladders,
-// uncovered invisible walls), it comes back on the first row from the top that
-// still holds one; when the board holds no Blank at all, it waits one tick more.
-void ReturnEnemy(PlayPart& p, EnemyRecord& e) {
-  int row = p.game.RespawnRow;
-  if (row < 1 || row > kBoardSize || !RowHasBlank(p, row)) {
-    row = 0;
-    for (int r = 1; r <= kBoardSize && row == 0; ++r) {
-      if (RowHasBlank(p, r)) row = r;
-    }
-  }
-  if (row == 0) {
-    e.RespawnTimer = 1;
-    return;
-  }
-  e.Col = static_cast<int16_t>(RandomBlankColumn(p, row));
-  e.Row = static_cast<int16_t>(row);
-  e.Alive = 'Y';
-  if (IsRowShown(p, e.Row)) DrawAtCell(p, tile::kEnemy, e.Row, e.Col);
-}
-
-// Step 8: every enemy in table order.
-void MoveEnemies(PlayPart& p) {
-  const int count = std::clamp<int>(p.level.EnemyCount, 0, kEnemySlots);
-  // Nothing an enemy does turns the shown page, so its band is taken once.
-  const RowBand shown = ShownRows(p);
-  for (int n = 1; n <= count; ++n) {
-    EnemyRecord& e = p.level.EnemyTable[n];
-    e.PrevCol = e.Col;
-    e.PrevRow = e.Row;
-    if (e.Alive == 'Y') {
-      const double f = RandomFraction(p.machine);
-      const int hesitation = p.game.EnemyHesitation;
-      const long whole =
-          hesitation >= 0 ? IntegerPartOfFraction(f * hesitation) : IntegerPart(f * hesitation);
-      if (whole == 0) ChooseEnemyDirection(p, n);
-      EnemyStep(p, n);
-    } else {
-      e.RespawnTimer -= 1;
-      if (e.RespawnTimer <= 0) ReturnEnemy(p, e);
-    }
-    // An enemy that stayed in its cell is drawn there once (see GameTick).
-    const bool moved = e.Row != e.PrevRow || e.Col != e.PrevCol;
-    if (moved && shown.Holds(e.PrevRow) && IsOnLevel(e.PrevCol, e.PrevRow)) {
-      DrawAtCell(p, ShownAt(p, e.PrevCol, e.PrevRow), e.PrevRow, e.PrevCol);
-    }
-    if (shown.Holds(e.Row) && IsOnLevel(e.Col, e.Row)) {
-      DrawAtCell(p, e.Alive == 'Y' ? tile::kEnemy : ShownAt(p, e.Col, e.Row), e.Row, e.Col);
-    }
-  }
 }
 
 // Step 9: the last gold is gone, so the hidden exit ladders appear.

@@ -1,5 +1,5 @@
 // One cell of play: the rules change a cell on both boards at once and draw it on
-// every play page that shows its row.
+// every play page that shows its row; the tick draws the figures at their cells.
 #pragma once
 
 #include <string_view>
@@ -35,6 +35,14 @@ constexpr char PictureOf(char tile) {
 inline char ShownAt(const PlayPart& p, int column, int row) {
   if (!IsOnGrid(column, row)) return ' ';
   return PictureOf(p.level.Board[row][column]);
+}
+
+// Draws a character at the screen cell of a board position on the active page; a
+// cell that would lie off the screen is not drawn.
+inline void DrawAtCell(PlayPart& p, char c, int row, int col) {
+  const int x = col - p.display.ViewLeft;
+  const int y = row - p.display.ViewTop;
+  if (x >= 0 && x < kTileColumns && y >= 0 && y < kTileRows) DrawTile(p, c, x, y);
 }
 
 }  // namespace qtod

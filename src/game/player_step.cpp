@@ -2,6 +2,7 @@
 // movement step, the immediate exit, and the jump between teleporter pairs.
 #include "display/display.h"
 #include "game/game.h"
+#include "game/mover.h"
 #include "game/play_cell.h"
 #include "level/tiles.h"
 #include "machine/screen.h"

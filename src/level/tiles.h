@@ -228,9 +228,17 @@ constexpr char ShownAtStart(char tile) {
   return t != nullptr ? t->shownAtStart : tile;
 }
 
+// What the player gets on each character, kNothing for one that is no tile: a
+// table, for play asks it of the player's cell on every tick.
+inline constexpr std::array<PlayerGets, 256> kTileGets = [] {
+  std::array<PlayerGets, 256> gets{};
+  gets.fill(PlayerGets::kNothing);
+  for (const TileInfo& t : kTiles) gets[static_cast<unsigned char>(t.character)] = t.gets;
+  return gets;
+}();
+
 constexpr PlayerGets GetsOn(char tile) {
-  const TileInfo* t = FindTile(tile);
-  return t != nullptr ? t->gets : PlayerGets::kNothing;
+  return kTileGets[static_cast<unsigned char>(tile)];
 }
 
 // The editor writes it to level files.

@@ -11,26 +11,30 @@
 namespace qtod {
 
 void SeedRandom(Machine& m, uint32_t seed);
-// A value uniform in [0, 1): the state steps by a fixed odd constant and passes
+// The next 24 random bits: the state steps by a fixed odd constant and passes
 // through an avalanche mix (see SeedRandom).
-inline double RandomFraction(Machine& m) {
+inline uint32_t RandomBits24(Machine& m) {
   m.randomState += 0x6D2B79F5u;
   uint32_t z = m.randomState;
   z = (z ^ (z >> 15)) * (z | 1u);
   z ^= z + (z ^ (z >> 7)) * (z | 61u);
   z ^= z >> 14;
-  // The top 24 bits give a fraction that a double holds exactly, always below 1.
-  return static_cast<double>(z >> 8) / 16777216.0;
+  return z >> 8;
+}
+// A value uniform in [0, 1): 24 random bits as a fraction, which a double holds
+// exactly, always below 1.
+inline double RandomFraction(Machine& m) {
+  return static_cast<double>(RandomBits24(m)) / 16777216.0;
+}
+// The whole part of a random fraction times count, IntegerPart(RandomFraction(m) *
+// count), reckoned in integers: the fraction is k / 2^24 for a 24-bit k, so the
+// product k * count / 2^24 is exact in a double and its floor is k * count shifted
+// down by 24 (an arithmetic shift, the floor for a negative count too).
+inline long RandomWhole(Machine& m, int16_t count) {
+  return static_cast<long>((static_cast<int64_t>(RandomBits24(m)) * count) >> 24);
 }
 // Greatest whole number not above the value.
 long IntegerPart(double value);
-// IntegerPart of a value known to be a fraction of a count: a random fraction
-// times a count that is not negative, so finite, not below 0 and well inside the
-// range of long. It makes none of IntegerPart's checks; for any other value the
-// result is undefined.
-inline long IntegerPartOfFraction(double value) {
-  return static_cast<long>(value);  // truncation is the floor for a value not below 0
-}
 // Nearest whole number, halves to the even neighbour.
 long RoundHalfEven(double value);
 

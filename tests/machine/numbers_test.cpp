@@ -47,6 +47,23 @@ TEST(RandomFraction, WholeNumbersBelowSixAreSpreadEvenly) {
   }
 }
 
+// The integer draw is the integer part of the fraction the same draw would give,
+// for the counts play uses and the extremes of a 16-bit count, negative ones too.
+TEST(RandomWhole, IsTheIntegerPartOfTheScaledFraction) {
+  for (int count : {0, 1, 4, 10, 40, 200, -1, -7, 32767, -32768}) {
+    auto a = std::make_unique<Machine>();
+    auto b = std::make_unique<Machine>();
+    SeedRandom(*a, 77);
+    SeedRandom(*b, 77);
+    for (int i = 0; i < 20000; ++i) {
+      ASSERT_EQ(RandomWhole(*a, static_cast<int16_t>(count)),
+                IntegerPart(RandomFraction(*b) * count))
+          << "count " << count << ", draw " << i;
+    }
+    EXPECT_EQ(a->randomState, b->randomState);
+  }
+}
+
 TEST(IntegerPart, IsTheGreatestWholeNumberNotAbove) {
   EXPECT_EQ(IntegerPart(2.7), 2);
   EXPECT_EQ(IntegerPart(2.0), 2);
