@@ -17,6 +17,11 @@ void StartSession(PlayPart& p);
 // After PlayLevel's end: the level number, LevelsCompleted and the reward move on,
 // and a completed level shows its panel.
 void EndLevel(PlayPart& p);
+// After the player died: a life less and, while lives are left, the level started
+// again from its file (or the board given), so with a fresh draw of bonuses and
+// tokens. A game over is left to the caller.
+enum class AfterDeath { kRestarted, kGameOver, kNoLevel };
+AfterDeath RestartAfterDeath(PlayPart& p, const LevelFileData* board = nullptr);
 // The solid frame around both boards.
 void SetBoardFrame(PlayPart& p);
 
