@@ -54,6 +54,7 @@ class HintRun : public ::testing::Test {
     args.insert(args.end(), more.begin(), more.end());
     const testing::RunResult run = testing::RunProgram(dir_.path(), args);
     EXPECT_EQ(run.status, 0) << run.out;
+    out_ = run.out;
     return ParseJson(dir_.Read(state));
   }
 
@@ -81,6 +82,7 @@ class HintRun : public ::testing::Test {
   }
 
   testing::TempDir dir_;
+  std::string out_;  // what the last run wrote to its standard output and error
 };
 
 // F1 shows the board's text, F1 again the way; any key goes on.
@@ -168,6 +170,10 @@ TEST_F(HintRun, AProofIsKeptAsARecordingThatReplaysTheWin) {
   EXPECT_TRUE(ShotShows("kept.png", 23, "Kept as TOD00.rec - press <SPACE>"));
   const std::string kept = dir_.Read("TOD00.rec");
   ASSERT_FALSE(kept.empty());
+  // The recorded run's screens stay off the terminal: one closing screen, the program's.
+  const std::string closing = "Thank you for playing";
+  EXPECT_EQ(out_.find(closing), out_.rfind(closing)) << out_;
+  EXPECT_NE(out_.find(closing), std::string::npos) << out_;
 
   const testing::RunResult replay =
       testing::RunProgram(dir_.path(), {"--replay", "TOD00.rec", "--state-at-exit", "won.json"});
