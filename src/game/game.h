@@ -44,10 +44,20 @@ void ShowPlayerPage(PlayPart& p);
 // Main loop.
 void GameTick(PlayPart& p);
 
-// Options screen and page viewer.
+// Options screen and page viewer. A session starts with the default delay and
+// hesitation; the screen's A lowers the delay and K the hesitation, each coming
+// round again from 0 to its highest.
+inline constexpr int16_t kDefaultGameDelay = 1;
+inline constexpr int16_t kDefaultEnemyHesitation = 4;
+inline constexpr int16_t kSlowestGameDelay = 10;
+inline constexpr int16_t kHighestEnemyHesitation = 7;
 void OptionsScreen(PlayPart& p);
 // A new game's lives, score, charges and start level, as the options screen sets them.
 void ResetGame(PlayPart& p);
+// The keys that take the options screen, as a session's start leaves it, to this
+// delay, hesitation and start level and begin the game: what a run typed at the
+// keyboard needs to start a board the way a proof of it assumed.
+std::string OptionsScreenKeys(int16_t gameDelay, int16_t enemyHesitation, int startLevel);
 // The pages the viewer shows: the help pages, or the board in its three bands.
 enum class PageSet { kHelp, kBoard };
 void ViewPages(PlayPart& p, PageSet pages);

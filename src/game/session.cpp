@@ -16,10 +16,8 @@ namespace qtod {
 namespace {
 
 constexpr int kOptionsPage = 4;
-constexpr int16_t kDefaultGameDelay = 1;
 constexpr double kHintNoteSeconds = 3;
 constexpr uint8_t kEscapeChar = 27;
-constexpr int16_t kDefaultEnemyHesitation = 4;
 constexpr int kOptionsPanelX = 96, kOptionsPanelY = 41;
 constexpr int kGameOverPanelX = 108, kGameOverPanelY = 80;
 constexpr int kLevelDonePanelX = 110, kLevelDonePanelY = 60;
