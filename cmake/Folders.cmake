@@ -94,8 +94,8 @@ qtod_folder_library(editor SOURCES
   session.cpp teleporters.cpp test_play.cpp
   LINKS qtod_solver)
 qtod_folder_library(shell SOURCES
-  command_line.cpp entry.cpp help_pages.cpp hint_search.cpp run_directory.cpp startup.cpp
-  state_dump.cpp title_menu.cpp
+  command_line.cpp entry.cpp help_pages.cpp hint_search.cpp proof_recording.cpp run_directory.cpp
+  startup.cpp state_dump.cpp title_menu.cpp
   LINKS qtod_editor qtod_host)
 qtod_stage_headers(shell program.h)
 

@@ -13,6 +13,7 @@
 #include "host/recording_backend.h"
 #include "machine/files.h"
 #include "shell/hint_search.h"
+#include "shell/proof_recording.h"
 #include "shell/run_directory.h"
 #include "shell/shell.h"
 
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
   qtod::AttachBackend(*program, *backend, options.commandTail, options.pacePercent);
   qtod::SolverHintSearch hints;  // play's hint key asks it for the way
   program->hintSearch = &hints;
+  qtod::RecordedProofKeeper proofs;  // the editor keeps its proofs as recordings through it
+  program->proofKeeper = &proofs;
   program->machine.savesRefused = options.savesRefused;
   int status = qtod::RunQuarrytod(*program);
   bool written = true;

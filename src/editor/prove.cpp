@@ -1,9 +1,12 @@
 // The editor's proof, W ("winnable?"): the solver plays the board being edited from
-// its start, from memory, whether saved or not, as a fresh game would (three lives,
-// one charge, the session's delay and hesitation) and without luck (no bonus or
-// wall-walk token taken). Its progress stands on the prompt row, where Escape stops
-// it; its answer is the play time and keys of a win, or the gold that no way
-// reaches. After a win the solution can be watched in play, then the editor is back.
+// its start, from memory, whether saved or not, as the first game of a run started
+// at noon would (three lives, one charge, the session's delay and hesitation, the
+// random generator as noon seeds it) and without luck (no bonus or wall-walk token
+// taken), so the same board gets the same answer in every run. Its progress stands
+// on the prompt row, where Escape stops it; its answer is the play time and keys of
+// a win, or the gold that no way reaches. After a win the solution can be watched
+// in play, then the editor is back; and it can be kept as a recording beside the
+// level, TODnn.rec, when the board is its level file as it stands on disk.
 #include <chrono>
 #include <future>
 #include <memory>
@@ -11,9 +14,14 @@
 
 #include "editor/editor.h"
 #include "editor/editor_text.h"
+#include "level/level.h"
 #include "level/level_reach.h"
+#include "machine/errors.h"
 #include "machine/keyboard.h"
+#include "machine/numbers.h"
 #include "machine/screen.h"
+#include "machine/sound.h"
+#include "services/services.h"
 #include "solver/search_state.h"
 #include "solver/solver.h"
 
@@ -24,6 +32,8 @@ using namespace editor_text;
 
 constexpr uint64_t kProofBudget = 400000;  // positions searched for each of the weights
 constexpr int kPanelWidth = 40;
+// The time of day the proof's game starts at, as the level proofs' runs do.
+constexpr int32_t kProofClockSeconds = 12 * 3600;
 
 // The board's start as a fresh game has it, on a copy of play.
 std::unique_ptr<PlayPart> BoardStart(const PlayPart& play, const LevelFileData& board) {
@@ -31,7 +41,9 @@ std::unique_ptr<PlayPart> BoardStart(const PlayPart& play, const LevelFileData& 
   SearchBackend quiet;
   start->machine.host = &quiet;
   start->hintSearch = nullptr;
+  start->proofKeeper = nullptr;
   PrepareBoardPlay(*start);
+  SeedRandom(start->machine, kProofClockSeconds);
   SetUpLevel(*start, board);
   start->machine.host = nullptr;  // the solver gives its copies a backend of their own
   return start;
@@ -85,6 +97,82 @@ std::string CellList(const std::vector<BoardCell>& cells, std::size_t room) {
   return out;
 }
 
+// The solution played in the editor's window from the start the proof assumed; the
+// random generator goes on afterwards as it stood before.
+void WatchSolution(PlayPart& play, EditorState& editor, std::string_view keys) {
+  const uint32_t kept = play.machine.randomState;
+  SeedRandom(play.machine, kProofClockSeconds);
+  TestPlay(play, editor, keys);
+  play.machine.randomState = kept;
+}
+
+// Whether the board in memory is what its level file gives: a recording's run
+// reads the file, so only then does it play the board proven.
+bool BoardIsItsFile(EditorPart p) {
+  if (p.editor.EditorLevel == "..") return false;
+  const std::string name = LevelFileName(p.editor.EditorLevel);
+  if (FileExists(p, name) == 0) return false;
+  LevelFileData file;
+  try {
+    file = ReadLevelFile(name);
+  } catch (const BasicError&) {
+    return false;
+  }
+  const LevelFileData board = LevelFileDataOf(p.level);
+  for (int k = 1; k <= kTeleporterSlots; ++k) {
+    if (file.teleporterCol[k] != board.teleporterCol[k] ||
+        file.teleporterRow[k] != board.teleporterRow[k]) {
+      return false;
+    }
+  }
+  return file.rows == board.rows && file.noWallWalk == board.noWallWalk;
+}
+
+// Y to "Keep it as a recording?": the shell plays the solution in a run of its own,
+// from the title menu to the board's end, and writes that run's recording beside
+// the level. A board that is not its file as saved is not kept, and an existing
+// recording is replaced only when the designer says so.
+void KeepSolution(PlayPart& play, EditorState& editor, const SolveAnswer& answer,
+                  const GameState& started) {
+  EditorPart p(play, play.level, editor);
+  BlankTextRows(p, 21, 4);
+  if (!BoardIsItsFile(p)) {
+    Beep(p.machine);
+    Ask(p, "Board not saved - press <SPACE>", " ");
+    return;
+  }
+  KeptProof proof;
+  proof.levelNumber = editor.EditorLevel;
+  proof.file = "TOD" + editor.EditorLevel + ".rec";
+  // Looked at through the game's own test, as the save looks at its level.
+  if (FileExists(p, proof.file) != 0 &&
+      Ask(p, "File exists - overwrite? Y/N", std::string("YyNn") + kEscape) != "Y") {
+    return;
+  }
+  proof.clockSeconds = kProofClockSeconds;
+  proof.gameDelay = started.GameDelay;
+  proof.enemyHesitation = started.EnemyHesitation;
+  proof.keys = AnswerTimeline(answer, 0, proof.lastTypedMs);
+  proof.playMs = answer.playMs;
+  BlankTextRows(p, 21, 4);
+  PrintAt(p, 22, 2, "Recording the solution...");
+  PumpHost(p.machine);  // shown while the run is made
+  std::string message;
+  const bool kept =
+      play.proofKeeper != nullptr && play.proofKeeper->KeepProof(play, proof, message);
+  BlankTextRows(p, 21, 4);
+  if (kept) {
+    // Noted as a level save is, so that a replay of this run finds the file as
+    // this run did before it was kept.
+    p.machine.host->FileSaved(proof.file);
+    Ask(p, "Kept as " + proof.file + " - press <SPACE>", " ");
+  } else {
+    Beep(p.machine);
+    PrintAt(p, 21, 2, play.proofKeeper == nullptr ? "No recorder in this program" : message);
+    Ask(p, "Not kept - press <SPACE>", " ");
+  }
+}
+
 void BackToThePanel(EditorPart p) {
   BlankTextRows(p, 21, 4);
   PaletteBlack(p.machine);
@@ -98,6 +186,7 @@ void ProveBoard(PlayPart& play, EditorState& editor) {
   EditorPart p(play, play.level, editor);
   const LevelFileData board = LevelFileDataOf(play.level);
   auto start = BoardStart(play, board);
+  const GameState started = start->game;
   ClearStatusPanel(p);
   PrintAt(p, 21, 2, "Proving the board... Esc stops");
 
@@ -124,7 +213,11 @@ void ProveBoard(PlayPart& play, EditorState& editor) {
     PrintAt(p, 21, 2,
             "Winnable: " + Seconds(answer.playMs) + ", " + std::to_string(answer.ticks) + " ticks");
     if (Ask(p, "Watch the solution? <Y/N>", "YyNn") == "Y") {
-      TestPlay(play, editor, keys);
+      WatchSolution(play, editor, keys);
+    }
+    BlankTextRows(p, 23, 1);
+    if (Ask(p, "Keep it as a recording? <Y/N>", "YyNn") == "Y") {
+      KeepSolution(play, editor, answer, started);
     }
   } else {
     proof.result = "not proven";

@@ -17,6 +17,11 @@ void StartSession(PlayPart& p);
 // After PlayLevel's end: the level number, LevelsCompleted and the reward move on,
 // and a completed level shows its panel.
 void EndLevel(PlayPart& p);
+// After the player died: a life less and, while lives are left, the level started
+// again from its file (or the board given), so with a fresh draw of bonuses and
+// tokens. A game over is left to the caller.
+enum class AfterDeath { kRestarted, kGameOver, kNoLevel };
+AfterDeath RestartAfterDeath(PlayPart& p, const LevelFileData* board = nullptr);
 // The solid frame around both boards.
 void SetBoardFrame(PlayPart& p);
 
@@ -39,10 +44,20 @@ void ShowPlayerPage(PlayPart& p);
 // Main loop.
 void GameTick(PlayPart& p);
 
-// Options screen and page viewer.
+// Options screen and page viewer. A session starts with the default delay and
+// hesitation; the screen's A lowers the delay and K the hesitation, each coming
+// round again from 0 to its highest.
+inline constexpr int16_t kDefaultGameDelay = 1;
+inline constexpr int16_t kDefaultEnemyHesitation = 4;
+inline constexpr int16_t kSlowestGameDelay = 10;
+inline constexpr int16_t kHighestEnemyHesitation = 7;
 void OptionsScreen(PlayPart& p);
 // A new game's lives, score, charges and start level, as the options screen sets them.
 void ResetGame(PlayPart& p);
+// The keys that take the options screen, as a session's start leaves it, to this
+// delay, hesitation and start level and begin the game: what a run typed at the
+// keyboard needs to start a board the way a proof of it assumed.
+std::string OptionsScreenKeys(int16_t gameDelay, int16_t enemyHesitation, int startLevel);
 // The pages the viewer shows: the help pages, or the board in its three bands.
 enum class PageSet { kHelp, kBoard };
 void ViewPages(PlayPart& p, PageSet pages);

@@ -8,6 +8,7 @@
 
 #include "display/display_state.h"
 #include "game/hints.h"
+#include "game/kept_proof.h"
 #include "level/level_state.h"
 
 namespace qtod {
@@ -86,7 +87,8 @@ struct PlayPart : DisplayPart {
   LevelState level;
   GameState game;
   HintState hint;
-  HintSearch* hintSearch = nullptr;  // set by the shell; none in tools and tests
+  HintSearch* hintSearch = nullptr;    // set by the shell; none in tools and tests
+  ProofKeeper* proofKeeper = nullptr;  // set by the shell: the editor keeps its proofs
 };
 
 }  // namespace qtod

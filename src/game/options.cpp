@@ -82,16 +82,28 @@ void OptionsScreen(PlayPart& p) {
       }
     } else if (key == "A") {
       g.GameDelay -= 1;
-      if (g.GameDelay < 0) g.GameDelay = 10;
+      if (g.GameDelay < 0) g.GameDelay = kSlowestGameDelay;
       DrawStatusText(p, 20, 16, "BB");
     } else if (key == "K") {
       g.EnemyHesitation -= 1;
-      if (g.EnemyHesitation < 0) g.EnemyHesitation = 7;
+      if (g.EnemyHesitation < 0) g.EnemyHesitation = kHighestEnemyHesitation;
       DrawStatusText(p, 20, 17, "B");
     }
     g.StartLevel = TwoDigits(g.StartLevelCounter);
   } while (key != "B");
   g.LevelNumber = g.StartLevel;
+}
+
+std::string OptionsScreenKeys(int16_t gameDelay, int16_t enemyHesitation, int startLevel) {
+  // Each key steps one way only, so a setting above the start is reached coming round.
+  auto presses = [](int from, int to, int highest) {
+    const int settings = highest + 1;
+    return static_cast<size_t>(((from - to) % settings + settings) % settings);
+  };
+  std::string keys(presses(kDefaultGameDelay, gameDelay, kSlowestGameDelay), 'A');
+  keys.append(presses(kDefaultEnemyHesitation, enemyHesitation, kHighestEnemyHesitation), 'K');
+  keys.append(static_cast<size_t>(std::max(startLevel, 0)), 'S');
+  return keys + 'B';
 }
 
 void ViewPages(PlayPart& p, PageSet pages) {

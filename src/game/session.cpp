@@ -16,10 +16,8 @@ namespace qtod {
 namespace {
 
 constexpr int kOptionsPage = 4;
-constexpr int16_t kDefaultGameDelay = 1;
 constexpr double kHintNoteSeconds = 3;
 constexpr uint8_t kEscapeChar = 27;
-constexpr int16_t kDefaultEnemyHesitation = 4;
 constexpr int kOptionsPanelX = 96, kOptionsPanelY = 41;
 constexpr int kGameOverPanelX = 108, kGameOverPanelY = 80;
 constexpr int kLevelDonePanelX = 110, kLevelDonePanelY = 60;
@@ -68,37 +66,50 @@ void DiscardTypedKeys(PlayPart& p) {
   }
 }
 
+// The level file of LevelNumber, or the board given, set up for play; false when no
+// level file could be found.
+bool StartLevel(PlayPart& p, const LevelFileData* board) {
+  if (board != nullptr) {
+    SetUpLevel(p, *board);
+    return true;
+  }
+  LoadLevel(p);
+  return !NoLevelsLeft(p);
+}
+
 // Plays one level, restarting it after each life lost but the last: the level
 // file of LevelNumber, or the board given. Returns false when no level could be
 // loaded. A test-play (a board given) ends without the game-over panel.
 bool PlayLevel(PlayPart& p, const LevelFileData* board = nullptr) {
-  auto start = [&] {
-    if (board != nullptr) {
-      SetUpLevel(p, *board);
-      return true;
-    }
-    LoadLevel(p);
-    return !NoLevelsLeft(p);
-  };
-  if (!start()) return false;
+  if (!StartLevel(p, board)) return false;
   DrawView(p);
   while (true) {
     PlayUntilDeathOrWin(p);
     if (p.game.PlayerDied == 0) return true;
-    p.game.Lives -= 1;
-    if (p.game.Lives <= 0) {
-      if (board == nullptr) ShowGameOver(p);
-      return true;
+    switch (RestartAfterDeath(p, board)) {
+      case AfterDeath::kRestarted:
+        break;
+      case AfterDeath::kGameOver:
+        if (board == nullptr) ShowGameOver(p);
+        return true;
+      case AfterDeath::kNoLevel:
+        return false;
     }
-    EmptyLoop(p.machine, kDeathPausePasses);
-    p.game.PlayerDied = 0;
-    if (!start()) return false;
-    DrawView(p);
-    DiscardTypedKeys(p);
   }
 }
 
 }  // namespace
+
+AfterDeath RestartAfterDeath(PlayPart& p, const LevelFileData* board) {
+  p.game.Lives -= 1;
+  if (p.game.Lives <= 0) return AfterDeath::kGameOver;
+  EmptyLoop(p.machine, kDeathPausePasses);
+  p.game.PlayerDied = 0;
+  if (!StartLevel(p, board)) return AfterDeath::kNoLevel;
+  DrawView(p);
+  DiscardTypedKeys(p);
+  return AfterDeath::kRestarted;
+}
 
 // A level is completed or the game is over: the next level number, a wall-walk
 // charge for every fifth level end of the run, and after a completed level its

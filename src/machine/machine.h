@@ -132,6 +132,9 @@ struct Machine {
   // The disk is write-protected: the run directory is the shipped data, which the
   // program said it cannot save into, so every level save fails.
   bool savesRefused = false;
+  // Text-mode output goes to the standard output as well, where scripts and tests
+  // read it; a run the program makes inside itself (a proof's recording) keeps quiet.
+  bool textToTerminal = true;
 
   HostBackend* host = nullptr;  // every machine gets its backend before it is used
 };

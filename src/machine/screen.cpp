@@ -103,7 +103,7 @@ void NewLine(Machine& m) {
     m.cursorRow = kTextRows;
     if (m.mode == ScreenMode::Text) ScrollTextUp(m);
   }
-  if (m.mode == ScreenMode::Text) {
+  if (m.mode == ScreenMode::Text && m.textToTerminal) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
@@ -131,7 +131,7 @@ void PutChar(Machine& m, uint8_t ch) {
   if (m.mode == ScreenMode::Text) {
     m.textScreen[(row - 1) * kTextColumns + (col - 1)] = TextCell{ch, TextAttribute(m)};
     MarkTextCell(m, row, col);
-    std::fputc(ch, stdout);
+    if (m.textToTerminal) std::fputc(ch, stdout);
   } else {
     DrawCharCell(m, row, col, ch);
   }

@@ -5,7 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <functional>
+#include <queue>
 #include <utility>
 
 #include "game/tile_classes.h"
@@ -54,13 +55,21 @@ constexpr int kLayer = 42 * 42;
 
 void Distances(const PlayPart& p, const Withheld& without, DistanceMap& dist) {
   dist.fill(-1);
-  std::deque<int> todo;  // layer offset + cell
+  // A shortest-path search: the nearest cell not yet settled comes first, so each
+  // cell is settled once, at its least distance. Entries are (distance, layer
+  // offset + cell); one that a shorter way overtook is passed over.
+  // Cells only passed while falling count for the gold in them, but the search
+  // goes on from the cells a figure stops in.
+  DistanceMap passedOnly;
+  passedOnly.fill(-1);
+  using Entry = std::pair<int, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> todo;
   int layer = 0;
   auto reach = [&](int r, int c, int d) {
     const int at = layer + r * 42 + c;
     if (dist[at] < 0 || dist[at] > d) {
       dist[at] = d;
-      todo.push_back(at);
+      todo.push({d, at});
     }
   };
   // Falls on from a cell until something holds the figure; cells passed count too.
@@ -83,7 +92,8 @@ void Distances(const PlayPart& p, const Withheld& without, DistanceMap& dist) {
       }
       const bool supported = IsHolding(t) || IsFooting(Terrain(p, r + 1, c));
       if (supported || !IsLeavableDownward(t) || IsBlocking(Terrain(p, r + 1, c))) break;
-      if (dist[layer + r * 42 + c] < 0) dist[layer + r * 42 + c] = d;  // passed on the way down
+      int& passed = passedOnly[layer + r * 42 + c];  // passed on the way down
+      if (passed < 0 || passed > d) passed = d;
       const char above = t;
       ++r;
       ++d;
@@ -95,13 +105,13 @@ void Distances(const PlayPart& p, const Withheld& without, DistanceMap& dist) {
   const int r0 = p.game.PlayerRow, c0 = p.game.PlayerCol;
   const bool canWallWalk = p.level.NoWallWalk == 0 && p.game.WallWalks > 0 && !without.WallWalk();
   dist[r0 * 42 + c0] = 0;
-  todo.push_back(r0 * 42 + c0);
+  todo.push({0, r0 * 42 + c0});
   while (!todo.empty()) {
-    const int at = todo.front();
-    todo.pop_front();
+    const auto [d, at] = todo.top();
+    todo.pop();
+    if (d != dist[at]) continue;
     layer = at >= kLayer ? kLayer : 0;
     const int r = (at - layer) / 42, c = (at - layer) % 42;
-    const int d = dist[at];
     if (layer == 0 && canWallWalk &&
         (IsHolding(Terrain(p, r, c)) || IsFooting(Terrain(p, r + 1, c)))) {
       // A short wall walk in a straight line, ending where the shown tile is safe.
@@ -139,6 +149,9 @@ void Distances(const PlayPart& p, const Withheld& without, DistanceMap& dist) {
     if (IsLeavableDownward(own) && r < 40 && !IsBlocking(Terrain(p, r + 1, c))) {
       settle(r + 1, c, d + 1, false);
     }
+  }
+  for (size_t i = 0; i < dist.size(); ++i) {
+    if (passedOnly[i] >= 0 && (dist[i] < 0 || passedOnly[i] < dist[i])) dist[i] = passedOnly[i];
   }
 }
 

@@ -120,6 +120,23 @@ TEST_F(OptionsTest, KLowersTheHesitationAndWrapsToSeven) {
   }
 }
 
+// The keys a run types to start a board as a proof of it assumed: every delay and
+// hesitation the screen offers, and start levels up to the highest.
+TEST_F(OptionsTest, OptionsScreenKeysReachEverySettingFromTheSessionsStart) {
+  const int levels[] = {0, 7, 14};
+  for (int16_t delay = 0; delay <= kSlowestGameDelay; ++delay) {
+    for (int16_t hesitation = 0; hesitation <= kHighestEnemyHesitation; ++hesitation) {
+      const int level = levels[(delay + hesitation) % 3];
+      p.game.GameDelay = kDefaultGameDelay;
+      p.game.EnemyHesitation = kDefaultEnemyHesitation;
+      Run(OptionsScreenKeys(delay, hesitation, level));
+      EXPECT_EQ(p.game.GameDelay, delay);
+      EXPECT_EQ(p.game.EnemyHesitation, hesitation) << delay;
+      EXPECT_EQ(p.game.StartLevel, (level < 10 ? "0" : "") + std::to_string(level));
+    }
+  }
+}
+
 TEST_F(OptionsTest, ANegativeDelayShowsWithoutItsSignAndALowersItToTen) {
   p.game.GameDelay = -2;
   Run("B");

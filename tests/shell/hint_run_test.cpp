@@ -1,13 +1,17 @@
 // The hint key and the editor's proof through the real program, headless: a hint's
 // keys, typed after it, take the next gold; a sealed-in player gets no way; a hint
 // leaves the machine as it was but for its clock and pause flag; a recording with a
-// hint replays to the same state; the proof of a winnable and of a sealed board.
+// hint replays to the same state; the proof of a winnable and of a sealed board; a
+// proof kept as a recording beside its level, which replays the win, and a board
+// not saved as it stands, whose proof is not kept.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "level/level_test_support.h"
 #include "level/tiles.h"
+#include "machine/screen.h"
 #include "support/json.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -50,10 +54,35 @@ class HintRun : public ::testing::Test {
     args.insert(args.end(), more.begin(), more.end());
     const testing::RunResult run = testing::RunProgram(dir_.path(), args);
     EXPECT_EQ(run.status, 0) << run.out;
+    out_ = run.out;
     return ParseJson(dir_.Read(state));
   }
 
+  // Whether text row `row` of the screenshot shows the text from some column on,
+  // lit on black as the prompt row shows it.
+  bool ShotShows(const std::string& shot, int row, const std::string& text) const {
+    testing::Shot image;
+    if (!testing::ReadShot(dir_.path() / shot, image) || image.width < 320) return false;
+    const int sx = image.width / 320, sy = image.height / 200;
+    auto cellShows = [&](int col, char c) {
+      for (int r = 0; r < 8; ++r) {
+        for (int b = 0; b < 8; ++b) {
+          const bool ink = (FontRow(static_cast<uint8_t>(c), r) & (0x80 >> b)) != 0;
+          if ((image.At(sx * (8 * col + b), sy * (8 * (row - 1) + r)) != 0) != ink) return false;
+        }
+      }
+      return true;
+    };
+    for (int from = 0; from + static_cast<int>(text.size()) <= 40; ++from) {
+      int i = 0;
+      while (i < static_cast<int>(text.size()) && cellShows(from + i, text[i])) ++i;
+      if (i == static_cast<int>(text.size())) return true;
+    }
+    return false;
+  }
+
   testing::TempDir dir_;
+  std::string out_;  // what the last run wrote to its standard output and error
 };
 
 // F1 shows the board's text, F1 again the way; any key goes on.
@@ -127,6 +156,48 @@ TEST_F(HintRun, TheEditorProvesAWinnableBoardAndNamesTheGoldASealedOneCannotReac
   ASSERT_EQ(unreached.size(), 2u);
   EXPECT_EQ(unreached[0][0].num(), 12);
   EXPECT_EQ(unreached[0][1].num(), 39);
+}
+
+// Level 00 loaded and proven; Y keeps the solution as TOD00.rec beside the level.
+// Its replay from the title menu passes the check of the files it read and wins the
+// board; the same board and proof give the same file again, also when the solution
+// was watched first and the old recording is overwritten.
+TEST_F(HintRun, AProofIsKeptAsARecordingThatReplaysTheWin) {
+  const std::string prove = "{WAIT 7000}UDL{ENTER}Y{WAIT 200}W{WAIT 500}";
+  const std::string end = "{SHOT kept.png} {WAIT 300}{STATE end.json}{WAIT 100}{CLOSE}";
+  WriteBoard(false);
+  Run(prove + "N{WAIT 300}Y{WAIT 500}" + end, "end.json");
+  EXPECT_TRUE(ShotShows("kept.png", 23, "Kept as TOD00.rec - press <SPACE>"));
+  const std::string kept = dir_.Read("TOD00.rec");
+  ASSERT_FALSE(kept.empty());
+  // The recorded run's screens stay off the terminal: one closing screen, the program's.
+  const std::string closing = "Thank you for playing";
+  EXPECT_EQ(out_.find(closing), out_.rfind(closing)) << out_;
+  EXPECT_NE(out_.find(closing), std::string::npos) << out_;
+
+  const testing::RunResult replay =
+      testing::RunProgram(dir_.path(), {"--replay", "TOD00.rec", "--state-at-exit", "won.json"});
+  ASSERT_EQ(replay.status, 0) << replay.out;
+  const Json won = ParseJson(dir_.Read("won.json"));
+  EXPECT_EQ(won["game"]["LevelsCompleted"].num(), 1);
+  EXPECT_EQ(won["game"]["StartLevel"].str(), "00");
+  EXPECT_EQ(won["game"]["GameOver"].num(), 0);
+
+  // Watched (the window plays it, then the editor is back), kept over the old one.
+  Run(prove + "Y{WAIT 30000}Y{WAIT 300}Y{WAIT 500}" + end, "end.json");
+  EXPECT_TRUE(ShotShows("kept.png", 23, "Kept as TOD00.rec - press <SPACE>"));
+  EXPECT_EQ(dir_.Read("TOD00.rec"), kept);
+}
+
+// A board changed since it was loaded is not its file: its proof is not kept, and
+// the prompt row says the board must be saved first.
+TEST_F(HintRun, AProofOfABoardNotSavedIsNotKept) {
+  WriteBoard(false);
+  Run("{WAIT 7000}UDL{ENTER}Y{WAIT 200}@{SPACE}{SPACE}W{WAIT 500}N{WAIT 300}Y{WAIT 500}"
+      "{SHOT refused.png} {WAIT 300}{STATE end.json}{WAIT 100}{CLOSE}",
+      "end.json");
+  EXPECT_TRUE(ShotShows("refused.png", 23, "Board not saved - press <SPACE>"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "TOD00.rec"));
 }
 
 }  // namespace

@@ -9,10 +9,11 @@
 //        [--hold N] [--stay PENALTY --doom PENALTY] [--without KEYS] [--no-luck]
 //        [--through NN] [--time HH:MM:SS] [--budget N] [--threads N] [--verbose]
 //
-// Without --stay and --doom each board is searched with the settings of
-// prove_levels.sh in their order until one wins it, up to --threads N (default 4)
-// of them at once; the first in their order that wins answers. --budget N bounds
-// each search to N positions.
+// A board is searched first without the wall walk, and with it (unless withheld)
+// only when no way on foot is found. Without --stay and --doom each board is searched with the
+// settings of prove_levels.sh in their order until one wins it, up to --threads N (default 4) of
+// them at once; the first in their order that wins answers. --budget N bounds each search to N
+// positions.
 //
 // --no-luck never takes a bonus or a wall-walk token: the player never stands on
 // one, so a proof does not depend on where the random draw put them.
@@ -20,8 +21,10 @@
 // --through NN plays a whole game: after each board won it goes on as the game
 // does (the level end, its reward, the next board's start) from the state the
 // board left (score, lives, charges, the random generator), until board NN is won,
-// and writes one timeline of the whole game. --time sets the clock at start, for
-// the draws; the proof replays with the same --time.
+// and writes one timeline of the whole game. A board it finds no way through (with
+// --no-luck, a bonus or token on every way) is given up with D while a life is
+// left to spare, up to three times, and searched again with the fresh draw. --time
+// sets the clock at start, for the draws; the proof replays with the same --time.
 //
 // --without KEYS withholds play keys from the search: it never types any of them
 // (Z and X dig, T starts the wall walk, 8 2 4 6 5 steer), and F, which no key
@@ -34,6 +37,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -46,29 +50,50 @@
 #include "host/quiet_backend.h"
 #include "host/recording_backend.h"
 #include "machine/files.h"
+#include "machine/keyboard.h"
 #include "shell/shell.h"
 #include "solver/solver.h"
 
 namespace qtod {
 namespace {
 
-// The keys of a whole run, from the first board's first tick, and when each was read.
+// The keys of a whole run, from the first board's first tick, and when each was
+// read, in stretches: a new one begins where a board starts again after a life
+// given up, since the game throws away the keys typed ahead of that.
 struct Keys {
+  struct Stretch {
+    size_t first = 0;  // index of its first key
+    double startMs = 0;
+  };
   std::vector<char> keys;
   std::vector<double> readAt;
+  std::vector<Stretch> stretches;
 };
+
+// A board started again is typed for a little after the machine time of its start,
+// so that its first keys come after the game has thrown away the typed-ahead ones
+// and before its first tick reads a key.
+constexpr double kAfterRestartMs = 5;
 
 std::string Timeline(const Keys& run, int level, double firstTickMs) {
   constexpr double kStartMs = 10000;  // the title menu is up long before this
   std::string out = "{WAIT 10000}P";
   for (int i = 0; i < level; ++i) out += 'S';
   out += 'B';
-  SolveAnswer all;
-  all.keys = run.keys;
-  all.readAtMs = run.readAt;
-  all.startMs = firstTickMs;
-  double lastTyped = 0;
-  out += AnswerTimeline(all, kStartMs, lastTyped);
+  double lastTyped = kStartMs;
+  for (size_t s = 0; s < run.stretches.size(); ++s) {
+    const Keys::Stretch& stretch = run.stretches[s];
+    const size_t end = s + 1 < run.stretches.size() ? run.stretches[s + 1].first : run.keys.size();
+    SolveAnswer part;
+    part.keys.assign(run.keys.begin() + stretch.first, run.keys.begin() + end);
+    part.readAtMs.assign(run.readAt.begin() + stretch.first, run.readAt.begin() + end);
+    part.startMs = stretch.startMs;
+    const double origin =
+        kStartMs + (stretch.startMs - firstTickMs) + (s > 0 ? kAfterRestartMs : 0);
+    const long wait = static_cast<long>(origin - lastTyped);
+    if (wait > 0) out += "{WAIT " + std::to_string(wait) + "}";
+    out += AnswerTimeline(part, lastTyped + std::max(wait, 0L), lastTyped);
+  }
   // Just after the win, record the state for the proof and leave.
   const double end = kStartMs + (run.readAt.back() - firstTickMs) + 1500;
   out += "{WAIT " + std::to_string(static_cast<long>(end - lastTyped)) + "}";
@@ -115,6 +140,35 @@ bool WriteProof(const std::string& timeline, const std::string& timeOfDay,
   return host->Finish(program->machine);
 }
 
+// The wall walk is kept for the boards that need it: a board is searched first
+// with T withheld, and with it only when no way on foot is found, so that a
+// whole game arrives at such a board with the charges the game gave it.
+SolveAnswer SolveKeepingCharges(PlayPart& p, const SolveOptions& options) {
+  if (options.withheld.find('T') != std::string::npos) return Solve(p, options);
+  SolveOptions onFoot = options;
+  onFoot.withheld += 'T';
+  const SolveAnswer answer = Solve(p, onFoot);
+  return answer.result == SolveResult::kFound ? answer : Solve(p, options);
+}
+
+// A board whose draw leaves the search no way (with --no-luck, a bonus or token on
+// every way through) is given up with D, as a player may, while a life is left to
+// spare: the level starts again from its file with a fresh draw.
+constexpr int kGiveUpsPerBoard = 3;
+
+bool GiveUpLife(Program& p, Keys& run) {
+  if (p.game.Lives <= 1) return false;
+  const double at = p.machine.nowMs;
+  PushKeyStroke(p.machine, KeyStroke{static_cast<uint8_t>('D'), 0});
+  GameTick(p);
+  if (p.game.PlayerDied == 0) return false;
+  run.keys.push_back('D');
+  run.readAt.push_back(at);
+  if (RestartAfterDeath(p) != AfterDeath::kRestarted) return false;
+  run.stretches.push_back({run.keys.size(), p.machine.nowMs});
+  return true;
+}
+
 int SolveBoards(const std::string& dir, int level, int through, const SolveOptions& options,
                 const std::string& timeOfDay, const std::string& outFile) {
   if (chdir(dir.c_str()) != 0) {
@@ -141,9 +195,20 @@ int SolveBoards(const std::string& dir, int level, int through, const SolveOptio
   DrawView(p);
   const double firstTickMs = p.machine.nowMs;
   Keys run;
+  run.stretches.push_back({0, firstTickMs});
+  int givenUp = 0;
   while (true) {
     const std::string board = p.game.LevelNumber;
-    const SolveAnswer answer = qtod::Solve(p, options);
+    const SolveAnswer answer = SolveKeepingCharges(p, options);
+    if (answer.result != SolveResult::kFound && through >= 0 && answer.why.empty() &&
+        givenUp < kGiveUpsPerBoard && GiveUpLife(p, run)) {
+      ++givenUp;
+      std::printf("TOD%s: no win found (%llu positions); a life given up to start it again\n",
+                  board.c_str(), static_cast<unsigned long long>(answer.positions));
+      std::fflush(stdout);
+      continue;
+    }
+    givenUp = 0;
     if (answer.result != SolveResult::kFound) {
       if (!answer.why.empty()) {
         std::printf("TOD%s: no win without %s: %s\n", board.c_str(), options.withheld.c_str(),

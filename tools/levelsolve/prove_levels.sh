@@ -16,15 +16,24 @@ solver="$build/qtod_levelsolve"
 out="$here/tests/level/proofs"
 mkdir -p "$out"
 # The solver tries its weights in turn (several at once); the first that wins counts.
-walk_boards=" 05 10 "
+# Its summary of each board (ticks, keys, positions searched) is kept in
+# solver.txt beside the proofs, for the boards' table.
+walk_boards=" 07 11 "
+effort="$out/solver.txt"
+touch "$effort"
 for n in "${levels[@]}"; do
   withheld=(--without T)
   [[ "$walk_boards" == *" $n "* ]] && withheld=()
   if ! "$solver" --dir "$build/run" --level "$n" --no-luck "${withheld[@]}" \
-      --out "$out/TOD$n.keys"; then
+      --out "$out/TOD$n.keys" >"$out/solver.line"; then
+    rm -f "$out/solver.line"
     echo "TOD$n: no proof found" >&2
     exit 1
   fi
+  cat "$out/solver.line"
+  { grep -v "^TOD$n " "$effort" || true; cat "$out/solver.line"; } | sort >"$effort.new"
+  mv "$effort.new" "$effort"
+  rm -f "$out/solver.line"
 done
 # Every recording is made again: the run after a level's end reads the next level's
 # file as well, so a change to one level touches its neighbour's recording too.

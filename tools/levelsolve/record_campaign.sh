@@ -4,8 +4,10 @@
 # as they come, from TOD00 to TOD14 in turn, each board from the state the last one
 # left (score, lives, charges, the random draws), taking no bonus and no token, and
 # the headless program's run of that game is recorded. A clock time of its own
-# gives each game other draws. Run it after changing any board; a time whose
-# draws the solver cannot win is reported, and another time will do.
+# gives each game other draws. A board whose draw leaves no way without taking a
+# bonus or token is given up once with D (while a life is left to spare) and played
+# again with a fresh draw. Run it after changing any board; a time whose draws the
+# solver cannot win is reported, and another time will do.
 # Usage: tools/levelsolve/record_campaign.sh BUILD_DIR HH:MM:SS ...
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -25,8 +27,19 @@ for time in "$@"; do
     status=1
     continue
   fi
-  (cd "$build/run" && ./quarrytod --headless --time "$time" --keys-file "$work/$name.keys" \
-      --record "$out/$name.rec" >/dev/null && rm -f proof.json)
-  echo "$name: recorded"
+  # Recorded in the run directory, where the replays look for the files it reads,
+  # one time after the other (the timeline leaves its state in proof.json there).
+  flock "$build/run" bash -c 'cd "$1" && rm -f proof.json &&
+    ./quarrytod --headless --time "$2" --keys-file "$3.keys" --record "$3.rec" >/dev/null &&
+    mv proof.json "$3.json"' - "$build/run" "$time" "$work/$name"
+  # The recorded run must have played the whole game: fifteen boards, no game over.
+  if grep -q '"LevelsCompleted": 15,' "$work/$name.json" &&
+      grep -q '"GameOver": 0,' "$work/$name.json"; then
+    mv "$work/$name.rec" "$out/$name.rec"
+    echo "$name: recorded"
+  else
+    echo "$name: the headless run of its keys did not win the whole game" >&2
+    status=1
+  fi
 done
 exit $status
