@@ -132,6 +132,11 @@ struct Machine {
   // The disk is write-protected: the run directory is the shipped data, which the
   // program said it cannot save into, so every level save fails.
   bool savesRefused = false;
+  // Nobody sees this machine's screen (the solver's working copies): the image
+  // puts and filled boxes, all that play draws, make their checks but write no
+  // display memory and tell the window of no change. Play never reads the screen
+  // back, so it runs the same.
+  bool drawingOff = false;
   // Text-mode output goes to the standard output as well, where scripts and tests
   // read it; a run the program makes inside itself (a proof's recording) keeps quiet.
   bool textToTerminal = true;

@@ -375,6 +375,7 @@ void PutImage(Machine& m, int x, int y, std::span<const uint16_t> buffer) {
       !InsideScreen(x, y) || !InsideScreen(x + width - 1, y + height - 1)) {
     throw BasicError{kErrIllegalFunctionCall};
   }
+  if (m.drawingOff) return;
   if (m.activePage >= 0 && m.activePage < kPageCount) {
     const int start = PixelOffset(m.activePage, x, y);
     const ImageBytes src(buffer);
@@ -393,6 +394,7 @@ void ForgetTileTags(Machine& m) {
 }
 
 void FilledBox(Machine& m, int x1, int y1, int x2, int y2, int attribute) {
+  if (m.drawingOff) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   x1 = std::max(x1, 0);

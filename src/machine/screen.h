@@ -53,6 +53,7 @@ void PutImage(Machine& m, int x, int y, std::span<const uint16_t> buffer);
 // when the cell still holds that tag the put is left out, as it would change no
 // byte, so the image a tag names must stay the same while any cell holds the tag.
 inline void PutTileImage(Machine& m, int col, int row, const uint16_t* image, uint8_t tag) {
+  if (m.drawingOff) return;
   const int page = m.activePage;
   uint8_t& held = m.cellTags[page][row * kCellColumns + col];
   if (held == tag) return;

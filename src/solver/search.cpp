@@ -339,6 +339,8 @@ SolveAnswer Solve(PlayPart& from, const SolveOptions& options) {
     SearchBackend backend;
     backend.seconds_ = seconds;
     work->machine.host = &backend;
+    // Nobody sees the search's ticks: they draw nothing.
+    work->machine.drawingOff = true;
     for (size_t k; (k = nextTry.fetch_add(1)) < tries;) {
       Searcher s(options, without, options.weights[k], *work);
       // The first weights still searching report the best position.

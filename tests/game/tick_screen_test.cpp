@@ -2,6 +2,7 @@
 // no sprite onto a cell that still shows it. A long run of play with those savings
 // must leave every page exactly as the same run does when each tick starts with
 // the status line and the cells' pictures forgotten, so that it draws them afresh.
+// A machine nobody sees draws nothing at all, and its play runs the same.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,6 +80,34 @@ void StartLevel(PlayPart& p) {
   ShowPlayerPage(p);
 }
 
+// What the long run does before the tick given: a key now and then (steering,
+// digging, now and then a wall walk, from a fixed sequence), and now and then the
+// pages drawn again whole, as after a lost life.
+class PlayRun {
+ public:
+  void BeforeTick(int tick, Flow& f) {
+    if (tick % 6 == 0) PushKeyStroke(f.m, KeyStroke{static_cast<uint8_t>(key_), 0});
+    if (tick % 997 == 500) DrawView(f.p);
+  }
+  // The next tick's key; call once per tick, before BeforeTick.
+  void Next() {
+    static constexpr std::string_view kKeys = "44466688822255zxzx4646t";
+    noise_ = noise_ * 1664525u + 1013904223u;
+    key_ = kKeys[(noise_ >> 16) % kKeys.size()];
+  }
+
+ private:
+  uint32_t noise_ = 12345;
+  char key_ = '5';
+};
+
+// The tick, with play going on after a death or a win, so that the run stays long.
+void Tick(PlayPart& p) {
+  GameTick(p);
+  p.game.PlayerDied = 0;
+  p.game.LevelWon = 0;
+}
+
 TEST(TickScreen, DrawingOnlyWhatChangedLeavesThePagesAsDrawingAfreshDoes) {
   Flow saving;
   Flow afresh;
@@ -86,27 +115,16 @@ TEST(TickScreen, DrawingOnlyWhatChangedLeavesThePagesAsDrawingAfreshDoes) {
   StartLevel(afresh.p);
   const int startLives = saving.p.game.Lives;
 
-  // Steering, digging and now and then a wall walk, from a fixed sequence.
-  static constexpr std::string_view kKeys = "44466688822255zxzx4646t";
-  uint32_t noise = 12345;
+  PlayRun run;
   for (int tick = 0; tick < 4000; ++tick) {
-    noise = noise * 1664525u + 1013904223u;
-    const bool keyNow = tick % 6 == 0;
-    const char key = kKeys[(noise >> 16) % kKeys.size()];
-    // Now and then the pages are drawn again whole, as after a lost life.
-    const bool redraw = tick % 997 == 500;
+    run.Next();
     for (Flow* f : {&saving, &afresh}) {
-      PlayPart& p = f->p;
-      if (keyNow) PushKeyStroke(f->m, KeyStroke{static_cast<uint8_t>(key), 0});
-      if (redraw) DrawView(p);
+      run.BeforeTick(tick, *f);
       if (f == &afresh) {
-        ForgetStatusLine(p.display);
-        ForgetTileTags(p.machine);
+        ForgetStatusLine(f->p.display);
+        ForgetTileTags(f->m);
       }
-      GameTick(p);
-      // Play goes on after a death or a win, so that the run stays long.
-      p.game.PlayerDied = 0;
-      p.game.LevelWon = 0;
+      Tick(f->p);
     }
     ASSERT_EQ(saving.p.game.Score, afresh.p.game.Score) << "tick " << tick;
     ASSERT_TRUE(saving.m.planes == afresh.m.planes) << "the pages differ after tick " << tick;
@@ -115,6 +133,67 @@ TEST(TickScreen, DrawingOnlyWhatChangedLeavesThePagesAsDrawingAfreshDoes) {
   // and ticks whose drawing was left out.
   EXPECT_GT(saving.p.game.Lives, startLives);
   EXPECT_LT(saving.m.screenVersion, afresh.m.screenVersion);
+}
+
+// Where the state of two runs of play parts ways, or "" while they go alike.
+std::string Difference(const PlayPart& a, const PlayPart& b) {
+  const GameState& g = a.game;
+  const GameState& h = b.game;
+  if (a.level.Board != b.level.Board) return "Board";
+  if (a.level.TerrainBoard != b.level.TerrainBoard) return "TerrainBoard";
+  for (int n = 1; n <= kEnemySlots; ++n) {
+    const EnemyRecord& e = a.level.EnemyTable[n];
+    const EnemyRecord& f = b.level.EnemyTable[n];
+    if (e.Col != f.Col || e.Row != f.Row || e.Dir != f.Dir || e.Alive != f.Alive ||
+        e.RespawnTimer != f.RespawnTimer) {
+      return "enemy " + std::to_string(n);
+    }
+  }
+  if (g.PlayerRow != h.PlayerRow || g.PlayerCol != h.PlayerCol || g.PlayerDir != h.PlayerDir ||
+      g.MoveRow != h.MoveRow || g.MoveCol != h.MoveCol || g.MoveDir != h.MoveDir) {
+    return "the movers";
+  }
+  if (g.Score != h.Score || g.Lives != h.Lives || g.WallWalks != h.WallWalks ||
+      g.GoldLeft != h.GoldLeft || g.ExitShown != h.ExitShown) {
+    return "the counts";
+  }
+  if (a.display.CurrentPage != b.display.CurrentPage || a.display.ViewTop != b.display.ViewTop) {
+    return "the view";
+  }
+  const Machine& m = a.machine;
+  const Machine& n = b.machine;
+  if (m.activePage != n.activePage || m.visiblePage != n.visiblePage || m.palette != n.palette) {
+    return "the pages or palette";
+  }
+  if (m.randomState != n.randomState || m.nowMs != n.nowMs || m.keyCount != n.keyCount) {
+    return "the machine";
+  }
+  return "";
+}
+
+TEST(TickScreen, AMachineNobodySeesDrawsNothingAndPlaysTheSame) {
+  Flow shown;
+  Flow unseen;
+  StartLevel(shown.p);
+  StartLevel(unseen.p);
+  const auto pages = unseen.m.planes;
+  const uint64_t version = unseen.m.screenVersion;
+  unseen.m.drawingOff = true;
+
+  PlayRun run;
+  for (int tick = 0; tick < 4000; ++tick) {
+    run.Next();
+    for (Flow* f : {&shown, &unseen}) {
+      run.BeforeTick(tick, *f);
+      Tick(f->p);
+    }
+    ASSERT_EQ(Difference(shown.p, unseen.p), "") << "after tick " << tick;
+  }
+  // Its pages are as the level's start drew them, while the run it kept pace with
+  // drew on them; the window was told of no change.
+  EXPECT_TRUE(unseen.m.planes == pages);
+  EXPECT_FALSE(shown.m.planes == pages);
+  EXPECT_EQ(unseen.m.screenVersion, version);
 }
 
 }  // namespace

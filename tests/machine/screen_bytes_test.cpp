@@ -234,6 +234,24 @@ TEST(ImageBytes, APageNumberPastTheLastDrawsNothingAndCapturesBlank) {
   for (int n = 0; n < 2 * 4 * 2; ++n) EXPECT_EQ(ImageByte(image, n), 0) << n;
 }
 
+// The solver's copies: every put and box makes its checks and writes nothing, and
+// the window is told of no change.
+TEST(ImageBytes, AMachineNobodySeesMakesTheChecksButWritesNothing) {
+  auto m = NoisyMachine(13);
+  m->activePage = 2;
+  m->drawingOff = true;
+  auto before = std::make_unique<Machine>(*m);
+  PutImage(*m, 8, 8, NoisyImage(8, 8, 3));
+  PutImage(*m, 3, 8, NoisyImage(21, 8, 4));
+  PutTileImage(*m, 5, 6, NoisyImage(8, 8, 5).data(), 7);
+  FilledBox(*m, 0, 0, 319, 199, 15);
+  EXPECT_EQ(FirstDifference(*m, *before), "");
+  EXPECT_EQ(m->screenVersion, before->screenVersion);
+  EXPECT_TRUE(m->pageChanges == before->pageChanges);
+  EXPECT_TRUE(m->cellTags == before->cellTags);
+  EXPECT_THROW(PutImage(*m, 313, 0, NoisyImage(8, 8, 12)), BasicError);
+}
+
 TEST(ImageBytes, PutOutsideTheScreenIsStillAnErrorAndDrawsNothing) {
   const Placement outside[] = {{313, 0, 8, 8}, {0, 193, 8, 8}, {-1, 0, 8, 8},
                                {0, -1, 1, 1},  {1, 0, 320, 1}, {320, 0, 1, 1}};
