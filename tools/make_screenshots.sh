@@ -12,11 +12,13 @@ trap 'rm -rf "$work"' EXIT
 cp "$build"/run/* "$work/"
 cd "$work"
 # The title menu; play on level 02 a moment after the start; level 03 in the editor.
-./quarrytod --headless --keys '{WAIT 10000}{SHOT title.png}{CLOSE}' >/dev/null
-./quarrytod --headless --keys \
+# The clock is fixed, so the draws of bonuses and tokens, and the shots, are the
+# same on every run.
+./quarrytod --headless --time 12:00:00 --keys '{WAIT 10000}{SHOT title.png}{CLOSE}' >/dev/null
+./quarrytod --headless --time 12:00:00 --keys \
   '{WAIT 10000}P{WAIT 300}S{WAIT 200}S{WAIT 200}B{WAIT 2500}6{WAIT 1500}{SHOT play.png}{CLOSE}' \
   >/dev/null
-./quarrytod --headless --keys \
+./quarrytod --headless --time 12:00:00 --keys \
   '{WAIT 10000}U{WAIT 800}D{WAIT 300}L{WAIT 300}3{WAIT 100}3{WAIT 100}3{WAIT 100}{ENTER}{WAIT 300}Y{WAIT 800}{SHOT editor.png}{CLOSE}' \
   >/dev/null
 mkdir -p "$out"
