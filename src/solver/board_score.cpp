@@ -225,29 +225,83 @@ uint64_t HashBytes(const void* data, size_t size, uint64_t seed) {
   return h;
 }
 
-}  // namespace
-
-uint64_t BoardKey(const PlayPart& p) {
-  const LevelState& l = p.level;
-  uint64_t h = HashBytes(&l.Board, sizeof l.Board, 1);
-  h = HashBytes(&l.TerrainBoard, sizeof l.TerrainBoard, h);
-  h = HashBytes(&l.TeleporterCol, sizeof l.TeleporterCol, h);
-  h = HashBytes(&l.TeleporterRow, sizeof l.TeleporterRow, h);
-  const int16_t rest[4] = {p.game.PlayerRow, p.game.PlayerCol, p.game.WallWalks, l.NoWallWalk};
-  return HashBytes(rest, sizeof rest, h);
+// A cell's share of a board hash: its place in the grid, its tile and the board
+// (0 shown, 1 terrain) through a full 64-bit mix, so that every share looks
+// independent of every other.
+uint64_t CellShare(int board, size_t cell, char tile) {
+  uint64_t x =
+      ((static_cast<uint64_t>(board) << 20) | (cell << 8) | static_cast<uint8_t>(tile)) + 1;
+  x *= kPrime1;
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ull;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebull;
+  x ^= x >> 31;
+  return x;
 }
 
-const BoardScore& ScoreCache::Of(const PlayPart& p) {
-  const uint64_t key = BoardKey(p);
+uint64_t HashBoard(int board, const BoardGrid& grid) {
+  const char* cells = grid[0].data();
+  uint64_t h = 0;
+  for (size_t i = 0; i < sizeof grid; ++i) h ^= CellShare(board, i, cells[i]);
+  return h;
+}
+
+// Mixes out of h the cells of was that now holds otherwise, and mixes in now's.
+// Most steps change no cell: one comparison of the whole boards tells; otherwise
+// the rows are compared, and the cells of the rows that differ.
+uint64_t FollowBoard(uint64_t h, int board, const BoardGrid& was, const BoardGrid& now) {
+  if (std::memcmp(&was, &now, sizeof was) == 0) return h;
+  for (size_t r = 0; r < was.size(); ++r) {
+    if (std::memcmp(was[r].data(), now[r].data(), was[r].size()) == 0) continue;
+    for (size_t c = 0; c < was[r].size(); ++c) {
+      if (was[r][c] == now[r][c]) continue;
+      const size_t cell = r * was[r].size() + c;
+      h ^= CellShare(board, cell, was[r][c]) ^ CellShare(board, cell, now[r][c]);
+    }
+  }
+  return h;
+}
+
+}  // namespace
+
+BoardHashes HashBoards(const LevelState& level) {
+  return {HashBoard(0, level.Board), HashBoard(1, level.TerrainBoard)};
+}
+
+BoardHashes FollowHashes(const BoardHashes& hashes, const LevelState& was, const LevelState& now) {
+  return {FollowBoard(hashes.shown, 0, was.Board, now.Board),
+          FollowBoard(hashes.terrain, 1, was.TerrainBoard, now.TerrainBoard)};
+}
+
+uint64_t BoardKey(const PlayPart& p, const BoardHashes& boards) {
+  const LevelState& l = p.level;
+  // All of it in one run of words, the last of them filled out with zeros.
+  struct {
+    uint64_t shown, terrain;
+    decltype(l.TeleporterCol) cols;
+    decltype(l.TeleporterRow) rows;
+    int16_t rest[6];
+  } key{boards.shown,
+        boards.terrain,
+        l.TeleporterCol,
+        l.TeleporterRow,
+        {p.game.PlayerRow, p.game.PlayerCol, p.game.WallWalks, l.NoWallWalk, 0, 0}};
+  static_assert(sizeof key == 2 * 8 + 2 * sizeof l.TeleporterCol + 6 * 2, "no padding to hash");
+  return HashBytes(&key, sizeof key, 1);
+}
+
+const BoardScore& ScoreCache::Of(const PlayPart& p, const BoardHashes& boards) {
+  const uint64_t key = BoardKey(p, boards);
   auto found = scores_.find(key);
   if (found == scores_.end()) found = scores_.emplace(key, ScoreBoard(p, without_)).first;
   return found->second;
 }
 
-double Value(const PlayPart& p, ScoreCache& cache) {
+double Value(const PlayPart& p, const BoardHashes& boards, ScoreCache& cache) {
   const GameState& g = p.game;
   if (g.LevelWon != 0) return 1e9;
-  const BoardScore& s = cache.Of(p);
+  const BoardScore& s = cache.Of(p, boards);
   double v = kDeadEnd;
   if (!s.goldCutOff && s.toExit >= 0) {
     v = g.GoldLeft > 0 ? -(g.GoldLeft * 300.0) - s.toGold - 40 : -s.toExit;
@@ -357,7 +411,7 @@ bool LuckTaken(const PlayPart& p, const std::vector<int>& cells) {
   return false;
 }
 
-uint64_t Fingerprint(const LevelState& level, const GameState& game) {
+uint64_t Fingerprint(const LevelState& level, const GameState& game, const BoardHashes& boards) {
   std::array<int16_t, 5 + 4 * kEnemySlots> figures{};
   size_t n = 0;
   for (int16_t v : {game.PlayerRow, game.PlayerCol, static_cast<int16_t>(game.PlayerDir),
@@ -371,7 +425,7 @@ uint64_t Fingerprint(const LevelState& level, const GameState& game) {
     figures[n++] = static_cast<int16_t>(e.Alive);
     figures[n++] = static_cast<int16_t>(e.RespawnTimer);
   }
-  return HashBytes(&level.TerrainBoard, sizeof level.TerrainBoard,
+  return HashBytes(&boards.terrain, sizeof boards.terrain,
                    HashBytes(figures.data(), n * sizeof(int16_t), 0));
 }
 

@@ -35,14 +35,30 @@ struct BoardScore {
   int holes = 0;
 };
 
-// A 64-bit key of everything BoardScore reads, mixed word by word so that boards
-// a cell apart get unrelated keys.
-uint64_t BoardKey(const PlayPart& p);
+// The running hashes of a position's two boards, the shown one and the terrain:
+// each is the exclusive-or of a 64-bit mix of every cell's place and tile, so a
+// cell that changes changes it by two mixes, and the hashes of a position follow
+// from those of another and the cells in which their boards differ.
+struct BoardHashes {
+  uint64_t shown = 0;
+  uint64_t terrain = 0;
+  bool operator==(const BoardHashes&) const = default;
+};
+// Both hashes from every cell.
+BoardHashes HashBoards(const LevelState& level);
+// The hashes of now's boards, from the hashes of was's: only the cells in which
+// the boards differ are mixed out and in.
+BoardHashes FollowHashes(const BoardHashes& hashes, const LevelState& was, const LevelState& now);
+
+// A 64-bit key of everything BoardScore reads: the boards by their hashes, the
+// rest mixed word by word, so that positions a cell apart get unrelated keys.
+uint64_t BoardKey(const PlayPart& p, const BoardHashes& boards);
 
 class ScoreCache {
  public:
   explicit ScoreCache(const Withheld& without) : without_(without) {}
-  const BoardScore& Of(const PlayPart& p);
+  // The board score of p, whose boards hash to boards.
+  const BoardScore& Of(const PlayPart& p, const BoardHashes& boards);
 
  private:
   const Withheld& without_;
@@ -52,7 +68,7 @@ class ScoreCache {
 // The whole score: gold left first, then the way to the next gold or out, a dead
 // end (gold or the way out cut off for good) worst of all, near enemies and open
 // holes against it.
-double Value(const PlayPart& p, ScoreCache& cache);
+double Value(const PlayPart& p, const BoardHashes& boards, ScoreCache& cache);
 
 // Says why the level cannot be won without what is withheld, or nothing when the
 // whole-board look cannot tell.
@@ -63,7 +79,8 @@ std::string NoWinWithoutWithheld(const PlayPart& p, const Withheld& without);
 std::vector<int> LuckyCells(const PlayPart& p, const Withheld& without);
 bool LuckTaken(const PlayPart& p, const std::vector<int>& cells);
 
-// The duplicate check's key of a position: the player, the enemies, the terrain.
-uint64_t Fingerprint(const LevelState& level, const GameState& game);
+// The duplicate check's key of a position: the player, the enemies, the terrain
+// (by its hash).
+uint64_t Fingerprint(const LevelState& level, const GameState& game, const BoardHashes& boards);
 
 }  // namespace qtod

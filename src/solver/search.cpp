@@ -88,7 +88,7 @@ std::vector<Move> Searcher::Moves(const TickState& at) {
   // The wall walk is spent only where nothing else reaches the next target.
   if (at.level.NoWallWalk != 0 || at.game.WallWalks <= 0 || without.WallWalk()) return moves;
   RestoreTick(at, work);
-  if (!cache.Of(work).wallWalkNeeded) return moves;
+  if (!cache.Of(work, at.boards).wallWalkNeeded) return moves;
   // A short wall walk in one direction, stopped with X (or Z) after some steps;
   // with both withheld it stops moving on 5 and runs out its 99 steps.
   const char stop = !without.Has('X') ? 'X' : !without.Has('Z') ? 'Z' : '5';
@@ -128,7 +128,8 @@ double Searcher::Lookahead(const TickState& from) {
       if (work.game.PlayerDied != 0 || LuckTaken(work, luckyCells)) return kDeadEnd;
       if (work.game.LevelWon != 0) return 1e8;
       if (without.Teleporters() && OnTeleporter(work)) return kDeadEnd;
-      best = std::max(best, Value(work, cache) - 0.5 * (t + 1));
+      const BoardHashes boards = FollowHashes(from.boards, from.level, work.level);
+      best = std::max(best, Value(work, boards, cache) - 0.5 * (t + 1));
     }
   } catch (const WindowClosed&) {
     return kDeadEnd;
@@ -186,8 +187,9 @@ bool Searcher::Play(const Line& from, const Move& move, Line& out) {
   if (next != move.keys.size() || p.machine.keyCount != 0) return false;
   auto state = std::make_shared<TickState>();
   SaveTick(p, *state);
+  state->boards = FollowHashes(from.state->boards, from.state->level, state->level);
   out.trail = std::move(trail);
-  out.value = Value(p, cache);
+  out.value = Value(p, state->boards, cache);
   if (p.game.LevelWon == 0) {
     const double ahead = Lookahead(*state);
     // A line whose own letter walks into death is kept only as a last resort.
@@ -231,7 +233,7 @@ TryEnd SearchWith(const TickState& start, Searcher& s, const Stops& stops, bool 
   std::array<double, 42 * 42> visits{};
   std::vector<Line> lines(1);
   lines[0].state = std::make_shared<TickState>(start);
-  lines[0].value = Value(s.work, s.cache);
+  lines[0].value = Value(s.work, start.boards, s.cache);
   for (int round = 0; round * o.hold < o.maxTicks; ++round) {
     if (stops.Now()) {
       end.result = SolveResult::kStopped;
@@ -251,7 +253,8 @@ TryEnd SearchWith(const TickState& start, Searcher& s, const Stops& stops, bool 
           end.positions = s.positions;
           return end;
         }
-        if (!seen.insert(Fingerprint(child.state->level, child.state->game)).second) continue;
+        const TickState& at = *child.state;
+        if (!seen.insert(Fingerprint(at.level, at.game, at.boards)).second) continue;
         next.push_back(std::move(child));
       }
     }
@@ -326,6 +329,7 @@ SolveAnswer Solve(PlayPart& from, const SolveOptions& options) {
   }
   TickState start;
   SaveTick(from, start);
+  start.boards = HashBoards(start.level);
   const int32_t seconds = from.machine.host ? from.machine.host->SecondsSinceMidnight() : 0;
 
   const size_t tries = options.weights.size();

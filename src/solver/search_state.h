@@ -10,6 +10,7 @@
 
 #include "game/game_state.h"
 #include "machine/machine.h"
+#include "solver/board_score.h"
 
 namespace qtod {
 
@@ -40,6 +41,9 @@ struct TickState {
     double musicEndMs;
     int exitStatus;
   } machine{};
+  // The running hashes of level's boards; the search keeps them, from the start's
+  // and the cells each move changed.
+  BoardHashes boards;
 };
 
 void SaveTick(const PlayPart& p, TickState& t);
