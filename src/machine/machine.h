@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -78,7 +79,10 @@ struct MusicState {
 struct Machine {
   // Display.
   ScreenMode mode = ScreenMode::Text;
-  std::array<std::array<uint8_t, kPlaneBytes>, 4> planes{};
+  // Display memory: for each byte offset of the planes, the bytes of planes 0 to 3
+  // side by side, so that a tile's pixel row is one four-byte store. Routines that
+  // walk one plane take it through a PlaneLine.
+  std::array<std::array<uint8_t, 4>, kPlaneBytes> planes{};
   uint8_t planeMask = 0x0F;  // planes that display-memory writes reach
   int activePage = 0;
   int visiblePage = 0;
@@ -143,6 +147,25 @@ struct Machine {
 
   HostBackend* host = nullptr;  // every machine gets its backend before it is used
 };
+
+// One plane of display memory from a byte offset on: [i] is the plane's byte i
+// further on, and += moves along the plane.
+template <typename Byte>
+struct PlaneLineOf {
+  Byte* at;
+  Byte& operator[](std::ptrdiff_t i) const { return at[4 * i]; }
+  PlaneLineOf& operator+=(std::ptrdiff_t n) {
+    at += 4 * n;
+    return *this;
+  }
+};
+using PlaneLine = PlaneLineOf<uint8_t>;
+inline PlaneLine PlaneFrom(Machine& m, int plane, std::size_t offset) {
+  return {m.planes[offset].data() + plane};
+}
+inline PlaneLineOf<const uint8_t> PlaneFrom(const Machine& m, int plane, std::size_t offset) {
+  return {m.planes[offset].data() + plane};
+}
 
 // What the host lays over the picture while a hint is shown: a few lines of text
 // and the screen cells (x 0..39, y 0..19 of the visible play page) of a way to mark.

@@ -117,7 +117,7 @@ void DrawCharCell(Machine& m, int row, int col, uint8_t ch) {
     uint8_t bits = FontRow(ch, r);
     int offset = PixelOffset(m.activePage, x0, y0 + r);
     for (int plane = 0; plane < 4; ++plane) {
-      m.planes[plane][offset] = (attr & (1 << plane)) ? bits : 0;
+      m.planes[offset][plane] = (attr & (1 << plane)) ? bits : 0;
     }
   }
   MarkPagePixels(m, m.activePage, x0, y0, x0 + 7, y0 + 7);
@@ -150,10 +150,8 @@ void ClearTextScreen(Machine& m) {
 // An 8 by 8 image (a board tile) at a byte boundary: each pixel row is one byte
 // per plane, four bytes to a row in the buffer.
 void PutTile(Machine& m, int start, const uint8_t* tile) {
-  for (int plane = 0; plane < 4; ++plane) {
-    uint8_t* line = m.planes[plane].data() + start;
-    for (int row = 0; row < 8; ++row) line[row * kRowBytes] = tile[4 * row + plane];
-  }
+  for (int row = 0; row < 8; ++row)
+    std::memcpy(m.planes[start + row * kRowBytes].data(), tile + 4 * row, 4);
 }
 
 // The image bytes of a buffer after its two size words, where the host's byte order
@@ -170,7 +168,7 @@ void PutRows(Machine& m, int start, int shift, int width, int height, const Imag
   const int last = rowBytes - 1;
   const unsigned lastMask = LeftBits(width - 8 * last);
   for (int plane = 0; plane < 4; ++plane) {
-    uint8_t* line = m.planes[plane].data() + start;
+    PlaneLine line = PlaneFrom(m, plane, start);
     int at = plane * rowBytes;
     if (shift == 0 && lastMask == 0xFF) {
       // On a byte boundary with a whole last byte: a straight copy, row by row.
@@ -211,7 +209,7 @@ void PutRows(Machine& m, int start, int shift, int width, int height, const Imag
 void SetGraphicsMode(Machine& m) {
   if (!m.host->OpenGraphics(m)) throw BasicError{kErrIllegalFunctionCall};
   m.mode = ScreenMode::Graphics;
-  for (auto& plane : m.planes) plane.fill(0);
+  m.planes.fill({});
   m.planeMask = 0x0F;
   m.activePage = 0;
   m.visiblePage = 0;
@@ -257,7 +255,7 @@ void ClearScreen(Machine& m) {
     ClearTextScreen(m);
   } else {
     int start = m.activePage * kPageStride;
-    for (auto& plane : m.planes) std::fill_n(plane.begin() + start, kPageBytes, uint8_t{0});
+    std::fill_n(m.planes.begin() + start, kPageBytes, std::array<uint8_t, 4>{});
     MarkWholePage(m, m.activePage);
     m.cursorRow = 1;
     m.cursorCol = 1;
@@ -349,7 +347,7 @@ void CaptureImage(Machine& m, int x1, int y1, int x2, int y2, std::span<uint16_t
     const int rowStart = pageShown ? PixelOffset(m.activePage, 0, y1 + y) : 0;
     const int first = x1 / 8;
     for (int plane = 0; plane < 4; ++plane) {
-      const uint8_t* line = m.planes[plane].data() + rowStart;
+      const auto line = PlaneFrom(m, plane, rowStart);
       for (int b = 0; b < rowBytes; ++b) {
         uint8_t value = 0;
         if (pageShown) {
@@ -410,7 +408,7 @@ void FilledBox(Machine& m, int x1, int y1, int x2, int y2, int attribute) {
     for (int plane = 0; plane < 4; ++plane) {
       const uint8_t fill = (attribute & (1 << plane)) ? 0xFF : 0x00;
       for (int y = y1; y <= y2; ++y) {
-        uint8_t* line = m.planes[plane].data() + PixelOffset(m.activePage, 0, y);
+        PlaneLine line = PlaneFrom(m, plane, PixelOffset(m.activePage, 0, y));
         if (first == last) {
           const uint8_t mask = firstMask & lastMask;
           line[first] = static_cast<uint8_t>((line[first] & ~mask) | (fill & mask));
@@ -456,7 +454,7 @@ int GetPixel(const Machine& m, int page, int x, int y) {
   uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
   int attr = 0;
   for (int plane = 0; plane < 4; ++plane) {
-    if (m.planes[plane][offset] & bit) attr |= 1 << plane;
+    if (m.planes[offset][plane] & bit) attr |= 1 << plane;
   }
   return attr;
 }
@@ -469,9 +467,9 @@ void SetPixel(Machine& m, int page, int x, int y, int attribute) {
   uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
   for (int plane = 0; plane < 4; ++plane) {
     if (attribute & (1 << plane)) {
-      m.planes[plane][offset] |= bit;
+      m.planes[offset][plane] |= bit;
     } else {
-      m.planes[plane][offset] &= static_cast<uint8_t>(~bit);
+      m.planes[offset][plane] &= static_cast<uint8_t>(~bit);
     }
   }
 }
@@ -484,7 +482,7 @@ void WriteDisplayMemory(Machine& m, uint32_t offset, std::span<const uint8_t> by
   std::size_t i = 0;
   for (; i < bytes.size() && offset + i < kPlaneBytes; ++i) {
     for (int plane = 0; plane < 4; ++plane) {
-      if (m.planeMask & (1 << plane)) m.planes[plane][offset + i] = bytes[i];
+      if (m.planeMask & (1 << plane)) m.planes[offset + i][plane] = bytes[i];
     }
   }
   // The pixel rows the bytes reached, page by page; the bytes between one page's

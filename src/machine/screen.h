@@ -59,17 +59,10 @@ inline void PutTileImage(Machine& m, int col, int row, const uint16_t* image, ui
   if (held == tag) return;
   if constexpr (std::endian::native == std::endian::little) {
     // The image words after the two size words hold each pixel row as the bytes
-    // of planes 0 to 3. A row is read whole before its four bytes are stored, so
-    // that no store into the planes can be taken to change what is still to be read.
+    // of planes 0 to 3, in the order display memory keeps them: a row is one store.
     const int start = page * kPageStride + row * 8 * kRowBytes + col;
-    uint8_t* const line[4] = {m.planes[0].data() + start, m.planes[1].data() + start,
-                              m.planes[2].data() + start, m.planes[3].data() + start};
     for (int r = 0; r < 8; ++r) {
-      uint32_t bytes;
-      std::memcpy(&bytes, image + 2 + 2 * r, sizeof bytes);
-      for (int plane = 0; plane < 4; ++plane) {
-        line[plane][r * kRowBytes] = static_cast<uint8_t>(bytes >> (8 * plane));
-      }
+      std::memcpy(m.planes[start + r * kRowBytes].data(), image + 2 + 2 * r, 4);
     }
     m.pageChanges[page][row][col] = true;
     ++m.screenVersion;

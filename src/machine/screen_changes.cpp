@@ -66,8 +66,8 @@ uint16_t GraphicsCellColours(const Machine& m, int row, int col,
   uint16_t present = 0;
   int offset = m.visiblePage * kPageStride + row * kCellPixels * kRowBytes + col;
   for (int y = 0; y < kCellPixels; ++y, offset += kRowBytes) {
-    const unsigned p0 = m.planes[0][offset], p1 = m.planes[1][offset];
-    const unsigned p2 = m.planes[2][offset], p3 = m.planes[3][offset];
+    const std::array<uint8_t, 4>& bytes = m.planes[offset];
+    const unsigned p0 = bytes[0], p1 = bytes[1], p2 = bytes[2], p3 = bytes[3];
     for (int x = 0; x < kCellPixels; ++x) {
       const int bit = 7 - x;
       const unsigned attr = ((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) |

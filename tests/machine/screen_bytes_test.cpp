@@ -99,7 +99,7 @@ void CaptureByPixels(const Machine& m, int x1, int y1, int width, int height,
 std::string FirstDifference(const Machine& a, const Machine& b) {
   for (int plane = 0; plane < 4; ++plane) {
     for (int i = 0; i < kPlaneBytes; ++i) {
-      if (a.planes[plane][i] != b.planes[plane][i]) {
+      if (a.planes[i][plane] != b.planes[i][plane]) {
         return "plane " + std::to_string(plane) + " offset " + std::to_string(i);
       }
     }

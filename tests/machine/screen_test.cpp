@@ -33,10 +33,10 @@ TEST(PlanarMemory, PixelsOfPageOneLandAt2000h) {
   Machine& m = *g.m;
   SetPixel(m, 1, 0, 0, 5);  // planes 0 and 2
   SetPixel(m, 1, 9, 2, 8);  // plane 3, second byte of row 2, bit 6
-  EXPECT_EQ(m.planes[0][0x2000], 0x80);
-  EXPECT_EQ(m.planes[1][0x2000], 0x00);
-  EXPECT_EQ(m.planes[2][0x2000], 0x80);
-  EXPECT_EQ(m.planes[3][0x2000 + 2 * 40 + 1], 0x40);
+  EXPECT_EQ(m.planes[0x2000][0], 0x80);
+  EXPECT_EQ(m.planes[0x2000][1], 0x00);
+  EXPECT_EQ(m.planes[0x2000][2], 0x80);
+  EXPECT_EQ(m.planes[0x2000 + 2 * 40 + 1][3], 0x40);
   EXPECT_EQ(GetPixel(m, 1, 0, 0), 5);
   EXPECT_EQ(GetPixel(m, 0, 0, 0), 0);
   EXPECT_EQ(GetPixel(m, 1, 9, 2), 8);
@@ -68,7 +68,7 @@ TEST(PlanarMemory, WritesStopAtTheEndOfTheDisplayWindow) {
   Machine& m = *g.m;
   const std::vector<uint8_t> bytes(16, 0xFF);
   WriteDisplayMemory(*g.m, kPlaneBytes - 4, bytes);
-  EXPECT_EQ(m.planes[0][kPlaneBytes - 1], 0xFF);
+  EXPECT_EQ(m.planes[kPlaneBytes - 1][0], 0xFF);
   EXPECT_EQ(m.planes[0][0], 0x00);
 }
 

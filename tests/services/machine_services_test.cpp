@@ -151,26 +151,26 @@ class LoadImageFileTest : public ::testing::Test {
 TEST_F(LoadImageFileTest, WritesTheDataAtItsTargetIntoTheMaskedPlanes) {
   SetPlaneMask(p->machine, 0x04);
   ASSERT_TRUE(Load(ImageFile(253, 0xA000, 0x2000, 3, "\x11\x22\x33")));
-  EXPECT_EQ(p->machine.planes[2][0x2000], 0x11);
-  EXPECT_EQ(p->machine.planes[2][0x2002], 0x33);
-  EXPECT_EQ(p->machine.planes[0][0x2000], 0);
-  EXPECT_EQ(p->machine.planes[2][0x2003], 0);
+  EXPECT_EQ(p->machine.planes[0x2000][2], 0x11);
+  EXPECT_EQ(p->machine.planes[0x2002][2], 0x33);
+  EXPECT_EQ(p->machine.planes[0x2000][0], 0);
+  EXPECT_EQ(p->machine.planes[0x2003][2], 0);
 }
 
 TEST_F(LoadImageFileTest, SegmentAndOffsetCombine) {
   ASSERT_TRUE(Load(ImageFile(253, 0xA100, 0x0010, 1, "\x7E")));
-  EXPECT_EQ(p->machine.planes[0][0x1010], 0x7E);
+  EXPECT_EQ(p->machine.planes[0x1010][0], 0x7E);
 }
 
 TEST_F(LoadImageFileTest, TheLastByteOfDisplayMemoryCanBeReached) {
   ASSERT_TRUE(Load(ImageFile(253, 0xA000, 0xFFFF, 1, "\x5A")));
-  EXPECT_EQ(p->machine.planes[0][0xFFFF], 0x5A);
+  EXPECT_EQ(p->machine.planes[0xFFFF][0], 0x5A);
 }
 
 TEST_F(LoadImageFileTest, AShortFileGivesWhatItHolds) {
   ASSERT_TRUE(Load(ImageFile(253, 0xA000, 0, 8000, "\x01\x02")));
-  EXPECT_EQ(p->machine.planes[0][1], 0x02);
-  EXPECT_EQ(p->machine.planes[0][2], 0);
+  EXPECT_EQ(p->machine.planes[1][0], 0x02);
+  EXPECT_EQ(p->machine.planes[2][0], 0);
 }
 
 TEST_F(LoadImageFileTest, BadHeadersLeaveMemoryUntouched) {
