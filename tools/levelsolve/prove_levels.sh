@@ -18,13 +18,11 @@ mkdir -p "$out"
 # The solver tries its weights in turn (several at once); the first that wins counts.
 # Its summary of each board (ticks, keys, positions searched) is kept in
 # solver.txt beside the proofs, for the boards' table.
-walk_boards=" 07 11 "
 effort="$out/solver.txt"
 touch "$effort"
 for n in "${levels[@]}"; do
-  withheld=(--without T)
-  [[ "$walk_boards" == *" $n "* ]] && withheld=()
-  if ! "$solver" --dir "$build/run" --level "$n" --no-luck "${withheld[@]}" \
+  mapfile -t settings < <(bash "$here/tools/levelsolve/proof_settings.sh" "$n")
+  if ! "$solver" --dir "$build/run" --level "$n" "${settings[@]}" \
       --out "$out/TOD$n.keys" >"$out/solver.line"; then
     rm -f "$out/solver.line"
     echo "TOD$n: no proof found" >&2
