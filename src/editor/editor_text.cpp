@@ -27,6 +27,12 @@ std::string Ask(EditorPart p, std::string_view text, std::string_view keys) {
   return PromptForKey(p, text, keys, 40, 23, false);
 }
 
+bool MayWriteOver(EditorPart p, const std::string& name) {
+  if (FileExists(p, name) == 0) return true;
+  BlankTextRows(p, 21, 4);
+  return Ask(p, "File exists - overwrite? Y/N", std::string("YyNn") + kEscape) == "Y";
+}
+
 char UpperCase(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }

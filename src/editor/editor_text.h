@@ -20,6 +20,9 @@ void BlankTextRows(EditorPart p, int firstRow, int count);
 void ClearStatusPanel(EditorPart p);
 // The editor's one-line question: centred on text row 23 of the 40-column screen.
 std::string Ask(EditorPart p, std::string_view text, std::string_view keys);
+// Whether a file may be written under name: yes when none stands there, else the
+// question "File exists - overwrite? Y/N" on blanked rows 21 to 24, and only Y.
+bool MayWriteOver(EditorPart p, const std::string& name);
 // Polls the keyboard until a one-character key, upper-cased, is one of allowed;
 // lets time pass while no key waits.
 char PollForKey(EditorPart p, std::string_view allowed);

@@ -145,10 +145,7 @@ void KeepSolution(PlayPart& play, EditorState& editor, const SolveAnswer& answer
   proof.levelNumber = editor.EditorLevel;
   proof.file = "TOD" + editor.EditorLevel + ".rec";
   // Looked at through the game's own test, as the save looks at its level.
-  if (FileExists(p, proof.file) != 0 &&
-      Ask(p, "File exists - overwrite? Y/N", std::string("YyNn") + kEscape) != "Y") {
-    return;
-  }
+  if (!MayWriteOver(p, proof.file)) return;
   proof.clockSeconds = kProofClockSeconds;
   proof.gameDelay = started.GameDelay;
   proof.enemyHesitation = started.EnemyHesitation;

@@ -33,11 +33,7 @@ void ReportFileError(EditorPart p, std::string_view failed, int errorNumber) {
 
 void SaveEditedLevel(EditorPart p) {
   const std::string& name = p.editor.EditorFileName;
-  bool write = true;
-  if (FileExists(p, name) != 0) {
-    BlankTextRows(p, 21, 4);
-    write = Ask(p, "File exists - overwrite? Y/N", std::string("YyNn") + kEscape) == "Y";
-  }
+  const bool write = MayWriteOver(p, name);
   // The writer keeps the old file whole until the new one is complete. A folder
   // that takes no saves fails as a write-protected disk does.
   if (write && p.machine.savesRefused) {

@@ -48,6 +48,28 @@ std::string ProofRunTimeline(const KeptProof& proof) {
   return out + Wait(static_cast<long>(proof.playMs - proof.lastTypedMs) + kAfterWinMs) + "{CLOSE}";
 }
 
+bool RecordHeadlessRun(const HostOptions& options, const std::string& file, const AcceptRun& accept,
+                       std::string& why) {
+  std::string error;
+  std::unique_ptr<HostBackend> headless = MakeHeadlessBackend(options, error);
+  if (!headless) {
+    why = "The keys cannot be typed";
+    return false;
+  }
+  std::unique_ptr<HostBackend> host =
+      MakeRecordingBackend(std::move(headless), RecordingHeader(options), file);
+  auto run = std::make_unique<Program>();
+  AttachBackend(*run, *host, options.commandTail, options.pacePercent);
+  run->machine.textToTerminal = false;
+  RunQuarrytod(*run);
+  if (accept && !accept(*run, why)) return false;
+  if (!host->Finish(run->machine)) {
+    why = file + " cannot be written";
+    return false;
+  }
+  return true;
+}
+
 bool RecordedProofKeeper::KeepProof(const PlayPart& p, const KeptProof& proof,
                                     std::string& message) {
   if (p.machine.savesRefused) {
@@ -60,28 +82,15 @@ bool RecordedProofKeeper::KeepProof(const PlayPart& p, const KeptProof& proof,
   options.keys = ProofRunTimeline(proof);
   options.pacePercent = p.machine.pacePercent;
   options.commandTail = p.shell.CommandLine;
-  std::string error;
-  std::unique_ptr<HostBackend> headless = MakeHeadlessBackend(options, error);
-  if (!headless) {
-    message = "The solution cannot be typed";
-    return false;
-  }
-  std::unique_ptr<HostBackend> host =
-      MakeRecordingBackend(std::move(headless), RecordingHeader(options), proof.file);
-  auto run = std::make_unique<Program>();
-  AttachBackend(*run, *host, options.commandTail, options.pacePercent);
-  run->machine.textToTerminal = false;
-  RunQuarrytod(*run);
-  const GameState& g = run->game;
-  if (g.LevelsCompleted != 1 || g.StartLevel != proof.levelNumber) {
-    message = "The run did not win the board";
-    return false;
-  }
-  if (!host->Finish(run->machine)) {
-    message = proof.file + " cannot be written";
-    return false;
-  }
-  return true;
+  return RecordHeadlessRun(
+      options, proof.file,
+      [&](const Program& run, std::string& why) {
+        const GameState& g = run.game;
+        if (g.LevelsCompleted == 1 && g.StartLevel == proof.levelNumber) return true;
+        why = "The run did not win the board";
+        return false;
+      },
+      message);
 }
 
 }  // namespace qtod

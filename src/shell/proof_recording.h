@@ -7,11 +7,23 @@
 // the same file.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/kept_proof.h"
+#include "host/host.h"
 
 namespace qtod {
+
+struct Program;
+
+// A run of the program of its own on the headless machine, as options say, under
+// the recorder, its text kept off the terminal. The recording goes to file only
+// when accept, shown the run's end, agrees (no accept: always); false with why
+// otherwise.
+using AcceptRun = std::function<bool(const Program& run, std::string& why)>;
+bool RecordHeadlessRun(const HostOptions& options, const std::string& file, const AcceptRun& accept,
+                       std::string& why);
 
 // The key timeline of that run.
 std::string ProofRunTimeline(const KeptProof& proof);

@@ -34,7 +34,6 @@
 // beyond them it says so and stops: the level's negative proof. Otherwise the
 // search runs as usual within its bounds. Exit status 0 with a win, 1 without, 2
 // on bad use.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,9 +47,9 @@
 #include "game/game.h"
 #include "host/host.h"
 #include "host/quiet_backend.h"
-#include "host/recording_backend.h"
 #include "machine/files.h"
 #include "machine/keyboard.h"
+#include "shell/proof_recording.h"
 #include "shell/shell.h"
 #include "solver/solver.h"
 
@@ -101,20 +100,6 @@ std::string Timeline(const Keys& run, int level, double firstTickMs) {
   return out;
 }
 
-// Runs fn with the program's text lines kept off the terminal.
-template <typename F>
-void Quietly(F&& fn) {
-  std::fflush(stdout);
-  const int savedStdout = dup(1);
-  const int quiet = open("/dev/null", O_WRONLY);
-  dup2(quiet, 1);
-  fn();
-  std::fflush(stdout);
-  dup2(savedStdout, 1);
-  close(quiet);
-  close(savedStdout);
-}
-
 // Writes the winning timeline, or for a .rec name the recording of the headless
 // program playing it in the run directory, from start-up to its end.
 bool WriteProof(const std::string& timeline, const std::string& timeOfDay,
@@ -129,15 +114,10 @@ bool WriteProof(const std::string& timeline, const std::string& timeOfDay,
   options.headless = true;
   options.keys = timeline;
   options.timeOfDay = timeOfDay;
-  std::string error;
-  std::unique_ptr<HostBackend> headless = MakeHeadlessBackend(options, error);
-  if (!headless) return false;
-  std::unique_ptr<HostBackend> host =
-      MakeRecordingBackend(std::move(headless), RecordingHeader(options), outFile);
-  auto program = std::make_unique<Program>();
-  AttachBackend(*program, *host, options.commandTail, options.pacePercent);
-  Quietly([&] { RunQuarrytod(*program); });
-  return host->Finish(program->machine);
+  std::string why;
+  if (RecordHeadlessRun(options, outFile, nullptr, why)) return true;
+  std::fprintf(stderr, "qtod_levelsolve: %s\n", why.c_str());
+  return false;
 }
 
 // The wall walk is kept for the boards that need it: a board is searched first
@@ -183,7 +163,8 @@ int SolveBoards(const std::string& dir, int level, int through, const SolveOptio
   Program& p = *start;
   p.machine.host = host.get();
   // Start-up as the program does it, with its text lines kept off the terminal.
-  Quietly([&] { StartUp(p); });
+  p.machine.textToTerminal = false;
+  StartUp(p);
   // The play session up to the first tick, as the options screen leaves it.
   StartSession(p);
   ResetGame(p);
