@@ -11,16 +11,13 @@
 namespace qtod {
 namespace {
 
-constexpr int kHighestLevel = 14;
-
 using leveltest::DumpValue;
 
 class StandingStill : public ::testing::TestWithParam<int> {};
 
 TEST_P(StandingStill, IsSafeForFiveSecondsAtTheStart) {
   const int level = GetParam();
-  char number[3];
-  std::snprintf(number, sizeof number, "%02d", level);
+  const std::string number = leveltest::LevelNumberText(level);
   // The options screen's S keys choose the start level, B begins; then no key at
   // all for five and a half seconds of the machine's time.
   const std::string keys =
@@ -38,12 +35,9 @@ TEST_P(StandingStill, IsSafeForFiveSecondsAtTheStart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, StandingStill, ::testing::Range(0, kHighestLevel + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           char name[8];
-                           std::snprintf(name, sizeof name, "TOD%02d", info.param);
-                           return std::string(name);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, StandingStill,
+                         ::testing::Range(0, leveltest::kHighestShippedLevel + 1),
+                         leveltest::ShippedLevelName);
 
 }  // namespace
 }  // namespace qtod

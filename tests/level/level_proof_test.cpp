@@ -23,8 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using leveltest::DumpValue;
 
-constexpr int kHighestLevel = 14;
-
 class LevelProof : public ::testing::TestWithParam<int> {};
 
 // The game's end as a proof must leave it: the level completed, the game going on
@@ -34,7 +32,7 @@ void ExpectWon(const std::string& dump, const std::string& number, int level) {
   EXPECT_EQ(DumpValue(dump, "LevelsCompleted"), "1");
   EXPECT_EQ(DumpValue(dump, "GameOver"), "0");
   // Past the highest level of the set the next game level is 00 again.
-  const std::string next = level < kHighestLevel ? NextLevelNumber(number) : "00";
+  const std::string next = level < leveltest::kHighestShippedLevel ? NextLevelNumber(number) : "00";
   EXPECT_EQ(DumpValue(dump, "LevelNumber"), next);
   EXPECT_EQ(DumpValue(dump, "StartLevel"), number);
 }
@@ -62,18 +60,12 @@ void ExpectLean(const std::string& dump, const std::string& keys) {
   EXPECT_EQ(DumpValue(dump, "WallWalks"), std::to_string(1 - walks)) << "a token was taken";
 }
 
-std::string Number(int level) {
-  char number[3];
-  std::snprintf(number, sizeof number, "%02d", level);
-  return number;
-}
-
 fs::path Proof(const std::string& number, const char* extension) {
   return fs::path(QTOD_SOURCE_DIR) / "tests/level/proofs" / ("TOD" + number + extension);
 }
 
 TEST_P(LevelProof, TheLevelIsWonByItsTimeline) {
-  const std::string number = Number(GetParam());
+  const std::string number = leveltest::LevelNumberText(GetParam());
   const fs::path proof = Proof(number, ".keys");
   ASSERT_TRUE(fs::exists(proof)) << proof;
 
@@ -88,7 +80,7 @@ TEST_P(LevelProof, TheLevelIsWonByItsTimeline) {
 }
 
 TEST_P(LevelProof, TheLevelIsWonByItsRecording) {
-  const std::string number = Number(GetParam());
+  const std::string number = leveltest::LevelNumberText(GetParam());
   const fs::path proof = Proof(number, ".rec");
   ASSERT_TRUE(fs::exists(proof)) << proof << ": make it with tools/levelsolve/record_proofs.sh";
 
@@ -100,12 +92,9 @@ TEST_P(LevelProof, TheLevelIsWonByItsRecording) {
   ExpectWon(dir.Read("end.json"), number, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelProof, ::testing::Range(0, kHighestLevel + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           char name[8];
-                           std::snprintf(name, sizeof name, "TOD%02d", info.param);
-                           return std::string(name);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelProof,
+                         ::testing::Range(0, leveltest::kHighestShippedLevel + 1),
+                         leveltest::ShippedLevelName);
 
 }  // namespace
 }  // namespace qtod

@@ -17,6 +17,7 @@
 #include "level/level.h"
 #include "level/level_check.h"
 #include "level/level_hint.h"
+#include "level_test_support.h"
 #include "support/temp_dir.h"
 
 namespace qtod {
@@ -24,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kHighestLevel = 14;
 constexpr int kBands[3] = {1, 11, 21};  // first rows of the bands play shows
 
 LevelFileData ShippedLevel(int n) {
@@ -87,7 +87,7 @@ TEST_P(ShippedLevelShape, HasTheEnemiesAndGoldOfItsPlace) {
   if (n >= 1) {
     EXPECT_GE(enemies, 1);
   }
-  if (n > kHighestLevel - 5) {
+  if (n > leveltest::kHighestShippedLevel - 5) {
     EXPECT_GE(enemies, 4);
     EXPECT_LE(enemies, 6);
   }
@@ -124,12 +124,9 @@ TEST_P(ShippedLevelShape, HasAHintThatFitsThePlayView) {
   EXPECT_EQ(ReadLevelHint(std::string(name + 3, 2)), lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevelShape, ::testing::Range(0, kHighestLevel + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           char name[8];
-                           std::snprintf(name, sizeof name, "TOD%02d", info.param);
-                           return std::string(name);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevelShape,
+                         ::testing::Range(0, leveltest::kHighestShippedLevel + 1),
+                         leveltest::ShippedLevelName);
 
 // Rows that two boards have alike, wherever they stand on each board.
 int SharedRows(const LevelFileData& a, const LevelFileData& b) {
@@ -148,9 +145,9 @@ int SharedRows(const LevelFileData& a, const LevelFileData& b) {
 
 TEST(ShippedLevelSet, NoTwoLevelsShareMoreThanFiveRows) {
   std::vector<LevelFileData> levels;
-  for (int n = 0; n <= kHighestLevel; ++n) levels.push_back(ShippedLevel(n));
-  for (int i = 0; i <= kHighestLevel; ++i) {
-    for (int j = i + 1; j <= kHighestLevel; ++j) {
+  for (int n = 0; n <= leveltest::kHighestShippedLevel; ++n) levels.push_back(ShippedLevel(n));
+  for (int i = 0; i <= leveltest::kHighestShippedLevel; ++i) {
+    for (int j = i + 1; j <= leveltest::kHighestShippedLevel; ++j) {
       EXPECT_LE(SharedRows(levels[i], levels[j]), 5) << "levels " << i << " and " << j;
     }
   }

@@ -2,10 +2,12 @@
 // file texts made to order, and a quiet backend that counts the notes it is given.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,21 @@ namespace qtod::leveltest {
 
 // A fresh temporary directory that is the working directory while it lives.
 using testing::WorkDir;
+
+// The shipped set: TOD00 to TOD14.
+constexpr int kHighestShippedLevel = 14;
+
+// A level's two-digit number, "07".
+inline std::string LevelNumberText(int level) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%02d", level);
+  return number;
+}
+
+// The name of a test that runs once for every shipped level: "TOD07".
+inline std::string ShippedLevelName(const ::testing::TestParamInfo<int>& info) {
+  return "TOD" + LevelNumberText(info.param);
+}
 
 // A level as the editor would write it: 40 rows (each padded with "." to 40),
 // the 20 slots and the flag.
