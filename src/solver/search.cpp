@@ -315,10 +315,6 @@ Withheld WithheldOf(const std::string& keys, bool luck) {
 
 }  // namespace
 
-std::string NoWinWithout(const PlayPart& p, const std::string& withheld) {
-  return NoWinWithoutWithheld(p, WithheldOf(withheld, false));
-}
-
 SolveAnswer Solve(PlayPart& from, const SolveOptions& options) {
   SolveAnswer answer;
   const Withheld without = WithheldOf(options.withheld, options.noLuck);

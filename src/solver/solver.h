@@ -87,8 +87,4 @@ SolveAnswer Solve(PlayPart& from, const SolveOptions& options);
 // moment the last chunk is typed.
 std::string AnswerTimeline(const SolveAnswer& answer, double originMs, double& lastTypedMs);
 
-// The reason the board cannot be won without what is withheld (the wall walk
-// withheld or refused), or "" when the whole-board look cannot tell.
-std::string NoWinWithout(const PlayPart& p, const std::string& withheld);
-
 }  // namespace qtod
