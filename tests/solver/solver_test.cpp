@@ -112,7 +112,7 @@ TEST(Solver, ACancelledSolveStops) {
   std::thread solving([&] { answer = Solve(*p, options); });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (progress.positions.load() == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_GT(progress.positions.load(), 0u) << "the solve reports its progress";
   cancel.store(true);
