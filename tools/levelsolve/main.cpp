@@ -40,6 +40,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -284,5 +285,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (ownWeights) options.weights = {own};
-  return qtod::SolveBoards(dir, level, through, options, timeOfDay, out);
+  // The solver works inside the run directory; the proof goes where it was named,
+  // from the folder the tool was started in.
+  std::error_code ec;
+  const std::filesystem::path outPath = std::filesystem::absolute(out, ec);
+  if (ec) {
+    std::fprintf(stderr, "qtod_levelsolve: cannot name %s from here\n", out.c_str());
+    return 2;
+  }
+  return qtod::SolveBoards(dir, level, through, options, timeOfDay, outPath.string());
 }
