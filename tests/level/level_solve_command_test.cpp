@@ -1,6 +1,7 @@
 // The solver's command line as a level designer types it: it works inside the run
 // directory that --dir names, yet the proof goes where --out named it from the
-// folder the solver was started in.
+// folder the solver was started in, and a clock time the game would refuse to
+// replay with makes no proof at all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +23,7 @@ struct CommandCase {
 };
 
 TEST(SolverCommandLine, TheProofGoesWhereItWasNamedFromTheStartFolder) {
-  const CommandCase cases[] = {{"12:00:00", 0, true}};
+  const CommandCase cases[] = {{"12:00:00", 0, true}, {"25:00:00", 2, false}, {"9:00", 2, false}};
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.time);
     WorkDir dir;

@@ -275,8 +275,9 @@ int main(int argc, char** argv) {
     else
       bad = true;
   }
+  // A time the game refuses would make a proof that no --time replays.
   if (bad || level < 0 || level > 99 || through > 99 || out.empty() || options.hold < 1 ||
-      options.threads < 1) {
+      options.threads < 1 || !qtod::ValidTimeOfDay(timeOfDay)) {
     std::fprintf(stderr,
                  "usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N]\n"
                  "       [--ticks N] [--hold N] [--stay PENALTY --doom PENALTY]\n"
