@@ -280,9 +280,10 @@
     return (rightShift ? 1 : 0) | (leftShift ? 2 : 0) | (e.ctrlKey ? 4 : 0) | (e.altKey ? 8 : 0);
   }
 
+  // The page's own fields (the level number, the settings file's text) keep their keys.
   function onKey(e) {
     const target = e.target;
-    if (target && (target.tagName === 'INPUT' || target.tagName === 'SELECT')) return;
+    if (target && ['INPUT', 'SELECT', 'TEXTAREA'].includes(target.tagName)) return;
     const down = e.type === 'keydown';
     if (down) startSound();
     if (down && e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {

@@ -389,6 +389,16 @@ TEST_F(PageTest, SettingFromThePanelOutlivesAReload) {
       << ElementText(again, "took-status");
 }
 
+// A key typed into the settings file's text is the text's: the page neither stops it
+// nor gives it to the game, where U on the title menu would open the editor.
+TEST_F(PageTest, KeysTypedIntoTheSettingsTextStayThere) {
+  const std::string dom =
+      RunPresser("", R"([[7500,"type","settings-text","KeyU"],[1000,"state"]])");
+  EXPECT_EQ(ElementText(dom, "typed-settings-text"), "typed");
+  const std::string state = ElementText(dom, "state");
+  EXPECT_NE(state.find("\"hostScreen\": \"game\""), std::string::npos) << state.substr(0, 300);
+}
+
 // Once the page has been opened, a second visit with the server gone still starts the
 // game, at an address with another query, and runs its timeline to the title.
 TEST_F(PageTest, SecondVisitWithoutTheServerReachesTheTitle) {
