@@ -280,9 +280,10 @@
     return (rightShift ? 1 : 0) | (leftShift ? 2 : 0) | (e.ctrlKey ? 4 : 0) | (e.altKey ? 8 : 0);
   }
 
+  // The page's own fields (the level number, the settings file's text) keep their keys.
   function onKey(e) {
     const target = e.target;
-    if (target && (target.tagName === 'INPUT' || target.tagName === 'SELECT')) return;
+    if (target && ['INPUT', 'SELECT', 'TEXTAREA'].includes(target.tagName)) return;
     const down = e.type === 'keydown';
     if (down) startSound();
     if (down && e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
@@ -346,21 +347,21 @@
     }
   }
 
-  // Every write of the run directory to the browser's storage, the game's own (its
-  // level saves end in fsync, which writes the run directory out) and the page's, goes
-  // through here; the page says how it went.
+  // Every write of the run directory or the settings to the browser's storage, the
+  // game's own and the page's, is said on the page; what another tab wrote comes in
+  // (the levels listed again, the settings read again).
   function watchStorage() {
-    const storage = FS.filesystems.IDBFS;
-    const syncfs = storage.syncfs;
-    storage.syncfs = (mount, populate, done) => {
-      waitingForBrowser(true);
-      syncfs(mount, populate, (error) => {
-        waitingForBrowser(false);
-        if (!populate && mount.mountpoint === RUN) storageWritten(error);
-        if (!populate && mount.mountpoint === SETTINGS) settingsWritten(error);
-        done(error);
-      });
-    };
+    QtodStorage(FS, FS.filesystems.IDBFS, {
+      busy: waitingForBrowser,
+      written(point, error) {
+        if (point === RUN) storageWritten(error);
+        if (point === SETTINGS) settingsWritten(error);
+      },
+      readIn(point) {
+        if (point === RUN) listLevels();
+        if (point === SETTINGS) ask(SETTINGS_CHANGED);
+      },
+    });
   }
 
   function storageWritten(error) {

@@ -325,6 +325,11 @@ SolveAnswer Solve(PlayPart& from, const SolveOptions& options) {
   }
   TickState start;
   SaveTick(from, start);
+  // Keys typed ahead in `from` (one pressed with the hint's key, a second W in the
+  // editor) are no part of the way: every move is played from an empty keyboard
+  // and must be read whole, so a key left waiting would refuse them all.
+  start.machine.keyCount = 0;
+  start.machine.pendingKeyText.clear();
   start.boards = HashBoards(start.level);
   const int32_t seconds = from.machine.host ? from.machine.host->SecondsSinceMidnight() : 0;
 

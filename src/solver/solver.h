@@ -75,9 +75,9 @@ struct SolveAnswer {
   int weightsUsed = -1;    // index into SolveOptions::weights
 };
 
-// Searches from the state of play `from`. With kFound, `from` is left in the
-// state the keys end in (its display memory and backend as they were), so a caller
-// can go on from there.
+// Searches from the state of play `from`, as if no key were typed ahead there.
+// With kFound, `from` is left in the state the keys end in (its display memory and
+// backend as they were), so a caller can go on from there.
 SolveAnswer Solve(PlayPart& from, const SolveOptions& options);
 
 // The answer's keys as a key timeline: typed in chunks that keep the keyboard

@@ -1,6 +1,7 @@
 // The solver library on small boards held in memory: it wins a board whose keys
 // replay to the win, reaches the next stretch, gives up on a sealed board within
-// its bounds, stops when cancelled, and answers the same on one thread or four.
+// its bounds, stops when cancelled, and answers the same on one thread or four
+// and whatever keys were typed ahead.
 #include "solver/solver.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,22 @@ TEST(Solver, WinsASmallBoardWithKeysThatReplayToTheWin) {
   EXPECT_NE(replay.game.LevelWon, 0);
   EXPECT_EQ(replay.game.GoldLeft, 0);
   EXPECT_EQ(replay.machine.nowMs, from.machine.nowMs);
+}
+
+// A key waiting in the buffer (typed with the hint's key, say) changes nothing:
+// the way is the one from an empty keyboard.
+TEST(Solver, AKeyTypedAheadIsNoPartOfTheWay) {
+  auto start = SmallBoard();
+  for (SolveGoal goal : {SolveGoal::kWinBoard, SolveGoal::kNextStretch}) {
+    PlayPart clean = *start, typed = *start;
+    PushKeyStroke(typed.machine, KeyStroke{'5', 0});
+    SolveOptions options;
+    options.goal = goal;
+    const SolveAnswer a = Solve(clean, options);
+    const SolveAnswer b = Solve(typed, options);
+    ASSERT_EQ(b.result, SolveResult::kFound);
+    EXPECT_EQ(a.keys, b.keys);
+  }
 }
 
 TEST(Solver, TheNextStretchEndsAtTheFirstGold) {

@@ -389,6 +389,41 @@ TEST_F(PageTest, SettingFromThePanelOutlivesAReload) {
       << ElementText(again, "took-status");
 }
 
+// Two tabs of the page in one browser: a level uploaded and a setting changed in one
+// tab come into the other, and what the other tab keeps afterwards loses neither.
+TEST_F(PageTest, TabsKeepEachOthersLevelsAndSettings) {
+  const std::string level = Base64Encode(ShippedLevel("TOD05.SCR"));
+  const std::string steps =
+      R"([[0,"frame",1],[0,"until","settings","data-read","1"],[0,"frame",0],)"
+      R"([0,"until","settings","data-read","1"],[0,"upload",20,")" +
+      level +
+      R"("],)"
+      R"([0,"set","set-pace","150"],[0,"frame",1],[0,"until","settings","data-pace","150"],)"
+      R"([0,"upload",21,")" +
+      level +
+      R"("],[0,"set","set-volume","50"],)"
+      R"([0,"until","settings","data-kept","2"]])";
+  RunPresser("", steps);
+
+  const std::string again =
+      RunPresser("", R"([[0,"until","settings","data-read","1"],[0,"take","level-list","text"],)"
+                     R"([0,"take","settings","data-pace"]])");
+  const std::string levels = ElementText(again, "took-level-list");
+  EXPECT_NE(levels.find("TOD20.SCR"), std::string::npos) << levels;
+  EXPECT_NE(levels.find("TOD21.SCR"), std::string::npos) << levels;
+  EXPECT_EQ(ElementText(again, "took-settings"), "150");
+}
+
+// A key typed into the settings file's text is the text's: the page neither stops it
+// nor gives it to the game, where U on the title menu would open the editor.
+TEST_F(PageTest, KeysTypedIntoTheSettingsTextStayThere) {
+  const std::string dom =
+      RunPresser("", R"([[7500,"type","settings-text","KeyU"],[1000,"state"]])");
+  EXPECT_EQ(ElementText(dom, "typed-settings-text"), "typed");
+  const std::string state = ElementText(dom, "state");
+  EXPECT_NE(state.find("\"hostScreen\": \"game\""), std::string::npos) << state.substr(0, 300);
+}
+
 // Once the page has been opened, a second visit with the server gone still starts the
 // game, at an address with another query, and runs its timeline to the title.
 TEST_F(PageTest, SecondVisitWithoutTheServerReachesTheTitle) {
