@@ -72,8 +72,25 @@ wait
 
 passed=0
 failed=0
+# libFuzzer's timeout counts wall time, so a machine that stalls (a paused or
+# overloaded virtual machine) can stop a harness on an input that is not slow at
+# all. A timeout counts as a finding only when its input, run again alone, is
+# still too slow.
+timeout_repeats() {
+  local name="$1" input
+  grep -q 'ERROR: libFuzzer: timeout' "$build/fuzz_$name.log" || return 0
+  input=$(sed -n 's/.*Test unit written to \(.*timeout-[0-9a-f]*\)$/\1/p' "$build/fuzz_$name.log" |
+          tail -n 1)
+  [ -f "$input" ] || return 0
+  ! (cd "$build" && "./fuzz_$name" -timeout=10 "$input" >"$build/fuzz_$name.again.log" 2>&1)
+}
+
 for name in "${names[@]}"; do
-  if [ "$(cat "$build/fuzz_$name.status" 2>/dev/null)" = "0" ]; then
+  status=$(cat "$build/fuzz_$name.status" 2>/dev/null || echo missing)
+  if [ "$status" != "0" ] && ! timeout_repeats "$name"; then
+    passed=$((passed + 1))
+    echo "fuzz $name: stopped early by a timeout that did not repeat when its input ran again alone (the machine stalled); no finding"
+  elif [ "$status" = "0" ]; then
     passed=$((passed + 1))
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz_$name.log" |
            grep -o '[0-9]*$' || echo "?")

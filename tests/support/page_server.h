@@ -61,6 +61,10 @@ class PageServer {
     extra_.emplace_back("/" + name, std::move(file));
   }
 
+  // Serves as a plain file server does: each file with a Last-Modified time long past
+  // and no Cache-Control, so that the browser keeps its own copies for a while.
+  void LetBrowserKeepCopies() { browserKeeps_ = true; }
+
   // 0 when the server could not start.
   int Port() const { return port_; }
   std::string Url(const std::string& target) const {
@@ -120,7 +124,9 @@ class PageServer {
     std::string head = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
     head += "Content-Type: " + ContentType(path) +
             "\r\nContent-Length: " + std::to_string(body.size()) +
-            "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+            (browserKeeps_ ? "\r\nLast-Modified: Mon, 01 Jan 2024 00:00:00 GMT"
+                           : "\r\nCache-Control: no-store") +
+            "\r\nConnection: close\r\n\r\n";
     const std::string reply = head + body;
     for (std::size_t sent = 0; sent < reply.size();) {
       const ssize_t n = ::write(client, reply.data() + sent, reply.size() - sent);
@@ -149,6 +155,7 @@ class PageServer {
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> browserKeeps_{false};
   std::thread thread_;
   std::vector<std::thread> answering_;
   std::mutex mutex_;

@@ -443,6 +443,23 @@ TEST_F(PageTest, SecondVisitWithoutTheServerReachesTheTitle) {
   EXPECT_EQ(DifferingPixels(page, headless), 0) << "the offline page is not at the title";
 }
 
+// From a server that lets the browser keep its own copies of the files, as a plain file
+// server does, the visit after a new build runs the new build's files, not the
+// browser's copies of the old ones.
+TEST_F(PageTest, VisitAfterANewBuildRunsItsFiles) {
+  server_->LetBrowserKeepCopies();
+  const std::filesystem::path profile = temp_.path() / "profile";
+  ASSERT_NE(RunPage("{WAIT 500}", profile).find("data-offline=\"ready\""), std::string::npos);
+
+  std::ifstream old(std::filesystem::path(QTOD_WEB_DIR) / "page_input.js", std::ios::binary);
+  const std::filesystem::path rebuilt = temp_.path() / "page_input.js";
+  std::ofstream(rebuilt, std::ios::binary)
+      << old.rdbuf() << "document.documentElement.dataset.build = 'new';\n";
+  server_->AddFile("page_input.js", rebuilt);
+  const std::string dom = RunPage("{WAIT 500}", profile);
+  EXPECT_NE(dom.find("data-build=\"new\""), std::string::npos) << dom.substr(0, 200);
+}
+
 // A link made of a level in the page's storage, opened with a key timeline beside it:
 // the timeline plays it as level 00, as the headless program plays the same file.
 TEST_F(PageTest, BoardLinkCarriesALevel) {
