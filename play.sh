@@ -45,5 +45,6 @@ if [ "$status" -ne 0 ]; then
   echo "The build failed; its whole output is in $log" >&2
   exit 1
 fi
-cd "$build/run"
-exec ./quarrytod "$@"
+# The game runs in build/run, and the files named on the command line (a recording,
+# a key timeline, a settings file) are taken from the folder play.sh was started in.
+exec "$build/run/quarrytod" --data "$build/run" "$@"

@@ -5,7 +5,7 @@
 #   tools/make_screenshots.sh [BUILD]        (default: build, which must be built)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$here/build}"
+build="$(cd "${1:-$here/build}" && pwd)"  # the shots are taken in a folder of their own
 out="$here/docs/screenshots"
 work="$(mktemp -d "${TMPDIR:-/tmp}/qtod-shots-XXXXXX")"
 trap 'rm -rf "$work"' EXIT

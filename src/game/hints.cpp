@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "level/level_hint.h"
+#include "services/services.h"
 
 namespace qtod {
 namespace {
@@ -97,9 +98,14 @@ void ShowHint(PlayPart& p) {
   h.hintsThisLevel += 1;
   const bool wasPaused = m.paused;
   m.paused = true;
-  // The board's own hint; a board tried from the editor has none of its own.
-  const std::vector<std::string> lines =
-      p.game.testPlay != 0 ? std::vector<std::string>{} : ReadLevelHint(p.game.LevelNumber);
+  // The board's own hint; a board tried from the editor has none of its own. The
+  // file is looked at as the run's other data files are, so that a recording of
+  // the run replays only beside the same hint.
+  std::vector<std::string> lines;
+  if (p.game.testPlay == 0) {
+    FileExists(p, HintFileName(p.game.LevelNumber));
+    lines = ReadLevelHint(p.game.LevelNumber);
+  }
   h.text.clear();
   for (const std::string& line : lines) h.text += (h.text.empty() ? "" : " ") + line;
   bool showWay = lines.empty();

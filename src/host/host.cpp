@@ -41,17 +41,6 @@ constexpr const char* kHelpText =
     "  --help              show this help\n"
     "Game options: /? (help), /Lnn (highest level nn), /A (all level files found)\n";
 
-bool ValidTimeOfDay(const std::string& t) {
-  if (t.size() != 8 || t[2] != ':' || t[5] != ':') return false;
-  for (int i : {0, 1, 3, 4, 6, 7}) {
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-  }
-  int h = (t[0] - '0') * 10 + (t[1] - '0');
-  int m = (t[3] - '0') * 10 + (t[4] - '0');
-  int s = (t[6] - '0') * 10 + (t[7] - '0');
-  return h < 24 && m < 60 && s < 60;
-}
-
 // Adds the keys file's text to the timeline; false with a message when it cannot be
 // read (missing, a folder, a device or a FIFO) or is larger than a timeline may be.
 bool ReadKeysFile(const std::string& path, std::string& out, std::string& error) {
@@ -199,6 +188,17 @@ const HostOption* FindHostOption(std::string_view name) {
 }
 
 }  // namespace
+
+bool ValidTimeOfDay(const std::string& t) {
+  if (t.size() != 8 || t[2] != ':' || t[5] != ':') return false;
+  for (int i : {0, 1, 3, 4, 6, 7}) {
+    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+  }
+  int h = (t[0] - '0') * 10 + (t[1] - '0');
+  int m = (t[3] - '0') * 10 + (t[4] - '0');
+  int s = (t[6] - '0') * 10 + (t[7] - '0');
+  return h < 24 && m < 60 && s < 60;
+}
 
 std::string_view HostOptionsHelp() {
   return kHelpText;

@@ -61,6 +61,8 @@ std::string StartFolderPath(const HostOptions& options, const std::string& file)
 // Once the program works in another folder than it started in: the files the options
 // name (WAV, recording, replay, state at exit) are taken from the start folder.
 void TakeFilesFromStartFolder(HostOptions& options);
+// Whether the text is a time of day HH:MM:SS, as --time takes it.
+bool ValidTimeOfDay(const std::string& t);
 // Seconds since midnight of a time of day written HH:MM:SS, as --time gives it.
 int32_t ParseTimeOfDay(const std::string& hhmmss);
 // Forms the game's command-line tail from the words left after the host options.

@@ -1,6 +1,6 @@
-// A level's hint: a short text beside the level file, TODnn.HNT, that play can show
-// to a player who is stuck and the editor beside the board. Most levels have one;
-// a level without a hint file simply has no hint.
+// A level's hint: a short text beside the level file, TODnn.HNT, that play shows
+// to a player who is stuck and presses F1. Most levels have one; a level without a
+// hint file simply has no hint.
 #pragma once
 
 #include <cstddef>

@@ -167,5 +167,27 @@ TEST_F(PlanePng, IconSizesThatAreNoMultipleOfEightAreRefused) {
   }
 }
 
+// A scale enlarges every pixel to a square; one too large for memory, or no whole
+// number, is refused before anything is made.
+TEST_F(PlanePng, ScalesOutsideOneToTenAreRefused) {
+  fs::path png = work_ / "scaled.png";
+  ASSERT_EQ(Tool("--to-png " + dir_.string() + " ttlscrn " + png.string() + " --scale 3"), 0)
+      << Log();
+  RgbImage img;
+  std::string error;
+  ASSERT_TRUE(ReadRgbPng(png.string(), img, error)) << error;
+  EXPECT_EQ(img.width, 960);
+  EXPECT_EQ(img.height, 600);
+  EXPECT_EQ(img.Get(959, 599), StandardColour(title_.Get(319, 199)));
+  for (const char* scale : {"0", "11", "200000", "x", "2x"}) {
+    fs::path bad = work_ / "bad.png";
+    EXPECT_NE(Tool("--to-png " + dir_.string() + " ttlscrn " + bad.string() + " --scale " + scale),
+              0)
+        << scale;
+    EXPECT_NE(Log().find("whole number from 1 to 10"), std::string::npos) << scale << ": " << Log();
+    EXPECT_FALSE(fs::exists(bad)) << scale;
+  }
+}
+
 }  // namespace
 }  // namespace qtod::art::testing

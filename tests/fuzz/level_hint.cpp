@@ -1,5 +1,5 @@
-// Fuzzes the hint file: any bytes as TOD00.HNT, read as play and the editor read
-// it; whatever the bytes, the hint must fit the play view.
+// Fuzzes the hint file: any bytes as TOD00.HNT, read as play reads it; whatever
+// the bytes, the hint must fit the play view.
 #include "level/level_hint.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // The hint key and the editor's proof through the real program, headless: a hint's
 // keys, typed after it, take the next gold; a sealed-in player gets no way; a hint
 // leaves the machine as it was but for its clock and pause flag; a recording with a
-// hint replays to the same state; the proof of a winnable and of a sealed board; a
-// proof kept as a recording beside its level, which replays the win, and a board
+// hint replays to the same state, and only beside the same hint; the proof of a winnable and of a
+// sealed board; a proof kept as a recording beside its level, which replays the win, and a board
 // not saved as it stands, whose proof is not kept.
 #include <gtest/gtest.h>
 
@@ -138,6 +138,11 @@ TEST_F(HintRun, ARecordingWithAHintReplaysToTheSameState) {
   ASSERT_EQ(replay.status, 0) << replay.out;
   EXPECT_EQ(dir_.Read("replayed.json"), dir_.Read("recorded.json"));
   EXPECT_FALSE(recorded["hint"]["keys"].str().empty());
+  // The hint shown is one of the files the run read: beside another it is refused.
+  dir_.Write("TOD00.HNT", "Walk left for the gold.\r\n");
+  const testing::RunResult changed = testing::RunProgram(dir_.path(), {"--replay", "hint.rec"});
+  EXPECT_EQ(changed.status, 2) << changed.out;
+  EXPECT_NE(changed.out.find("TOD00.HNT"), std::string::npos) << changed.out;
 }
 
 // The editor's W: level 00 loaded, proven; then the same with the player sealed in.

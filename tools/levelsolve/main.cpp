@@ -40,6 +40,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,8 +275,9 @@ int main(int argc, char** argv) {
     else
       bad = true;
   }
+  // A time the game refuses would make a proof that no --time replays.
   if (bad || level < 0 || level > 99 || through > 99 || out.empty() || options.hold < 1 ||
-      options.threads < 1) {
+      options.threads < 1 || !qtod::ValidTimeOfDay(timeOfDay)) {
     std::fprintf(stderr,
                  "usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N]\n"
                  "       [--ticks N] [--hold N] [--stay PENALTY --doom PENALTY]\n"
@@ -284,5 +286,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (ownWeights) options.weights = {own};
-  return qtod::SolveBoards(dir, level, through, options, timeOfDay, out);
+  // The solver works inside the run directory; the proof goes where it was named,
+  // from the folder the tool was started in.
+  std::error_code ec;
+  const std::filesystem::path outPath = std::filesystem::absolute(out, ec);
+  if (ec) {
+    std::fprintf(stderr, "qtod_levelsolve: cannot name %s from here\n", out.c_str());
+    return 2;
+  }
+  return qtod::SolveBoards(dir, level, through, options, timeOfDay, outPath.string());
 }

@@ -17,6 +17,8 @@
 // --levels draws every level file of DIR whole, as the editor shows its tiles, with
 // the teleporter pairs joined by lines: the level set at a glance.
 //
+// --to-png --scale N enlarges every pixel to an N by N square, N from 1 to 10.
+//
 // --icon makes the desktop icon: the Player's sprite from the sprite sheet, SIZE by
 // SIZE pixels (a multiple of 8 from 8 to 512), with its black ground transparent.
 //
@@ -24,6 +26,7 @@
 // gives the same plane files byte for byte. PNGs read back must be 320 by 200 and use
 // only the 16 standard colours.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "artlib/art_picture.h"
@@ -177,6 +180,9 @@ RgbImage PlayerIcon(const Picture& sheet, int size) {
   return img;
 }
 
+// The largest --scale: a picture of 3200 by 2000 pixels.
+constexpr long kMostScale = 10;
+
 int Fail(const std::string& error) {
   std::fprintf(stderr, "qtod_planepng: %s\n", error.c_str());
   return 1;
@@ -187,10 +193,17 @@ int Fail(const std::string& error) {
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "", error;
   if (mode == "--to-png" && (argc == 5 || (argc == 7 && std::string(argv[5]) == "--scale"))) {
+    const std::string scaleText = argc == 7 ? argv[6] : "1";
+    char* end = nullptr;
+    const long asked = std::strtol(scaleText.c_str(), &end, 10);
+    if (*end != '\0' || asked < 1 || asked > kMostScale) {
+      return Fail("the scale must be a whole number from 1 to " + std::to_string(kMostScale) +
+                  ", not " + scaleText);
+    }
+    const int scale = static_cast<int>(asked);
     Picture pic;
     if (!ReadPlaneFiles(argv[2], argv[3], pic, error)) return Fail(error);
-    int scale = argc == 7 ? std::atoi(argv[6]) : 1;
-    if (scale <= 1) return WritePicturePng(argv[4], pic, error) ? 0 : Fail(error);
+    if (scale == 1) return WritePicturePng(argv[4], pic, error) ? 0 : Fail(error);
     RgbImage img(kWidth * scale, kHeight * scale);
     for (int y = 0; y < img.height; ++y)
       for (int x = 0; x < img.width; ++x)
