@@ -368,6 +368,23 @@ TEST_F(PageTest, TouchPadMovesThePlayer) {
   EXPECT_GT(StateNumber(state, "PlayerCol"), 4) << state.substr(0, 300);
 }
 
+// The on-screen keys, all in view without scrolling on a small phone held upright, a
+// larger one and a tablet either way up.
+TEST_F(PageTest, TouchKeysAllInViewOnSmallAndLargeScreens) {
+  const std::pair<int, int> kScreens[] = {{320, 568}, {360, 640}, {768, 1024}, {1024, 768}};
+  std::string steps = R"([[0,"click","touch-toggle"])";
+  for (const auto& [width, height] : kScreens) {
+    steps += ",[0,\"size\"," + std::to_string(width) + "," + std::to_string(height) +
+             R"(],[300,"outside",".touch button"])";
+  }
+  const std::string dom = RunPresser("", steps + "]");
+  for (const auto& [width, height] : kScreens) {
+    const std::string id = "outside-" + std::to_string(width) + "x" + std::to_string(height);
+    EXPECT_NE(dom.find("id=\"" + id + "\""), std::string::npos) << id;
+    EXPECT_EQ(ElementText(dom, id), "") << id;
+  }
+}
+
 // The pace set in the settings panel applies at once, is kept in the browser and is
 // read again after a reload; a line the reader cannot take is named on the page.
 TEST_F(PageTest, SettingFromThePanelOutlivesAReload) {
