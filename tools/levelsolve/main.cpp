@@ -5,7 +5,7 @@
 // headless game replays from the title menu to the level's end; with an --out
 // name ending in .rec, as the recording of that headless run.
 //
-// Usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N] [--ticks N]
+// Usage: qtod_levelsolve [--dir RUNDIR] --level NN --out FILE [--beam N] [--ticks N]
 //        [--hold N] [--stay PENALTY --doom PENALTY] [--without KEYS] [--no-luck]
 //        [--through NN] [--time HH:MM:SS] [--budget N] [--threads N] [--verbose]
 //
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
   if (bad || level < 0 || level > 99 || through > 99 || out.empty() || options.hold < 1 ||
       options.threads < 1 || !qtod::ValidTimeOfDay(timeOfDay)) {
     std::fprintf(stderr,
-                 "usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N]\n"
+                 "usage: qtod_levelsolve [--dir RUNDIR] --level NN --out FILE [--beam N]\n"
                  "       [--ticks N] [--hold N] [--stay PENALTY --doom PENALTY]\n"
                  "       [--without KEYS] [--no-luck] [--through NN] [--time HH:MM:SS]\n"
                  "       [--budget N] [--threads N] [--verbose]\n");
