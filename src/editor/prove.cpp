@@ -11,11 +11,13 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "editor/editor_text.h"
 #include "level/level.h"
 #include "level/level_reach.h"
+#include "level/tiles.h"
 #include "machine/errors.h"
 #include "machine/keyboard.h"
 #include "machine/numbers.h"
@@ -170,6 +172,22 @@ void KeepSolution(PlayPart& play, EditorState& editor, const SolveAnswer& answer
   }
 }
 
+// The gold no way reaches, judged from where play starts the player: a board
+// without a Player mark has him start on the respawn row, not nowhere.
+std::vector<BoardCell> GoldNoWayReaches(LevelFileData board, const GameState& started) {
+  bool player = false;
+  for (const std::string& row : board.rows) player = player || row.find(tile::kPlayer) != row.npos;
+  if (!player && IsOnLevel(started.PlayerCol, started.PlayerRow)) {
+    std::string& row = board.rows[started.PlayerRow];
+    if (static_cast<int>(row.size()) < started.PlayerCol) row.resize(started.PlayerCol, ' ');
+    row[started.PlayerCol - 1] = tile::kPlayer;
+  }
+  std::vector<BoardCell> cells;
+  for (const auto& [col, row] : UnreachedGold(board))
+    cells.emplace_back(static_cast<int16_t>(col), static_cast<int16_t>(row));
+  return cells;
+}
+
 void BackToThePanel(EditorPart p) {
   BlankTextRows(p, 21, 4);
   PaletteBlack(p.machine);
@@ -196,10 +214,7 @@ void ProveBoard(PlayPart& play, EditorState& editor) {
   const SolveAnswer answer = SolveWithProgress(p, *start, options);
 
   HintProof& proof = play.hint.proof;
-  proof.unreached.clear();
-  for (const auto& [col, row] : UnreachedGold(board)) {
-    proof.unreached.emplace_back(static_cast<int16_t>(col), static_cast<int16_t>(row));
-  }
+  proof.unreached = GoldNoWayReaches(board, started);
   BlankTextRows(p, 21, 4);
   if (answer.result == SolveResult::kFound) {
     double lastTypedMs = 0;

@@ -1,9 +1,10 @@
 // The hint key and the editor's proof through the real program, headless: a hint's
 // keys, typed after it, take the next gold; a sealed-in player gets no way; a hint
 // leaves the machine as it was but for its clock and pause flag; a recording with a
-// hint replays to the same state, and only beside the same hint; the proof of a winnable and of a
-// sealed board; a proof kept as a recording beside its level, which replays the win, and a board
-// not saved as it stands, whose proof is not kept.
+// hint replays to the same state, and only beside the same hint; the proof of a
+// winnable and of a sealed board, and of one without a player; a proof kept as a
+// recording beside its level, which replays the win, and a board not saved as it
+// stands, whose proof is not kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -161,6 +162,21 @@ TEST_F(HintRun, TheEditorProvesAWinnableBoardAndNamesTheGoldASealedOneCannotReac
   ASSERT_EQ(unreached.size(), 2u);
   EXPECT_EQ(unreached[0][0].num(), 12);
   EXPECT_EQ(unreached[0][1].num(), 39);
+}
+
+// A board without a Player starts him on the respawn row, as play does: his gold
+// is judged from there, though the board, without an exit, is not proven.
+TEST_F(HintRun, AProofJudgesTheGoldOfABoardWithoutAPlayerFromWherePlayStartsHim) {
+  leveltest::LevelText t;
+  t.Row(40, std::string(40, tile::kSolWall));
+  t.Set(39, 12, tile::kGold).Set(39, 30, tile::kGold);
+  dir_.Write("TOD00.SCR", t.Bytes());
+  const Json proof =
+      Run("{WAIT 7000}UDL{ENTER}Y{WAIT 200}W{WAIT 500}{STATE proof.json}{WAIT 100}"
+          "{CLOSE}",
+          "proof.json");
+  EXPECT_EQ(proof["hint"]["proof"]["result"].str(), "not proven");
+  EXPECT_EQ(proof["hint"]["proof"]["unreached"].size(), 0u);
 }
 
 // Level 00 loaded and proven; Y keeps the solution as TOD00.rec beside the level.

@@ -166,6 +166,13 @@ int SolveBoards(const std::string& dir, int level, int through, const SolveOptio
   // Start-up as the program does it, with its text lines kept off the terminal.
   p.machine.textToTerminal = false;
   StartUp(p);
+  // After the highest level the game goes back to 00, so a board past it is never
+  // reached in a whole game.
+  if (through > p.shell.MaxLevel) {
+    std::fprintf(stderr, "qtod_levelsolve: --through %02d: the game goes back to 00 after %02d\n",
+                 through, p.shell.MaxLevel);
+    return 2;
+  }
   // The play session up to the first tick, as the options screen leaves it.
   StartSession(p);
   ResetGame(p);
