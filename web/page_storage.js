@@ -39,14 +39,19 @@ window.QtodStorage = function (FS, IDBFS, page) {
             delete dst.entries[path];
           }
         }
-        IDBFS.reconcile(src, dst, (error) => {
+        const reconciled = (error) => {
           if (!error) {
             for (const path of taken) {
               if (src.entries[path]) last.set(path, time(src, path)); else last.delete(path);
             }
           }
           done(error, taken.length > 0);
-        });
+        };
+        try {
+          IDBFS.reconcile(src, dst, reconciled);
+        } catch (e) {
+          done(e, false);  // the storage closed under it: the next exchanges still run
+        }
       });
     });
   }

@@ -369,17 +369,27 @@ TEST_F(PageTest, TouchPadMovesThePlayer) {
 }
 
 // The on-screen keys, all in view without scrolling on a small phone held upright, a
-// larger one and a tablet either way up.
+// larger one and a tablet either way up, and then in full screen on tablets.
 TEST_F(PageTest, TouchKeysAllInViewOnSmallAndLargeScreens) {
-  const std::pair<int, int> kScreens[] = {{320, 568}, {360, 640}, {768, 1024}, {1024, 768}};
+  struct Screen {
+    int width, height;
+    bool full;
+  };
+  const Screen kScreens[] = {{320, 568, false},  {360, 640, false}, {768, 1024, false},
+                             {1024, 768, false}, {1024, 600, true}, {1280, 800, true},
+                             {600, 1024, true}};
   std::string steps = R"([[0,"click","touch-toggle"])";
-  for (const auto& [width, height] : kScreens) {
-    steps += ",[0,\"size\"," + std::to_string(width) + "," + std::to_string(height) +
+  bool full = false;
+  for (const Screen& screen : kScreens) {
+    if (screen.full && !full) steps += R"(,[0,"fullscreen","screen-box"])";
+    full = screen.full;
+    steps += ",[0,\"size\"," + std::to_string(screen.width) + "," + std::to_string(screen.height) +
              R"(],[300,"outside",".touch button"])";
   }
   const std::string dom = RunPresser("", steps + "]");
-  for (const auto& [width, height] : kScreens) {
-    const std::string id = "outside-" + std::to_string(width) + "x" + std::to_string(height);
+  for (const Screen& screen : kScreens) {
+    const std::string id =
+        "outside-" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
     EXPECT_NE(dom.find("id=\"" + id + "\""), std::string::npos) << id;
     EXPECT_EQ(ElementText(dom, id), "") << id;
   }
