@@ -363,6 +363,10 @@
         if (point === RUN) listLevels();
         if (point === SETTINGS) ask(SETTINGS_CHANGED);
       },
+      players(path) {
+        const name = path.slice(RUN.length + 1);
+        return !path.startsWith(RUN + '/') || LEVEL_NAME.test(name) || !exists(SHIPPED + '/' + name);
+      },
     });
   }
 

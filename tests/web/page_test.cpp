@@ -417,20 +417,24 @@ TEST_F(PageTest, SettingFromThePanelOutlivesAReload) {
 }
 
 // Two tabs of the page in one browser: a level uploaded and a setting changed in one
-// tab come into the other, and what the other tab keeps afterwards loses neither.
+// tab come into the other, and what the other tab keeps afterwards loses neither. The
+// game's own files stay each tab's (another tab may run another build).
 TEST_F(PageTest, TabsKeepEachOthersLevelsAndSettings) {
   const std::string level = Base64Encode(ShippedLevel("TOD05.SCR"));
+  auto upload = [&](int number) {
+    return R"([0,"upload",)" + std::to_string(number) + ",\"" + level + "\"],";
+  };
   const std::string steps =
       R"([[0,"frame",1],[0,"until","settings","data-read","1"],[0,"frame",0],)"
-      R"([0,"until","settings","data-read","1"],[0,"upload",20,")" +
-      level +
-      R"("],)"
-      R"([0,"set","set-pace","150"],[0,"frame",1],[0,"until","settings","data-pace","150"],)"
-      R"([0,"upload",21,")" +
-      level +
-      R"("],[0,"set","set-volume","50"],)"
-      R"([0,"until","settings","data-kept","2"]])";
-  RunPresser("", steps);
+      R"([0,"until","settings","data-read","1"],)" +
+      upload(20) +
+      R"([0,"set","set-pace","150"],[0,"frame",1],[0,"until","settings","data-pace","150"],)" +
+      upload(21) +
+      R"([0,"file","/run/QTODH.DTA","another build's help"],[0,"set","set-volume","50"],)"
+      R"([0,"frame",0],[0,"until","settings","data-volume","50"],[0,"read","/run/QTODH.DTA"]])";
+  const std::string help = ElementText(RunPresser("", steps), "read-QTODH.DTA");
+  EXPECT_NE(help, "");
+  EXPECT_EQ(help.find("another build"), std::string::npos) << help.substr(0, 80);
 
   const std::string again =
       RunPresser("", R"([[0,"until","settings","data-read","1"],[0,"take","level-list","text"],)"
