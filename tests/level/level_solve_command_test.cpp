@@ -1,8 +1,8 @@
 // The solver's command line as a level designer types it: it works inside the run
 // directory that --dir names, yet the proof goes where --out named it from the
 // folder the solver was started in; a clock time the game would refuse to replay
-// with, or a whole game through a board past the highest level (the game goes back
-// to 00 before it), makes no proof at all.
+// with, or a board past the highest level (the options screen starts none, and the
+// game goes back to 00 before it), makes no proof at all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +27,8 @@ TEST(SolverCommandLine, TheProofGoesWhereItWasNamedFromTheStartFolder) {
   const CommandCase cases[] = {{"--time 12:00:00", 0, true},
                                {"--time 25:00:00", 2, false},
                                {"--time 9:00", 2, false},
-                               {"--through 15", 2, false}};
+                               {"--through 15", 2, false},
+                               {"--level 20", 2, false}};
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.options);
     WorkDir dir;
