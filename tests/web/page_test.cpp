@@ -229,6 +229,16 @@ class PageTest : public ::testing::Test {
     return dom;
   }
 
+  // The board that the editor loads as level 00 of the page opened at the link.
+  std::string BoardInTheEditorOf(const std::string& link) {
+    const std::string load =
+        "{WAIT 7000}U{WAIT 800}D{WAIT 300}L{WAIT 300}{ENTER}{WAIT 300}Y{WAIT 500}";
+    const std::string dom =
+        DumpDom(link + "&keys=" + UrlEncode(load), temp_.path() / "opened", kBudgetMs);
+    EXPECT_NE(dom.find("data-timeline=\"ended\""), std::string::npos) << ElementText(dom, "status");
+    return BoardOf(ElementText(dom, "state"));
+  }
+
   // A level file of the shipped ones.
   std::string ShippedLevel(const std::string& name) {
     std::ifstream shipped(std::filesystem::path(QTOD_RUN_DIR) / name, std::ios::binary);
@@ -528,11 +538,22 @@ TEST_F(PageTest, EditorsBoardTravelsByLink) {
   const std::string link = ElementText(made, "took-board-link");
   ASSERT_NE(link.find("?board="), std::string::npos) << link;
 
-  const std::string load =
-      "{WAIT 7000}U{WAIT 800}D{WAIT 300}L{WAIT 300}{ENTER}{WAIT 300}Y{WAIT 500}";
-  const std::string dom =
-      DumpDom(link + "&keys=" + UrlEncode(load), temp_.path() / "opened", kBudgetMs);
-  EXPECT_EQ(BoardOf(ElementText(dom, "state")), drawn) << ElementText(dom, "status");
+  EXPECT_EQ(BoardInTheEditorOf(link), drawn);
+}
+
+// A board with a byte that no tile of the editor's is (a level file made elsewhere),
+// loaded into the editor and linked from there, travels byte for byte.
+TEST_F(PageTest, EditorsBoardWithAnOddByteTravelsByLink) {
+  std::string level = ShippedLevel("TOD00.SCR");
+  level[level.find('"') + 2] = '\xB0';
+  const std::string made = RunPresser(
+      "?board=" + BoardLinkData(level),
+      R"([[0,"click","board-play"],[7000,"KeyU"],[800,"KeyD"],[300,"KeyL"],[300,"Enter"],)"
+      R"([300,"KeyY"],[500,"click","editor-link"],[0,"until","board-link","href"],)"
+      R"([0,"take","board-link","href"],[0,"state"]])");
+  const std::string loaded = BoardOf(ElementText(made, "state"));
+  ASSERT_NE(loaded.find("\\u00B0"), std::string::npos) << loaded.substr(0, 100);
+  EXPECT_EQ(BoardInTheEditorOf(ElementText(made, "took-board-link")), loaded);
 }
 
 // A link that is not base64url, one that does not unpack, one that unpacks to what is
