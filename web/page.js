@@ -51,7 +51,8 @@
   // The largest whole factor of device pixels that fits, so every pixel stays square
   // and sharp.
   // With the on-screen keys the game takes what they leave of the screen's width and
-  // of its height below the page's top line.
+  // of its height below the page's top line (in full screen, of the whole screen:
+  // the keys are there too).
   function fitScreen() {
     const box = $('screen-box');
     const full = document.fullscreenElement === box;
@@ -59,16 +60,17 @@
     const touch = document.body.classList.contains('touch-on');
     let width = full ? window.innerWidth : box.clientWidth;
     let height = full ? window.innerHeight : Math.max(200, window.innerHeight - 160);
-    if (touch && !full) {
+    if (touch) {
       const pads = $('touch-pad').offsetWidth + $('touch-keys').offsetWidth;
       const beside = window.innerWidth > window.innerHeight;
-      width = Math.max(160, beside ? box.clientWidth - pads - 16 : box.clientWidth);
-      height = Math.max(100, window.innerHeight - $('status').offsetHeight -
+      const top = full ? 0 : $('status').offsetHeight;
+      width = Math.max(160, beside ? width - pads - 16 : width);
+      height = Math.max(100, window.innerHeight - top -
                                  (beside ? 16 : $('touch-keys').offsetHeight + 16));
     }
     // On a touch screen (small pixels) the game takes all the room it has.
     const most = Math.min(width * ratio / 320, height * ratio / 200);
-    const factor = Math.max(1, touch && !full ? most : Math.floor(most));
+    const factor = Math.max(1, touch ? most : Math.floor(most));
     cssPixel = factor / ratio;
     canvas.style.width = (320 * cssPixel) + 'px';
     canvas.style.height = (200 * cssPixel) + 'px';
@@ -360,6 +362,10 @@
       readIn(point) {
         if (point === RUN) listLevels();
         if (point === SETTINGS) ask(SETTINGS_CHANGED);
+      },
+      players(path) {
+        const name = path.slice(RUN.length + 1);
+        return !path.startsWith(RUN + '/') || LEVEL_NAME.test(name) || !exists(SHIPPED + '/' + name);
       },
     });
   }

@@ -76,13 +76,14 @@ window.QtodLinks = (function () {
   }
 
   // The level file of the program's state (the board open in the editor), line for
-  // line as the editor's save writes it.
+  // line as the editor's save writes it. The state gives each byte of the board as the
+  // character of the same number.
   function levelFileOfState(stateJson) {
     const level = JSON.parse(stateJson).level;
     const lines = level.Board.map((row) => '"' + row + '"');
     level.TeleporterCol.forEach((col, k) => lines.push(col + ',' + level.TeleporterRow[k]));
     lines.push(String(level.NoWallWalk));
-    return new TextEncoder().encode(lines.join('\r\n') + '\r\n');
+    return Uint8Array.from(lines.join('\r\n') + '\r\n', (c) => c.charCodeAt(0));
   }
 
   function address(data) {

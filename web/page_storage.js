@@ -7,7 +7,9 @@
 
 // FS and IDBFS are the program's; page holds the page's helpers: busy(starts) (the
 // page is waiting for the browser), written(mountpoint, error) after a write,
-// readIn(mountpoint) after another tab's change came in.
+// readIn(mountpoint) after another tab's change came in, and players(path), whether
+// a file is the player's and not the game's own (the pictures, the help: another
+// tab may run another build, whose files are not this one's).
 window.QtodStorage = function (FS, IDBFS, page) {
   const CHANNEL = 'quarrytod-storage';
   const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(CHANNEL) : null;
@@ -15,8 +17,9 @@ window.QtodStorage = function (FS, IDBFS, page) {
   let queue = Promise.resolve();  // one exchange at a time, in the order asked
 
   // Brings the storage (src remote, populate) or the storage's copy (src local) up to
-  // the other side's changes; an entry changed on both sides goes the newer way.
-  function exchange(mount, populate, done) {
+  // the other side's changes, those of the paths that pass only(path); an entry
+  // changed on both sides goes the newer way.
+  function exchange(mount, populate, only, done) {
     const point = mount.mountpoint;
     if (!seen.has(point)) seen.set(point, new Map());
     const last = seen.get(point);
@@ -32,29 +35,34 @@ window.QtodStorage = function (FS, IDBFS, page) {
         for (const path of paths) {
           const kept = moved(dst, path) && dst.entries[path] &&
                        (!src.entries[path] || time(dst, path) >= time(src, path));
-          if (moved(src, path) && !kept) {
+          if (moved(src, path) && !kept && only(path)) {
             taken.push(path);
           } else {
             delete src.entries[path];
             delete dst.entries[path];
           }
         }
-        IDBFS.reconcile(src, dst, (error) => {
+        const reconciled = (error) => {
           if (!error) {
             for (const path of taken) {
               if (src.entries[path]) last.set(path, time(src, path)); else last.delete(path);
             }
           }
           done(error, taken.length > 0);
-        });
+        };
+        try {
+          IDBFS.reconcile(src, dst, reconciled);
+        } catch (e) {
+          done(e, false);  // the storage closed under it: the next exchanges still run
+        }
       });
     });
   }
 
-  function queued(mount, populate, done) {
+  function queued(mount, populate, only, done) {
     page.busy(true);
     queue = queue.then(() => new Promise((resolve) => {
-      exchange(mount, populate, (error, changed) => {
+      exchange(mount, populate, only, (error, changed) => {
         page.busy(false);
         resolve();
         done(error, changed);
@@ -65,7 +73,7 @@ window.QtodStorage = function (FS, IDBFS, page) {
   // Every exchange of the program's (its level saves end in fsync, which writes the
   // folder out) and of the page's goes through here.
   IDBFS.syncfs = (mount, populate, done) => {
-    queued(mount, populate, (error, changed) => {
+    queued(mount, populate, () => true, (error, changed) => {
       if (!populate) {
         if (!error && changed && channel) channel.postMessage(mount.mountpoint);
         page.written(mount.mountpoint, error);
@@ -86,7 +94,7 @@ window.QtodStorage = function (FS, IDBFS, page) {
         return;
       }
       if (mount.mountpoint !== point || mount.type !== IDBFS) return;
-      queued(mount, true, (error, changed) => {
+      queued(mount, true, page.players, (error, changed) => {
         if (!error && changed) page.readIn(point);
       });
     };

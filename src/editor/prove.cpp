@@ -33,7 +33,7 @@ namespace {
 
 using namespace editor_text;
 
-constexpr uint64_t kProofBudget = 400000;  // positions searched for each of the weights
+constexpr uint64_t kProofBudget = InGameBudget(400000);  // positions for each of the weights
 constexpr int kPanelWidth = 40;
 // The time of day the proof's game starts at, as the level proofs' runs do.
 constexpr int32_t kProofClockSeconds = 12 * 3600;

@@ -8,11 +8,12 @@
 #include <functional>
 
 #include "game/hints.h"
+#include "solver/solver.h"
 
 namespace qtod {
 
 // Positions searched for each of the solver's weights: about two seconds here.
-inline constexpr uint64_t kHintBudget = 400000;
+inline constexpr uint64_t kHintBudget = InGameBudget(400000);
 
 class SolverHintSearch : public HintSearch {
  public:

@@ -38,6 +38,18 @@ struct SolveProgress {
   std::atomic<int> gold{0};            // gold left in that position
 };
 
+// The budget of a search the game makes while it is played (a hint, the editor's
+// proof), in positions for each of the weights. The fuzzed whole runs of the program
+// search a hundredth of it: under the sanitizers a full search takes over a minute,
+// and a fuzzed run may ask for many.
+constexpr uint64_t InGameBudget(uint64_t positions) {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  return positions / 100;
+#else
+  return positions;
+#endif
+}
+
 struct SolveOptions {
   SolveGoal goal = SolveGoal::kWinBoard;
   size_t beam = 24;     // positions kept each round

@@ -1,7 +1,8 @@
 // The solver's command line as a level designer types it: it works inside the run
 // directory that --dir names, yet the proof goes where --out named it from the
-// folder the solver was started in, and a clock time the game would refuse to
-// replay with makes no proof at all.
+// folder the solver was started in; a clock time the game would refuse to replay
+// with, or a board past the highest level (the options screen starts none, and the
+// game goes back to 00 before it), makes no proof at all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,15 +18,19 @@ using leveltest::WorkDir;
 namespace fs = std::filesystem;
 
 struct CommandCase {
-  const char* time;
+  const char* options;
   int status;
   bool written;
 };
 
 TEST(SolverCommandLine, TheProofGoesWhereItWasNamedFromTheStartFolder) {
-  const CommandCase cases[] = {{"12:00:00", 0, true}, {"25:00:00", 2, false}, {"9:00", 2, false}};
+  const CommandCase cases[] = {{"--time 12:00:00", 0, true},
+                               {"--time 25:00:00", 2, false},
+                               {"--time 9:00", 2, false},
+                               {"--through 15", 2, false},
+                               {"--level 20", 2, false}};
   for (const CommandCase& c : cases) {
-    SCOPED_TRACE(c.time);
+    SCOPED_TRACE(c.options);
     WorkDir dir;
     const fs::path run = dir.path() / "run";
     fs::create_directory(run);
@@ -36,7 +41,7 @@ TEST(SolverCommandLine, TheProofGoesWhereItWasNamedFromTheStartFolder) {
     dir.Write("run/TOD00.SCR", t.Bytes());
     const testing::RunResult result = testing::RunCommand(
         "cd " + testing::Quote(dir.path().string()) + " && " + testing::Quote(QTOD_LEVELSOLVE) +
-        " --dir run --level 00 --beam 6 --ticks 300 --time " + c.time + " --out win.keys");
+        " --dir run --level 00 --beam 6 --ticks 300 " + c.options + " --out win.keys");
     EXPECT_EQ(result.status, c.status) << result.out;
     EXPECT_EQ(fs::exists(dir.path() / "win.keys"), c.written) << result.out;
     EXPECT_FALSE(fs::exists(run / "win.keys"));

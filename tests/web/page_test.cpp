@@ -229,6 +229,16 @@ class PageTest : public ::testing::Test {
     return dom;
   }
 
+  // The board that the editor loads as level 00 of the page opened at the link.
+  std::string BoardInTheEditorOf(const std::string& link) {
+    const std::string load =
+        "{WAIT 7000}U{WAIT 800}D{WAIT 300}L{WAIT 300}{ENTER}{WAIT 300}Y{WAIT 500}";
+    const std::string dom =
+        DumpDom(link + "&keys=" + UrlEncode(load), temp_.path() / "opened", kBudgetMs);
+    EXPECT_NE(dom.find("data-timeline=\"ended\""), std::string::npos) << ElementText(dom, "status");
+    return BoardOf(ElementText(dom, "state"));
+  }
+
   // A level file of the shipped ones.
   std::string ShippedLevel(const std::string& name) {
     std::ifstream shipped(std::filesystem::path(QTOD_RUN_DIR) / name, std::ios::binary);
@@ -369,17 +379,27 @@ TEST_F(PageTest, TouchPadMovesThePlayer) {
 }
 
 // The on-screen keys, all in view without scrolling on a small phone held upright, a
-// larger one and a tablet either way up.
+// larger one and a tablet either way up, and then in full screen on tablets.
 TEST_F(PageTest, TouchKeysAllInViewOnSmallAndLargeScreens) {
-  const std::pair<int, int> kScreens[] = {{320, 568}, {360, 640}, {768, 1024}, {1024, 768}};
+  struct Screen {
+    int width, height;
+    bool full;
+  };
+  const Screen kScreens[] = {{320, 568, false},  {360, 640, false}, {768, 1024, false},
+                             {1024, 768, false}, {1024, 600, true}, {1280, 800, true},
+                             {600, 1024, true}};
   std::string steps = R"([[0,"click","touch-toggle"])";
-  for (const auto& [width, height] : kScreens) {
-    steps += ",[0,\"size\"," + std::to_string(width) + "," + std::to_string(height) +
+  bool full = false;
+  for (const Screen& screen : kScreens) {
+    if (screen.full && !full) steps += R"(,[0,"fullscreen","screen-box"])";
+    full = screen.full;
+    steps += ",[0,\"size\"," + std::to_string(screen.width) + "," + std::to_string(screen.height) +
              R"(],[300,"outside",".touch button"])";
   }
   const std::string dom = RunPresser("", steps + "]");
-  for (const auto& [width, height] : kScreens) {
-    const std::string id = "outside-" + std::to_string(width) + "x" + std::to_string(height);
+  for (const Screen& screen : kScreens) {
+    const std::string id =
+        "outside-" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
     EXPECT_NE(dom.find("id=\"" + id + "\""), std::string::npos) << id;
     EXPECT_EQ(ElementText(dom, id), "") << id;
   }
@@ -407,20 +427,24 @@ TEST_F(PageTest, SettingFromThePanelOutlivesAReload) {
 }
 
 // Two tabs of the page in one browser: a level uploaded and a setting changed in one
-// tab come into the other, and what the other tab keeps afterwards loses neither.
+// tab come into the other, and what the other tab keeps afterwards loses neither. The
+// game's own files stay each tab's (another tab may run another build).
 TEST_F(PageTest, TabsKeepEachOthersLevelsAndSettings) {
   const std::string level = Base64Encode(ShippedLevel("TOD05.SCR"));
+  auto upload = [&](int number) {
+    return R"([0,"upload",)" + std::to_string(number) + ",\"" + level + "\"],";
+  };
   const std::string steps =
       R"([[0,"frame",1],[0,"until","settings","data-read","1"],[0,"frame",0],)"
-      R"([0,"until","settings","data-read","1"],[0,"upload",20,")" +
-      level +
-      R"("],)"
-      R"([0,"set","set-pace","150"],[0,"frame",1],[0,"until","settings","data-pace","150"],)"
-      R"([0,"upload",21,")" +
-      level +
-      R"("],[0,"set","set-volume","50"],)"
-      R"([0,"until","settings","data-kept","2"]])";
-  RunPresser("", steps);
+      R"([0,"until","settings","data-read","1"],)" +
+      upload(20) +
+      R"([0,"set","set-pace","150"],[0,"frame",1],[0,"until","settings","data-pace","150"],)" +
+      upload(21) +
+      R"([0,"file","/run/QTODH.DTA","another build's help"],[0,"set","set-volume","50"],)"
+      R"([0,"frame",0],[0,"until","settings","data-volume","50"],[0,"read","/run/QTODH.DTA"]])";
+  const std::string help = ElementText(RunPresser("", steps), "read-QTODH.DTA");
+  EXPECT_NE(help, "");
+  EXPECT_EQ(help.find("another build"), std::string::npos) << help.substr(0, 80);
 
   const std::string again =
       RunPresser("", R"([[0,"until","settings","data-read","1"],[0,"take","level-list","text"],)"
@@ -514,11 +538,22 @@ TEST_F(PageTest, EditorsBoardTravelsByLink) {
   const std::string link = ElementText(made, "took-board-link");
   ASSERT_NE(link.find("?board="), std::string::npos) << link;
 
-  const std::string load =
-      "{WAIT 7000}U{WAIT 800}D{WAIT 300}L{WAIT 300}{ENTER}{WAIT 300}Y{WAIT 500}";
-  const std::string dom =
-      DumpDom(link + "&keys=" + UrlEncode(load), temp_.path() / "opened", kBudgetMs);
-  EXPECT_EQ(BoardOf(ElementText(dom, "state")), drawn) << ElementText(dom, "status");
+  EXPECT_EQ(BoardInTheEditorOf(link), drawn);
+}
+
+// A board with a byte that no tile of the editor's is (a level file made elsewhere),
+// loaded into the editor and linked from there, travels byte for byte.
+TEST_F(PageTest, EditorsBoardWithAnOddByteTravelsByLink) {
+  std::string level = ShippedLevel("TOD00.SCR");
+  level[level.find('"') + 2] = '\xB0';
+  const std::string made = RunPresser(
+      "?board=" + BoardLinkData(level),
+      R"([[0,"click","board-play"],[7000,"KeyU"],[800,"KeyD"],[300,"KeyL"],[300,"Enter"],)"
+      R"([300,"KeyY"],[500,"click","editor-link"],[0,"until","board-link","href"],)"
+      R"([0,"take","board-link","href"],[0,"state"]])");
+  const std::string loaded = BoardOf(ElementText(made, "state"));
+  ASSERT_NE(loaded.find("\\u00B0"), std::string::npos) << loaded.substr(0, 100);
+  EXPECT_EQ(BoardInTheEditorOf(ElementText(made, "took-board-link")), loaded);
 }
 
 // A link that is not base64url, one that does not unpack, one that unpacks to what is

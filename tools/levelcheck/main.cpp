@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
                  "usage: qtod_levelcheck FILE...\n"
                  "Checks Quarrytod level files (TOD00.SCR ...) and prints one line per rule a\n"
                  "level breaks and per warning. Exit status 0 when all files pass (warnings\n"
-                 "or not), 1 otherwise.\n");
+                 "or not), 1 when any does not, 2 on a bad command line.\n");
     return 2;
   }
   bool allPass = true;

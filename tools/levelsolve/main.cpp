@@ -5,7 +5,7 @@
 // headless game replays from the title menu to the level's end; with an --out
 // name ending in .rec, as the recording of that headless run.
 //
-// Usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N] [--ticks N]
+// Usage: qtod_levelsolve [--dir RUNDIR] --level NN --out FILE [--beam N] [--ticks N]
 //        [--hold N] [--stay PENALTY --doom PENALTY] [--without KEYS] [--no-luck]
 //        [--through NN] [--time HH:MM:SS] [--budget N] [--threads N] [--verbose]
 //
@@ -166,6 +166,16 @@ int SolveBoards(const std::string& dir, int level, int through, const SolveOptio
   // Start-up as the program does it, with its text lines kept off the terminal.
   p.machine.textToTerminal = false;
   StartUp(p);
+  // The options screen's start level goes no higher than the highest level, after
+  // which the game goes back to 00: a board past it can neither start a game that
+  // the timeline begins nor be reached in a whole game.
+  for (const int board : {level, through}) {
+    if (board > p.shell.MaxLevel) {
+      std::fprintf(stderr, "qtod_levelsolve: board %02d: the game goes back to 00 after %02d\n",
+                   board, p.shell.MaxLevel);
+      return 2;
+    }
+  }
   // The play session up to the first tick, as the options screen leaves it.
   StartSession(p);
   ResetGame(p);
@@ -279,7 +289,7 @@ int main(int argc, char** argv) {
   if (bad || level < 0 || level > 99 || through > 99 || out.empty() || options.hold < 1 ||
       options.threads < 1 || !qtod::ValidTimeOfDay(timeOfDay)) {
     std::fprintf(stderr,
-                 "usage: qtod_levelsolve --dir RUNDIR --level NN --out FILE [--beam N]\n"
+                 "usage: qtod_levelsolve [--dir RUNDIR] --level NN --out FILE [--beam N]\n"
                  "       [--ticks N] [--hold N] [--stay PENALTY --doom PENALTY]\n"
                  "       [--without KEYS] [--no-luck] [--through NN] [--time HH:MM:SS]\n"
                  "       [--budget N] [--threads N] [--verbose]\n");
