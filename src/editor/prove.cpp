@@ -7,6 +7,7 @@
 // a win, or the gold that no way reaches. After a win the solution can be watched
 // in play, then the editor is back; and it can be kept as a recording beside the
 // level, TODnn.rec, when the board is its level file as it stands on disk.
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -45,6 +46,10 @@ std::unique_ptr<PlayPart> BoardStart(const PlayPart& play, const LevelFileData& 
   start->hintSearch = nullptr;
   start->proofKeeper = nullptr;
   PrepareBoardPlay(*start);
+  // The level wrap may have taken the session's delay below 0, which no game begun
+  // at the options screen has (A goes from 0 round to 10). The proof then plays at
+  // 0, a pass a tick slower, so that the run a kept proof makes keeps its pace.
+  start->game.GameDelay = std::max<int16_t>(start->game.GameDelay, 0);
   SeedRandom(start->machine, kProofClockSeconds);
   SetUpLevel(*start, board);
   start->machine.host = nullptr;  // the solver gives its copies a backend of their own

@@ -3,8 +3,8 @@
 // leaves the machine as it was but for its clock and pause flag; a recording with a
 // hint replays to the same state, and only beside the same hint; the proof of a
 // winnable and of a sealed board, and of one without a player; a proof kept as a
-// recording beside its level, which replays the win, and a board not saved as it
-// stands, whose proof is not kept.
+// recording beside its level, which replays the win, also after the level wrap made
+// the delay negative, and a board not saved as it stands, whose proof is not kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -208,6 +208,31 @@ TEST_F(HintRun, AProofIsKeptAsARecordingThatReplaysTheWin) {
   Run(prove + "Y{WAIT 30000}Y{WAIT 300}Y{WAIT 500}" + end, "end.json");
   EXPECT_TRUE(ShotShows("kept.png", 23, "Kept as TOD00.rec - press <SPACE>"));
   EXPECT_EQ(dir_.Read("TOD00.rec"), kept);
+}
+
+// With the highest level 00, each win wraps the game round and makes it harder:
+// after six, the session's delay is below 0, which no game begun at the options
+// screen has. The proof of that session is kept all the same and replays its win.
+TEST_F(HintRun, AProofAfterTheLevelWrapLoweredTheDelayIsKept) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+    if (entry.path().extension() == ".SCR") std::filesystem::remove(entry.path());
+  leveltest::LevelText t;
+  t.Row(40, std::string(40, tile::kSolWall));
+  t.Set(39, 2, tile::kPlayer).Set(39, 10, tile::kImmedExit);
+  dir_.Write("TOD00.SCR", t.Bytes());
+  std::string keys = kToPlay;
+  for (int win = 1; win <= 6; ++win) keys += "6{WAIT 4000}";
+  keys +=
+      "{STATE wrapped.json}E{WAIT 2000} {WAIT 1000}EY{WAIT 1000}UDL{ENTER}Y{WAIT 300}"
+      "W{WAIT 500}N{WAIT 300}Y{WAIT 500} {WAIT 300}{CLOSE}";
+  const Json wrapped = Run(keys, "wrapped.json", {"/L00"});
+  ASSERT_LT(wrapped["game"]["GameDelay"].num(), 0);
+
+  ASSERT_TRUE(std::filesystem::exists(dir_.path() / "TOD00.rec"));
+  const testing::RunResult replay =
+      testing::RunProgram(dir_.path(), {"--replay", "TOD00.rec", "--state-at-exit", "won.json"});
+  ASSERT_EQ(replay.status, 0) << replay.out;
+  EXPECT_EQ(ParseJson(dir_.Read("won.json"))["game"]["LevelsCompleted"].num(), 1);
 }
 
 // A board changed since it was loaded is not its file: its proof is not kept, and
