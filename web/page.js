@@ -4,7 +4,10 @@
 // WebAssembly, and serves its backend: the canvas, the key events (from the keyboard,
 // gamepads and the on-screen keys), the clock's waits, the square-wave loudspeaker,
 // the level and settings panels and, for tests, the key timeline given in the address
-// (index.html?keys=...). Its service worker keeps it all for play without a network.
+// (index.html?keys=...). A visit whose address carries keys or the program's words
+// (index.html?args=...) is someone's script: it reads the levels and settings the
+// browser keeps but runs on a copy in memory, so nothing it writes is kept. Its
+// service worker keeps it all for play without a network.
 'use strict';
 
 (function () {
@@ -12,6 +15,8 @@
   const params = new URLSearchParams(location.search);
   const timeline = params.get('keys');
   const boardData = params.get('board');
+  // Another's link may carry these: the visit's writes must not reach the storage.
+  const scripted = params.has('keys') || params.has('args');
   const RUN = '/run';
   const SETTINGS = '/settings';  // the configuration home, where quarrytod/quarrytod.ini is
   const SHIPPED = '/data';
@@ -332,6 +337,28 @@
     FS.writeFile(to, FS.readFile(from));
   }
 
+  // From now on the folder is in memory alone: it holds what it held (its subfolders
+  // too), and nothing written there reaches the browser's storage.
+  function inMemory(folder) {
+    if (FS.lookupPath(folder).node.mount.type === FS.filesystems.MEMFS) return;
+    const entries = [];  // [path, bytes], a folder's bytes null, each folder first
+    const gather = (path) => {
+      for (const name of FS.readdir(path)) {
+        if (name === '.' || name === '..') continue;
+        const child = path + '/' + name;
+        const isFolder = FS.isDir(FS.stat(child).mode);
+        entries.push([child, isFolder ? null : FS.readFile(child)]);
+        if (isFolder) gather(child);
+      }
+    };
+    gather(folder);
+    FS.unmount(folder);
+    FS.mount(FS.filesystems.MEMFS, {}, folder);
+    for (const [path, bytes] of entries) {
+      if (bytes === null) FS.mkdir(path); else FS.writeFile(path, bytes);
+    }
+  }
+
   // The shipped files join what the browser kept: pictures and help are always the
   // shipped ones; a level the designer saved stays, a level he never changed follows
   // the shipped one.
@@ -466,7 +493,7 @@
   }
   button('fullscreen', toggleFullScreen);
   button('download', download);
-  const boards = QtodBoardLinks({FS: () => FS, RUN, say, levelNames, keep,
+  const boards = QtodBoardLinks({FS: () => FS, RUN, say, levelNames, keep, inMemory, scripted,
                                  requestState, waitingForBrowser, playsTimeline: timeline !== null});
   button('level-link', boards.linkLevel);
   button('editor-link', boards.linkEditorsBoard);
@@ -522,7 +549,7 @@
   }
 
   // ---- Settings, gamepads, the on-screen keys ---------------------------------------
-  const settings = QtodSettings({FS: () => FS, keep, ask, SETTINGS_CHANGED});
+  const settings = QtodSettings({FS: () => FS, keep, ask, SETTINGS_CHANGED, scripted});
   function showSettings(file, values) {
     volume = Number(values.volume);
     settings.show(file, values);
@@ -599,6 +626,11 @@
           }
           $('storage').textContent = 'This browser keeps no files: download your levels to keep them.';
           $('storage').classList.add('problem');
+        } else if (scripted) {
+          inMemory(RUN);
+          inMemory(SETTINGS);
+          $('storage').textContent =
+              'This visit runs as its address asks: nothing it saves is kept in this browser.';
         }
         installShippedFiles();
         Module.removeRunDependency('run-directory');

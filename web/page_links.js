@@ -146,25 +146,25 @@ window.QtodBoardLinks = function (page) {
   }
 
   // The run directory in memory alone: what the storage holds, with the linked board
-  // as level 00. Nothing of this visit reaches the storage.
+  // as level 00. Nothing of this visit reaches the storage. (A scripted visit's page
+  // already says that nothing of the visit is kept.)
   function runInMemory(board) {
     const FS = page.FS();
-    const files = FS.readdir(page.RUN).filter((n) => n !== '.' && n !== '..' && n !== '.shipped')
-                      .map((n) => [n, FS.readFile(page.RUN + '/' + n)]);
-    FS.unmount(page.RUN);
-    FS.mount(FS.filesystems.MEMFS, {}, page.RUN);
-    for (const [name, bytes] of files) FS.writeFile(page.RUN + '/' + name, bytes);
+    page.inMemory(page.RUN);
     for (const name of page.levelNames()) {
       if (name.toUpperCase() === 'TOD00.SCR') FS.unlink(page.RUN + '/' + name);
     }
     FS.writeFile(page.RUN + '/TOD00.SCR', board);
-    $('storage').textContent = 'The linked board is level 00 for this visit; ' +
-                               'nothing of it is kept in this browser.';
+    if (!page.scripted) {
+      $('storage').textContent = 'The linked board is level 00 for this visit; ' +
+                                 'nothing of it is kept in this browser.';
+    }
   }
 
   // The board of the address, read before the game starts: played as level 00 in a
   // run directory in memory, or kept in the levels under a free number, as the
-  // player chooses (a key timeline plays it). A damaged link changes nothing.
+  // player chooses (a key timeline plays it; a scripted visit offers no keeping). A
+  // damaged link changes nothing.
   async function takeBoard(boardData) {
     const FS = page.FS();
     let board;
@@ -189,7 +189,7 @@ window.QtodBoardLinks = function (page) {
       document.body.dataset.board = 'played';
       return;
     }
-    const free = freeLevelName();
+    const free = page.scripted ? null : freeLevelName();
     $('board-offer-text').textContent =
         'This link holds a board (' + board.length + ' bytes). Play it now as level 00, ' +
         (free ? 'keep it in your levels as ' + free + ', ' : '') + 'or start the game without it?';

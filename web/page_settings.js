@@ -81,7 +81,8 @@ window.QtodSettings = function (page) {
       }
       panel.dataset.read = String(Number(panel.dataset.read || 0) + 1);
       $('settings-text').value = readText();
-      $('settings-where').textContent =
+      $('settings-where').textContent = page.scripted ?
+          'Read from this browser as ' + where + '; a change holds for this visit alone.' :
           'Kept in this browser as ' + where + '; a change applies at once.';
       enable(true);
     },

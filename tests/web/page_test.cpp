@@ -1,9 +1,9 @@
 // The browser page in headless Chromium, served from 127.0.0.1: a key timeline in the
 // page's address runs the game as the headless machine runs it (the same state and
 // the same screen, pixel for pixel, off the page's canvas), a level the editor saves
-// in the page and a setting changed in its panel are still there after a reload, a
-// gamepad and the on-screen keys play, the page starts again without its server, and
-// a board travels by link.
+// in the page and a setting changed in its panel are still there after a reload (what
+// a visit run by its address's keys saves is not), a gamepad and the on-screen keys
+// play, the page starts again without its server, and a board travels by link.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -328,21 +328,40 @@ TEST_F(PageTest, UploadedLevelLoadsInTheEditor) {
   ExpectSameScreen(dom, RunHeadless(keys, "/L20", {{"TOD20.SCR", level}}));
 }
 
+// A level the player saves in the editor, typing on the live page, is kept in the
+// browser: the page loaded again with the same profile loads it.
 TEST_F(PageTest, SavedLevelOutlivesAReload) {
   const std::filesystem::path profile = temp_.path() / "profile";
-  const std::string save = std::string(kToEditor) + kDrawSomeCells + "D{WAIT 300}S{WAIT 300}" +
-                           kLevel14 + "Y{WAIT 1000}";
+  const std::string save =
+      R"([[7000,"KeyU"],[800,"F7"],[100,"Space"],[100,"Digit6"],[100,"Digit6"],)"
+      R"([100,"Digit2"],[100,"F4"],[100,"Digit2"],[100,"Digit2"],[300,"KeyD"],[300,"KeyS"],)"
+      R"([300,"Digit1"],[100,"Digit3"],[100,"Digit3"],[100,"Digit3"],[100,"Digit3"],)"
+      R"([100,"Enter"],[300,"KeyY"],[500,"KeyY"],[0,"until","storage","data-kept"],[0,"state"]])";
   const std::string load = std::string(kToEditor) + "D{WAIT 300}L{WAIT 300}" + kLevel14;
 
-  const std::string saved = RunPage(save, profile);
-  EXPECT_NE(Attribute(saved, "storage", "data-kept"), "") << ElementText(saved, "storage");
-  const std::string drawn = BoardOf(ElementText(saved, "state"));
+  const std::string drawn = BoardOf(ElementText(RunPresser("", save), "state"));
   ASSERT_NE(drawn.find("\"^^^...."), std::string::npos) << drawn;
 
   // The same browser profile, the page loaded again: level 14 is the one saved.
   EXPECT_EQ(BoardOf(ElementText(RunPage(load, profile), "state")), drawn);
   // A fresh profile has the shipped level 14.
   EXPECT_NE(BoardOf(ElementText(RunPage(load, temp_.path() / "fresh"), "state")), drawn);
+}
+
+// A visit run by its address's keys (another's link may carry them) saves over level
+// 14 in the editor, and loads it back: the next plain visit in the same browser still
+// has the shipped level 14, and the scripted visit said it keeps nothing.
+TEST_F(PageTest, ScriptedVisitKeepsNothingItSaves) {
+  const std::string overwrite = std::string(kToEditor) + kDrawSomeCells + "D{WAIT 300}S{WAIT 300}" +
+                                kLevel14 + "Y{WAIT 1000}" + "D{WAIT 300}L{WAIT 300}" + kLevel14;
+  const std::string scripted = RunPage(overwrite, temp_.path() / "profile");
+  EXPECT_NE(BoardOf(ElementText(scripted, "state")).find("\"^^^...."), std::string::npos)
+      << "the visit's own save did not load back";
+  EXPECT_EQ(ElementText(scripted, "storage"),
+            "This visit runs as its address asks: nothing it saves is kept in this browser.");
+
+  const std::string plain = RunPresser("", R"([[0,"read","/run/TOD14.SCR"]])");
+  EXPECT_EQ(ElementText(plain, "read-TOD14.SCR"), ShippedLevel("TOD14.SCR"));
 }
 
 }  // namespace
