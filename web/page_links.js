@@ -127,12 +127,12 @@ window.QtodBoardLinks = function (page) {
     });
   }
 
+  // A page served over plain HTTP has no clipboard.
   function copyLink() {
     const href = $('board-link').href;
-    if (navigator.clipboard) {
-      navigator.clipboard.writeText(href).then(() => page.say('The link is copied.'),
-                                               () => page.say('Copy the link from its text.', true));
-    }
+    const copy = navigator.clipboard ? navigator.clipboard.writeText(href) : Promise.reject();
+    copy.then(() => page.say('The link is copied.'),
+              () => page.say('Copy the link from its text.', true));
   }
 
   // The lowest level number with no file in the run directory, or null.

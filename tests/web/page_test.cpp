@@ -503,14 +503,19 @@ TEST_F(PageTest, VisitAfterANewBuildRunsItsFiles) {
 
 // A link made of a level in the page's storage, opened with a key timeline beside it:
 // the timeline plays it as level 00, as the headless program plays the same file.
+// Copying the link where the browser gives the page no clipboard (a page served over
+// plain HTTP) says to copy it from its text.
 TEST_F(PageTest, BoardLinkCarriesALevel) {
   const std::string made = RunPresser("", R"([[0,"set","level-list","TOD05.SCR"],)"
                                           R"([0,"click","level-link"],)"
                                           R"([0,"until","board-link","href"],)"
-                                          R"([0,"take","board-link","href"]])");
+                                          R"([0,"take","board-link","href"],)"
+                                          R"([0,"without","clipboard"],[0,"click","link-copy"],)"
+                                          R"([0,"take","status","text"]])");
   const std::string link = ElementText(made, "took-board-link");
   ASSERT_NE(link.find("/index.html?board="), std::string::npos) << link;
   ASSERT_LT(link.size(), 2000u);
+  EXPECT_EQ(ElementText(made, "took-status"), "Copy the link from its text.");
 
   const std::string keys = std::string("{WAIT 7000}P{WAIT 500}B{WAIT 1000}");
   const std::string dom =
