@@ -113,11 +113,14 @@
     context.putImageData(frame, 0, 0, x, y, w, h);
   }
 
+  // A phone's browser may have no full screen for a page at all.
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else if ($('screen-box').requestFullscreen) {
       $('screen-box').requestFullscreen().catch(() => say('This browser refused full screen.'));
+    } else {
+      say('This browser refused full screen.');
     }
   }
 

@@ -405,6 +405,15 @@ TEST_F(PageTest, TouchKeysAllInViewOnSmallAndLargeScreens) {
   }
 }
 
+// Where the browser has no full screen for a page (a phone's may not), the Full
+// screen button says so.
+TEST_F(PageTest, FullScreenButtonSaysWhenTheBrowserHasNone) {
+  const std::string dom = RunPresser(
+      "", R"([[0,"without","Element.prototype.requestFullscreen"],[0,"click","fullscreen"],)"
+          R"([0,"take","status","text"]])");
+  EXPECT_EQ(ElementText(dom, "took-status"), "This browser refused full screen.");
+}
+
 // The pace set in the settings panel applies at once, is kept in the browser and is
 // read again after a reload; a line the reader cannot take is named on the page.
 TEST_F(PageTest, SettingFromThePanelOutlivesAReload) {
@@ -506,12 +515,13 @@ TEST_F(PageTest, VisitAfterANewBuildRunsItsFiles) {
 // Copying the link where the browser gives the page no clipboard (a page served over
 // plain HTTP) says to copy it from its text.
 TEST_F(PageTest, BoardLinkCarriesALevel) {
-  const std::string made = RunPresser("", R"([[0,"set","level-list","TOD05.SCR"],)"
-                                          R"([0,"click","level-link"],)"
-                                          R"([0,"until","board-link","href"],)"
-                                          R"([0,"take","board-link","href"],)"
-                                          R"([0,"without","clipboard"],[0,"click","link-copy"],)"
-                                          R"([0,"take","status","text"]])");
+  const std::string made =
+      RunPresser("", R"([[0,"set","level-list","TOD05.SCR"],)"
+                     R"([0,"click","level-link"],)"
+                     R"([0,"until","board-link","href"],)"
+                     R"([0,"take","board-link","href"],)"
+                     R"([0,"without","navigator.clipboard"],[0,"click","link-copy"],)"
+                     R"([0,"take","status","text"]])");
   const std::string link = ElementText(made, "took-board-link");
   ASSERT_NE(link.find("/index.html?board="), std::string::npos) << link;
   ASSERT_LT(link.size(), 2000u);
