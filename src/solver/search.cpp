@@ -319,7 +319,10 @@ SolveAnswer Solve(PlayPart& from, const SolveOptions& options) {
   SolveAnswer answer;
   const Withheld without = WithheldOf(options.withheld, options.noLuck);
   answer.startMs = from.machine.nowMs;
-  if (!without.keys.empty() || from.level.NoWallWalk != 0) {
+  // The board alone can show that the level cannot be won; the next stretch may
+  // still be there (the next gold, though another is out of reach).
+  if (options.goal == SolveGoal::kWinBoard &&
+      (!without.keys.empty() || from.level.NoWallWalk != 0)) {
     answer.why = NoWinWithoutWithheld(from, without);
     if (!answer.why.empty()) return answer;
   }

@@ -1,7 +1,7 @@
 // The solver library on small boards held in memory: it wins a board whose keys
-// replay to the win, reaches the next stretch, gives up on a sealed board within
-// its bounds, stops when cancelled, and answers the same on one thread or four
-// and whatever keys were typed ahead.
+// replay to the win, reaches the next stretch (also on a level that cannot be won),
+// gives up on a sealed board within its bounds, stops when cancelled, and answers
+// the same on one thread or four and whatever keys were typed ahead.
 #include "solver/solver.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +90,30 @@ TEST(Solver, TheNextStretchEndsAtTheFirstGold) {
   EXPECT_EQ(from.game.LevelWon, 0);
   // The nearer gold, one step to the left.
   EXPECT_LE(answer.ticks, 3);
+}
+
+// One gold shut in by solid wall, the other beside the player, the wall walk
+// refused: the level cannot be won, but the next stretch is one step away.
+TEST(Solver, TheNextStretchIsThereWhenTheLevelCannotBeWon) {
+  auto board = [] {
+    auto p = test::MakePlay();
+    test::SetBoards(*p, {"$......@..",  //
+                         "$.^*..@^@.",  //
+                         "@@@@@@@@@@"});
+    p->game.GoldLeft = 2;
+    p->level.NoWallWalk = -1;
+    return p;
+  };
+  auto won = board();
+  SolveOptions options;
+  const SolveAnswer win = Solve(*won, options);
+  EXPECT_EQ(win.result, SolveResult::kNoWay);
+  EXPECT_NE(win.why.find("gold at row 2, column 8"), std::string::npos) << win.why;
+
+  auto next = board();
+  options.goal = SolveGoal::kNextStretch;
+  ASSERT_EQ(Solve(*next, options).result, SolveResult::kFound);
+  EXPECT_EQ(next->game.GoldLeft, 1);
 }
 
 TEST(Solver, GivesUpOnASealedBoard) {
