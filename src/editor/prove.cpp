@@ -81,7 +81,11 @@ SolveAnswer SolveWithProgress(EditorPart p, PlayPart& start, SolveOptions option
     PrintAt(p, 23, 2, "Searched " + std::to_string(mark) + " positions");
     if (PollKey(p.machine) == std::string(1, kEscape)) cancel = true;
   }
-  return solving.get();
+  SolveAnswer answer = solving.get();
+  // Escape, once seen, stops the proof whatever the search found meanwhile: that
+  // depends on the thread's timing, and a run must answer alike every time.
+  if (cancel.load()) answer.result = SolveResult::kStopped;
+  return answer;
 #endif
 }
 

@@ -2,9 +2,10 @@
 // keys, typed after it, take the next gold; a sealed-in player gets no way; a hint
 // leaves the machine as it was but for its clock and pause flag; a recording with a
 // hint replays to the same state, and only beside the same hint; the proof of a
-// winnable and of a sealed board, and of one without a player; a proof kept as a
-// recording beside its level, which replays the win, also after the level wrap made
-// the delay negative, and a board not saved as it stands, whose proof is not kept.
+// winnable and of a sealed board, of one without a player, and one stopped; a proof
+// kept as a recording beside its level, which replays the win, also after the level
+// wrap made the delay negative, and a board not saved as it stands, whose proof is
+// not kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -162,6 +163,22 @@ TEST_F(HintRun, TheEditorProvesAWinnableBoardAndNamesTheGoldASealedOneCannotReac
   ASSERT_EQ(unreached.size(), 2u);
   EXPECT_EQ(unreached[0][0].num(), 12);
   EXPECT_EQ(unreached[0][1].num(), 39);
+}
+
+// Escape typed with W is seen at the first look at the keyboard, when the search
+// of this short board may or may not have found its win: the proof is stopped.
+TEST_F(HintRun, EscapeWithTheProofStopsItWhateverTheSearchFound) {
+  leveltest::LevelText t;
+  t.Row(40, std::string(40, tile::kSolWall));
+  t.Set(39, 2, tile::kPlayer).Set(39, 28, tile::kImmedExit);
+  dir_.Write("TOD00.SCR", t.Bytes());
+  for (int run = 0; run < 3; ++run) {
+    const Json proof =
+        Run("{WAIT 7000}UDL{ENTER}Y{WAIT 200}W{ESC}{WAIT 500}{STATE proof.json}"
+            "{WAIT 100}{CLOSE}",
+            "proof.json");
+    EXPECT_EQ(proof["hint"]["proof"]["result"].str(), "not proven") << "run " << run;
+  }
 }
 
 // A board without a Player starts him on the respawn row, as play does: his gold
