@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unordered_set>
 #include <utility>
@@ -258,7 +259,7 @@ TryEnd SearchWith(const TickState& start, Searcher& s, const Stops& stops, bool 
         next.push_back(std::move(child));
       }
     }
-    if (o.progress) o.progress->positions.fetch_add(s.positions - before);
+    if (o.progress) ReportPositions(*o.progress, s.positions - before);
     if (next.empty()) break;
     // Places the search has stood on for long count against it, so that a line
     // waiting in vain (enemies below, say) gives way to one that goes elsewhere.
@@ -314,6 +315,22 @@ Withheld WithheldOf(const std::string& keys, bool luck) {
 }
 
 }  // namespace
+
+void ReportPositions(SolveProgress& progress, uint64_t added) {
+  {
+    // Under the lock, so that a waiter between its look and its wait misses nothing.
+    std::lock_guard<std::mutex> lock(progress.mutex);
+    progress.positions.fetch_add(added);
+  }
+  progress.reported.notify_all();
+}
+
+bool WaitForPositions(SolveProgress& progress, uint64_t count,
+                      std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock<std::mutex> lock(progress.mutex);
+  return progress.reported.wait_until(lock, deadline,
+                                      [&] { return progress.positions.load() >= count; });
+}
 
 SolveAnswer Solve(PlayPart& from, const SolveOptions& options) {
   SolveAnswer answer;

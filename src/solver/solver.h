@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,12 +33,23 @@ struct SolveWeights {
 // The weights tried in turn when none are given; the first that wins counts.
 std::vector<SolveWeights> DefaultSolveWeights();
 
-// What a solve reports while it runs, for another thread to read.
+// What a solve reports while it runs, for another thread to read. After each of its
+// rounds the solve wakes whoever waits in WaitForPositions.
 struct SolveProgress {
   std::atomic<uint64_t> positions{0};  // positions searched so far, all weights together
   std::atomic<double> bestScore{0};    // the best position's score of the first weights
   std::atomic<int> gold{0};            // gold left in that position
+  std::mutex mutex;
+  std::condition_variable reported;
 };
+
+// Adds a round's positions to the report and wakes the waiters.
+void ReportPositions(SolveProgress& progress, uint64_t added);
+
+// Waits until the solve has reported at least `count` positions or the deadline has
+// passed; says whether they were reported.
+bool WaitForPositions(SolveProgress& progress, uint64_t count,
+                      std::chrono::steady_clock::time_point deadline);
 
 // The budget of a search the game makes while it is played (a hint, the editor's
 // proof), in positions for each of the weights. The fuzzed whole runs of the program

@@ -152,9 +152,7 @@ TEST(Solver, ACancelledSolveStops) {
   SolveAnswer answer;
   std::thread solving([&] { answer = Solve(*p, options); });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (progress.positions.load() == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitForPositions(progress, 1, deadline);
   EXPECT_GT(progress.positions.load(), 0u) << "the solve reports its progress";
   cancel.store(true);
   solving.join();
