@@ -102,8 +102,7 @@ void ShowHint(PlayPart& p) {
   // file is looked at as the run's other data files are, so that a recording of
   // the run replays only beside the same hint.
   std::vector<std::string> lines;
-  if (p.game.testPlay == 0) {
-    FileExists(p, HintFileName(p.game.LevelNumber));
+  if (p.game.testPlay == 0 && FileExists(p, HintFileName(p.game.LevelNumber)) != 0) {
     lines = ReadLevelHint(p.game.LevelNumber);
   }
   h.text.clear();
